@@ -1,0 +1,44 @@
+# 32-bit Windows: the shipping DLL and the Windows programs that load it under Wine.
+
+# Import libraries for exactly the system functions a program names in its .def files.
+function(lensflare_import_library name def_file)
+    set(output ${CMAKE_BINARY_DIR}/importlibs/${name}.lib)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/importlibs
+        COMMAND ${LLVM_DLLTOOL} -m i386 -k -d ${def_file} -l ${output}
+        DEPENDS ${def_file}
+        VERBATIM)
+    add_custom_target(${name}_importlib DEPENDS ${output})
+    add_library(${name} INTERFACE)
+    add_dependencies(${name} ${name}_importlib)
+    target_link_libraries(${name} INTERFACE ${output})
+endfunction()
+
+lensflare_import_library(module_kernel32 ${PROJECT_SOURCE_DIR}/platform/win32/kernel32.def)
+lensflare_import_library(module_user32 ${PROJECT_SOURCE_DIR}/platform/win32/user32.def)
+lensflare_import_library(module_msvcrt ${PROJECT_SOURCE_DIR}/platform/win32/msvcrt.def)
+
+set(LENSFLARE_DEF ${PROJECT_SOURCE_DIR}/platform/win32/lensflare.def)
+add_library(lensflare SHARED
+    ${LENSFLARE_MODULE_SOURCES}
+    platform/win32/maths_win32.cpp
+    platform/win32/heap_win32.cpp
+    platform/win32/format_win32.cpp
+    platform/win32/crt_support.cpp
+    platform/win32/dll_entry.cpp
+)
+target_include_directories(lensflare PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_options(lensflare PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_WARNINGS})
+target_link_options(lensflare PRIVATE -Wl,/def:${LENSFLARE_DEF} -Wl,/noimplib)
+set_property(TARGET lensflare APPEND PROPERTY LINK_DEPENDS ${LENSFLARE_DEF})
+target_link_libraries(lensflare PRIVATE module_kernel32 module_user32 module_msvcrt)
+set_target_properties(lensflare PROPERTIES PREFIX "" OUTPUT_NAME lensflare)
+
+set(LENSFLARE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
+add_custom_command(TARGET lensflare POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${LENSFLARE_DIST_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:lensflare> ${LENSFLARE_DIST_DIR}/lensflare.dll
+    VERBATIM)
+
+set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+add_subdirectory(tools/testhost)

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "entity/entity.h"
+
+Entity* CreateEntity(char* name);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "flare/flare_constants.h"
+
+// Moves the fade toward 1 while the light is visible and toward 0 while it is hidden, at
+// kFadeRatePerSecond, so a full fade takes a third of a second of time steps.
+inline float FadeToward(float fade, bool visible, float timeStep) {
+    const float change = timeStep * kFadeRatePerSecond;
+    if (visible) {
+        const float raised = fade + change;
+        return raised > 1.0f ? 1.0f : raised;
+    }
+    const float lowered = fade - change;
+    return lowered < 0.0f ? 0.0f : lowered;
+}

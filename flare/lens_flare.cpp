@@ -1,0 +1,94 @@
+#include "flare/lens_flare.h"
+
+#include "host/message.h"
+#include "platform/format.h"
+
+LensFlare::LensFlare()
+    : enabled(true),
+      reserved5(),
+      meteoId(kNoEntity),
+      textures{-1, -1, -1, -1},
+      lightPosition(),
+      intensity(0.0f),
+      fade(0.0f),
+      timeStep(0.0f),
+      lastScreenPosition(),
+      alpha(0.0f),
+      screenCentre(),
+      axis(),
+      sunVisible(0),
+      camera(nullptr),
+      elements(),
+      host(nullptr),
+      renderer(nullptr) {}
+
+// The entity borrows everything it got from the host and releases none of it.
+LensFlare::~LensFlare() = default;
+
+int32_t LensFlare::Init(Host* attachedHost) {
+    host = attachedHost;
+    if (host == nullptr) {
+        return 0;
+    }
+    kind = kLensFlareKind;
+    renderer = host->GetRenderer(host->GetSubsystem(kRendererSubsystem));
+    if (renderer == nullptr) {
+        return 0;
+    }
+    camera = host->GetCamera(kMainCamera);
+    if (camera == nullptr) {
+        return 0;
+    }
+    for (int32_t i = 0; i < kTextureCount; ++i) {
+        char fileName[platform::kNameBufferSize];
+        platform::FormatName(fileName, kTextureNameFormat, i);
+        textures[i] = renderer->LoadTexture(fileName);
+        if (textures[i] < 0) {
+            return 0;
+        }
+    }
+    intensity = kIntensity;
+    for (int32_t i = 0; i < kFlareElementCount; ++i) {
+        elements[i] = kFlareElements[i];
+    }
+    timeStep = 0.0f;
+    alpha = 0.0f;
+    fade = 0.0f;
+    meteoId = host->FindEntity(kMeteoName, 0);
+    return meteoId != kNoEntity ? 1 : 0;
+}
+
+bool LensFlare::IsAttached() const {
+    if (host == nullptr || renderer == nullptr || camera == nullptr) {
+        return false;
+    }
+    for (int32_t handle : textures) {
+        if (handle < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t LensFlare::SetTimeStep(uint32_t milliseconds) {
+    timeStep = static_cast<float>(milliseconds) * kMillisecondsToSeconds;
+    return 1;
+}
+
+int32_t LensFlare::OnMessage(Message* message) {
+    if (message == nullptr) {
+        return -1;
+    }
+    switch (message->code) {
+        case MSG_LIGHT_POSITION: {
+            const float* block = reinterpret_cast<const float*>(static_cast<uintptr_t>(message->data));
+            lightPosition[0] = block[1];
+            lightPosition[1] = block[2];
+            lightPosition[2] = block[3];
+            break;
+        }
+        case MSG_ENABLE: enabled = (message->data & 0xffu) != 0; break;
+        default: break;
+    }
+    return 1;
+}

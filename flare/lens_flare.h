@@ -1,0 +1,69 @@
+#pragma once
+
+#include "entity/entity.h"
+#include "flare/flare_element.h"
+#include "host/camera.h"
+#include "host/host.h"
+#include "host/renderer.h"
+
+struct Viewport;
+
+// The lens-flare entity: follows a light, fades with its visibility and draws seventeen
+// additively blended squares on the line from the light through the viewport centre.
+class LensFlare : public Entity {
+public:
+    LensFlare();
+    ~LensFlare() override;                                // 0
+    int32_t Init(Host* host) override;                    // 1
+    int32_t SetTimeStep(uint32_t milliseconds) override;  // 3
+    int32_t Render(int32_t a, int32_t b) override;        // 4
+    int32_t OnMessage(Message* message) override;         // 6
+
+    // Draws one square centred on (x, y), clipped to the viewport; returns the second
+    // triangle's result.
+    int32_t DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t texture);
+
+    // Lays the elements out on the axis from the draw position through the viewport centre and
+    // draws them additively, with the renderer's states put back afterwards.
+    void DrawElements(const Viewport& viewport, float drawX, float drawY);
+
+    bool enabled;
+    uint8_t reserved5[3];
+    int32_t meteoId;
+    int32_t textures[kTextureCount];
+    float lightPosition[3];
+    float intensity;
+    float fade;
+    float timeStep;  // seconds
+    float lastScreenPosition[2];
+    float alpha;
+    float screenCentre[2];
+    float axis[2];
+    int32_t sunVisible;
+    Camera* camera;
+    FlareElement elements[kFlareElementCount];
+    Host* host;
+    Renderer* renderer;
+
+private:
+    // True when the last Init got as far as the "meteo" lookup, so every pointer and texture
+    // that a frame uses is in place.
+    bool IsAttached() const;
+};
+static_assert(offsetof(LensFlare, enabled) == 344, "LensFlare layout");
+static_assert(offsetof(LensFlare, meteoId) == 348, "LensFlare layout");
+static_assert(offsetof(LensFlare, textures) == 352, "LensFlare layout");
+static_assert(offsetof(LensFlare, lightPosition) == 368, "LensFlare layout");
+static_assert(offsetof(LensFlare, intensity) == 380, "LensFlare layout");
+static_assert(offsetof(LensFlare, fade) == 384, "LensFlare layout");
+static_assert(offsetof(LensFlare, timeStep) == 388, "LensFlare layout");
+static_assert(offsetof(LensFlare, lastScreenPosition) == 392, "LensFlare layout");
+static_assert(offsetof(LensFlare, alpha) == 400, "LensFlare layout");
+static_assert(offsetof(LensFlare, screenCentre) == 404, "LensFlare layout");
+static_assert(offsetof(LensFlare, axis) == 412, "LensFlare layout");
+static_assert(offsetof(LensFlare, sunVisible) == 420, "LensFlare layout");
+static_assert(offsetof(LensFlare, camera) == 424, "LensFlare layout");
+static_assert(offsetof(LensFlare, elements) == 428, "LensFlare layout");
+static_assert(offsetof(LensFlare, host) == 904, "LensFlare layout");
+static_assert(offsetof(LensFlare, renderer) == 908, "LensFlare layout");
+static_assert(sizeof(LensFlare) == 912, "LensFlare layout");

@@ -1,0 +1,39 @@
+#include "flare/fade.h"
+#include "flare/flare_constants.h"
+#include "flare/lens_flare.h"
+#include "flare/sun_projection.h"
+#include "flare/viewport.h"
+#include "flare/visibility.h"
+#include "host/message.h"
+
+int32_t LensFlare::Render(int32_t, int32_t) {
+    if (!enabled || !IsAttached()) {
+        return 0;
+    }
+    const Viewport viewport = ViewportOf(*camera);
+    const SunProjection projection = ProjectLight(*camera, lightPosition, viewport);
+
+    OcclusionRay ray;
+    for (int32_t i = 0; i < 3; ++i) {
+        ray.from[i] = camera->position[i];
+    }
+    OcclusionRayEnd(*camera, projection, ray.to);
+    ray.ids[0] = host->LookupId(kModelName, kModelName);
+    ray.ids[1] = kIdListEnd;
+
+    const bool visible = IsSunVisible(lightPosition, projection, viewport, *renderer, ray);
+    fade = FadeToward(fade, visible, timeStep);
+    if (visible) {
+        lastScreenPosition[0] = projection.screenX;
+        lastScreenPosition[1] = projection.screenY;
+    }
+    sunVisible = visible ? 1 : 0;
+    host->SendEntityMessage(MSG_SUN_VISIBLE, meteoId, 0, kSunVisibleFormat, &sunVisible);
+
+    alpha = intensity * fade;
+    if (alpha != 0.0f) {
+        // While hidden the flare stays at the last visible position and fades out there.
+        DrawElements(viewport, lastScreenPosition[0], lastScreenPosition[1]);
+    }
+    return 1;
+}

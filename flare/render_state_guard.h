@@ -1,0 +1,18 @@
+#pragma once
+
+#include "flare/flare_constants.h"
+#include "host/renderer.h"
+
+// Reads the five flare states, sets additive blending without depth writes or fog, and puts
+// the values read back, in the same order, when it goes out of scope.
+class RenderStateGuard {
+public:
+    explicit RenderStateGuard(Renderer& renderer);
+    ~RenderStateGuard();
+    RenderStateGuard(const RenderStateGuard&) = delete;
+    RenderStateGuard& operator=(const RenderStateGuard&) = delete;
+
+private:
+    Renderer& renderer_;
+    uint32_t saved_[kFlareStateCount];
+};

@@ -1,0 +1,42 @@
+#include "flare/sun_projection.h"
+
+#include "flare/flare_constants.h"
+#include "platform/maths.h"
+
+SunProjection ProjectLight(const Camera& camera, const float lightPosition[3], const Viewport& viewport) {
+    SunProjection p;
+    const float dx = lightPosition[0] - camera.position[0];
+    const float dy = lightPosition[1] - camera.position[1];
+    const float dz = lightPosition[2] - camera.position[2];
+    p.offset[0] = dx;
+    p.offset[1] = dy;
+    p.offset[2] = dz;
+
+    const float cP = platform::Cos(camera.pitch);
+    const float sP = platform::Sin(camera.pitch);
+    const float cY = platform::Cos(camera.yaw);
+    const float sY = platform::Sin(camera.yaw);
+    const float cR = platform::Cos(camera.roll);
+    const float sR = platform::Sin(camera.roll);
+
+    const float x1 = cY * dx - sY * dz;
+    const float z1 = sY * dx + cY * dz;
+    const float y2 = cP * dy + sP * z1;
+    p.depth = cP * z1 - sP * dy;
+    p.viewX = cR * x1 + sR * y2;
+    p.viewY = cR * y2 - sR * x1;
+
+    const float invDepth = 1.0f / p.depth;
+    p.screenX = p.viewX * invDepth * viewport.focal + viewport.centreX;
+    p.screenY = viewport.centreY - p.viewY * invDepth * viewport.focal;
+    return p;
+}
+
+void OcclusionRayEnd(const Camera& camera, const SunProjection& projection, float rayEnd[3]) {
+    const float* d = projection.offset;
+    const float length = platform::Sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const float scale = kRayLength / length;
+    for (int32_t i = 0; i < 3; ++i) {
+        rayEnd[i] = camera.position[i] + d[i] * scale;
+    }
+}

@@ -1,0 +1,18 @@
+#include "flare/visibility.h"
+
+#include "flare/flare_constants.h"
+
+bool IsSunVisible(const float lightPosition[3], const SunProjection& projection, const Viewport& viewport,
+                  Renderer& renderer, const OcclusionRay& ray) {
+    // Every comparison with NaN is false, so a light with any NaN in its figures is hidden.
+    const bool onScreen = lightPosition[1] >= 0.0f && projection.depth >= 0.0f && projection.screenX >= 0.0f &&
+                          projection.screenX <= static_cast<float>(viewport.width) && projection.screenY >= 0.0f &&
+                          projection.screenY <= static_cast<float>(viewport.height);
+    if (!onScreen) {
+        return false;
+    }
+    float scratch = 0.0f;
+    float scratchPoint[3] = {0.0f, 0.0f, 0.0f};
+    const float clearance = renderer.RayTest(ray.from, ray.to, &scratch, &scratch, &scratch, scratchPoint, 0, ray.ids);
+    return clearance > kClearViewThreshold;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// Float maths shared by both builds. Trigonometry and square roots go through the C runtime's
+// double functions rounded to float, so the DLL and the native build compute the same numbers.
+namespace platform {
+
+float Cos(float radians);
+float Sin(float radians);
+float Sqrt(float value);
+
+// Truncates toward zero. NaN and values outside the int32 range give INT32_MIN, which is what
+// the x86 conversion instruction gives, so the result is defined for every input.
+inline int32_t TruncateToInt32(float value) {
+    if (value >= -2147483648.0f && value < 2147483648.0f) {
+        return static_cast<int32_t>(value);
+    }
+    return INT32_MIN;
+}
+
+// Host-given integers are combined with wrapping 32-bit arithmetic.
+inline int32_t WrappingSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+inline uint32_t FloatBits(float value) {
+    uint32_t bits;
+    __builtin_memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+inline float FloatFromBits(uint32_t bits) {
+    float value;
+    __builtin_memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "fake_host.h"
+#include "flare/lens_flare.h"
+#include "host/message.h"
+
+// A lens flare attached to a fake host whose camera sits at the origin looking along +z with a
+// 640 by 480 viewport; texture handles 100 to 103.
+struct AttachedFlare {
+    AttachedFlare() {
+        flare.Init(&host);
+        host.ClearCalls();
+    }
+
+    void SetLight(float x, float y, float z) {
+        const float block[4] = {0.0f, x, y, z};
+        Message message = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
+        flare.OnMessage(&message);
+    }
+
+    void SetViewport(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        host.camera.viewportLeft = left;
+        host.camera.viewportTop = top;
+        host.camera.viewportRight = right;
+        host.camera.viewportBottom = bottom;
+    }
+
+    FakeHost host;
+    LensFlare flare;
+};

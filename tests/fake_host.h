@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <cstdarg>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/renderer.h"
+
+// A renderer that answers from its script and records every call.
+class FakeRenderer : public Renderer {
+public:
+    struct Triangle {
+        std::array<ScreenVertex, 3> vertices;
+        int32_t texture;
+    };
+    struct RayCall {
+        std::array<float, 3> from;
+        std::array<float, 3> to;
+        const float* fromAddress;
+        bool sameScratch;  // places 3 to 5 are one address
+        bool scratchPoint;
+        int32_t zero;
+        std::array<int32_t, 2> ids;
+    };
+
+    int32_t LoadTexture(const char* fileName) override {
+        loadedTextures.push_back(fileName);
+        const int32_t index = static_cast<int32_t>(loadedTextures.size()) - 1;
+        return index == refuseTexture ? -1 : firstTextureHandle + index;
+    }
+    int32_t DrawTriangle(const ScreenVertex* vertices, int32_t texture) override {
+        triangles.push_back({{vertices[0], vertices[1], vertices[2]}, texture});
+        return drawResults.empty() ? 0 : drawResults[(triangles.size() - 1) % drawResults.size()];
+    }
+    int32_t SetRenderState(int32_t state, uint32_t value) override {
+        stateCalls.push_back("set " + std::to_string(state) + " " + std::to_string(value));
+        states[state] = value;
+        return 0;
+    }
+    int32_t GetRenderState(int32_t state, uint32_t* value) override {
+        stateCalls.push_back("get " + std::to_string(state));
+        *value = states[state];
+        return 0;
+    }
+    float RayTest(const float* from, const float* to, float* a, float* b, float* c, float* point, int32_t zero,
+                  const int32_t* ids) override {
+        rayCalls.push_back({{from[0], from[1], from[2]},
+                            {to[0], to[1], to[2]},
+                            from,
+                            a == b && b == c,
+                            point != nullptr,
+                            zero,
+                            {ids[0], ids[1]}});
+        return rayResult;
+    }
+
+    int32_t refuseTexture = -1;
+    int32_t firstTextureHandle = 100;
+    float rayResult = 2.0f;
+    std::vector<int32_t> drawResults;
+    std::vector<std::string> loadedTextures;
+    std::vector<Triangle> triangles;
+    std::vector<std::string> stateCalls;
+    std::map<int32_t, uint32_t> states;
+    std::vector<RayCall> rayCalls;
+};
+
+// A host with a renderer, a 640 by 480 camera at the origin looking along +z, and a "meteo"
+// entity; it records the calls a frame makes.
+class FakeHost : public Host {
+public:
+    struct SentMessage {
+        int32_t code;
+        int32_t target;
+        int32_t zero;
+        std::string format;
+        const int32_t* flag;
+        int32_t flagValue;
+    };
+
+    FakeHost() {
+        camera.viewportRight = 640;
+        camera.viewportBottom = 480;
+        camera.projectionScale = 1.0f;
+    }
+
+    int32_t LookupId(const char* name, const char* kind) override {
+        lookups.push_back(std::string(name) + "/" + kind);
+        return modelId;
+    }
+    int32_t FindEntity(const char*, int32_t) override { return meteoId; }
+    int32_t SendEntityMessage(int32_t code, int32_t target, int32_t zero, const char* format, ...) override {
+        va_list rest;
+        va_start(rest, format);
+        const int32_t* flag = va_arg(rest, const int32_t*);
+        va_end(rest);
+        messages.push_back({code, target, zero, format, flag, *flag});
+        return 0;
+    }
+    void* GetSubsystem(int32_t) override { return &subsystem; }
+    Renderer* GetRenderer(void*) override { return hasRenderer ? &renderer : nullptr; }
+    Camera* GetCamera(int32_t) override { return hasCamera ? &camera : nullptr; }
+
+    // Forgets the calls made so far.
+    void ClearCalls() {
+        lookups.clear();
+        messages.clear();
+        renderer.triangles.clear();
+        renderer.stateCalls.clear();
+        renderer.rayCalls.clear();
+    }
+    size_t CallCount() const {
+        return lookups.size() + messages.size() + renderer.triangles.size() + renderer.stateCalls.size() +
+               renderer.rayCalls.size();
+    }
+
+    FakeRenderer renderer;
+    Camera camera = {};
+    bool hasRenderer = true;
+    bool hasCamera = true;
+    int32_t meteoId = 7;
+    int32_t modelId = 42;
+    int subsystem = 0;
+    std::vector<std::string> lookups;
+    std::vector<SentMessage> messages;
+};

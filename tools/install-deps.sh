@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian 12 packages the native build, the Windows build and the Wine tests need.
+# Does nothing when they are all present. Uses sudo when not run as root.
+set -eu
+
+packages="cmake make g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
+valgrind libstb-dev wine wine32:i386"
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "installing:$missing"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,14 @@
+#pragma once
+
+// The DLL under test, loaded as the host loads it, and its factory found by decorated name.
+using CreateEntityFunction = void*(__cdecl*)(char*);
+
+constexpr const char* kFactoryName = "?CreateEntity@@YAPAVEntity@@PAD@Z";
+
+struct LoadedModule {
+    void* handle;
+    CreateEntityFunction createEntity;
+};
+
+// Destroys an entity as the host does: position 0 with the flag that frees its memory.
+void DestroyEntity(void* entity);

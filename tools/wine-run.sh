@@ -1,0 +1,14 @@
+#!/bin/sh
+# Runs a Windows program under Wine, without a desktop, in the prefix named by WINEPREFIX
+# (the build directory's own). The first run creates the prefix, once, under a lock.
+set -eu
+: "${WINEPREFIX:?set WINEPREFIX to the prefix to use}"
+export WINEPREFIX
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    flock "$WINEPREFIX.lock" sh -c '[ -f "$WINEPREFIX/system.reg" ] || { wineboot -i && wineserver -w; }'
+fi
+exec wine "$@"
