@@ -1,5 +1,6 @@
 #include "flare/flare_constants.h"
 #include "flare/lens_flare.h"
+#include "flare/viewport.h"
 #include "platform/maths.h"
 
 namespace {
@@ -45,8 +46,7 @@ void ClipToViewport(ScreenVertex (&c)[CornerCount], float width, float height) {
 }  // namespace
 
 int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t texture) {
-    const float width = static_cast<float>(platform::WrappingSub(camera->viewportRight, camera->viewportLeft));
-    const float height = static_cast<float>(platform::WrappingSub(camera->viewportBottom, camera->viewportTop));
+    const Viewport viewport = ViewportOf(*camera);
     const float h = static_cast<float>(size) * 0.5f;
     const float cx = static_cast<float>(x);
     const float cy = static_cast<float>(y);
@@ -57,7 +57,7 @@ int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colou
         {cx + h, cy + h, kSpriteDepth, kSpriteRhw, colour, kSpriteSpecular, 1.0f, 1.0f},
         {cx - h, cy + h, kSpriteDepth, kSpriteRhw, colour, kSpriteSpecular, 0.0f, 1.0f},
     };
-    ClipToViewport(corners, width, height);
+    ClipToViewport(corners, static_cast<float>(viewport.width), static_cast<float>(viewport.height));
 
     // Both triangles run clockwise on the screen; the renderer takes the three vertices during
     // the call, so one array serves both.

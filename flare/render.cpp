@@ -1,6 +1,7 @@
 #include "flare/fade.h"
 #include "flare/flare_constants.h"
 #include "flare/lens_flare.h"
+#include "flare/occlusion_ray.h"
 #include "flare/sun_projection.h"
 #include "flare/viewport.h"
 #include "flare/visibility.h"
@@ -12,14 +13,7 @@ int32_t LensFlare::Render(int32_t, int32_t) {
     }
     const Viewport viewport = ViewportOf(*camera);
     const SunProjection projection = ProjectLight(*camera, lightPosition, viewport);
-
-    OcclusionRay ray;
-    for (int32_t i = 0; i < 3; ++i) {
-        ray.from[i] = camera->position[i];
-    }
-    OcclusionRayEnd(*camera, projection, ray.to);
-    ray.ids[0] = host->LookupId(kModelName, kModelName);
-    ray.ids[1] = kIdListEnd;
+    const OcclusionRay ray = MakeOcclusionRay(*camera, projection, host->LookupId(kModelName, kModelName));
 
     const bool visible = IsSunVisible(lightPosition, projection, viewport, *renderer, ray);
     fade = FadeToward(fade, visible, timeStep);

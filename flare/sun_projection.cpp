@@ -1,6 +1,5 @@
 #include "flare/sun_projection.h"
 
-#include "flare/flare_constants.h"
 #include "platform/maths.h"
 
 SunProjection ProjectLight(const Camera& camera, const float lightPosition[3], const Viewport& viewport) {
@@ -30,13 +29,4 @@ SunProjection ProjectLight(const Camera& camera, const float lightPosition[3], c
     p.screenX = p.viewX * invDepth * viewport.focal + viewport.centreX;
     p.screenY = viewport.centreY - p.viewY * invDepth * viewport.focal;
     return p;
-}
-
-void OcclusionRayEnd(const Camera& camera, const SunProjection& projection, float rayEnd[3]) {
-    const float* d = projection.offset;
-    const float length = platform::Sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    const float scale = kRayLength / length;
-    for (int32_t i = 0; i < 3; ++i) {
-        rayEnd[i] = camera.position[i] + d[i] * scale;
-    }
 }

@@ -15,6 +15,3 @@ struct SunProjection {
 // Turns the offset by yaw about the vertical axis, then by pitch, then by roll, and projects
 // it with the viewport's focal length. A depth of zero gives a non-finite screen position.
 SunProjection ProjectLight(const Camera& camera, const float lightPosition[3], const Viewport& viewport);
-
-// The point kRayLength from the camera in the light's direction.
-void OcclusionRayEnd(const Camera& camera, const SunProjection& projection, float rayEnd[3]);

@@ -1,14 +1,8 @@
 #pragma once
 
+#include "flare/occlusion_ray.h"
 #include "flare/sun_projection.h"
 #include "host/renderer.h"
-
-// The occlusion ray of one frame and the ids the renderer tests it against.
-struct OcclusionRay {
-    float from[3];  // a copy of the camera position
-    float to[3];
-    int32_t ids[2];  // the "model" id, then the end mark
-};
 
 // The light is visible when it is above the horizon, in front of the camera, inside the
 // viewport (bounds included) and the renderer's ray test finds a clear view. The tests run in
