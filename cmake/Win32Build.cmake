@@ -42,3 +42,7 @@ add_custom_command(TARGET lensflare POST_BUILD
 
 set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 add_subdirectory(tools/testhost)
+add_subdirectory(tools/hostsim)
+add_subdirectory(tests/scenes)
+add_subdirectory(tests/parity)
+add_subdirectory(tests/dll)

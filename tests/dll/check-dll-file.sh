@@ -1,0 +1,45 @@
+#!/bin/sh
+# Checks the shipping DLL as a file: an i386 DLL with one export under the factory's decorated
+# name, importing exactly the system functions listed here, with dynamic base and NX, and no
+# section both writable and executable.
+# Usage: check-dll-file.sh LLVM_READOBJ DLL
+set -u
+readobj=$1 dll=$2
+failures=0
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+
+headers=$("$readobj" --file-headers "$dll") || { echo "cannot read $dll"; exit 1; }
+for flag in IMAGE_FILE_MACHINE_I386 IMAGE_FILE_DLL IMAGE_FILE_32BIT_MACHINE \
+            IMAGE_DLL_CHARACTERISTICS_DYNAMIC_BASE IMAGE_DLL_CHARACTERISTICS_NX_COMPAT; do
+    printf '%s\n' "$headers" | grep -q "$flag" || fail "missing $flag"
+done
+
+exports=$("$readobj" --coff-exports "$dll" | sed -n 's/^ *Name: //p')
+[ "$exports" = '?CreateEntity@@YAPAVEntity@@PAD@Z' ] || fail "exports are: $exports"
+
+imports=$("$readobj" --coff-imports "$dll" |
+    awk '/^  Name: /{dll=$2} /Symbol: /{print dll, $2}' | sort)
+expected=$(sort <<'LIST'
+kernel32.dll GetProcessHeap
+kernel32.dll HeapAlloc
+kernel32.dll HeapFree
+msvcrt.dll cos
+msvcrt.dll sin
+msvcrt.dll sqrt
+user32.dll wsprintfA
+LIST
+)
+[ "$imports" = "$expected" ] || fail "imports are:
+$imports"
+
+wx=$("$readobj" --sections "$dll" | awk '
+    /Name: /{name=$2; w=0; x=0}
+    /IMAGE_SCN_MEM_WRITE/{w=1}
+    /IMAGE_SCN_MEM_EXECUTE/{x=1}
+    /^  }/{if (w && x) print name}')
+[ -z "$wx" ] || fail "writable and executable sections: $wx"
+
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "$dll: i386 DLL, one export, $(printf '%s\n' "$imports" | wc -l) system imports, dynamic base, NX, no W+X section"

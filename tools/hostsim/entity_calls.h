@@ -1,0 +1,26 @@
+#pragma once
+
+#include <stdint.h>
+
+class Host;
+struct Message;
+
+// The entity as the host holds it: an opaque object made by the module's factory and worked
+// only through its operations. The native build calls the linked module; the Windows build
+// loads the DLL and calls the operations by their position in the entity's table.
+namespace entity_calls {
+
+// False when the module cannot be loaded or has no factory.
+bool LoadModule(const char* dllPath);
+
+void* Create();
+int32_t Init(void* entity, Host* host);
+int32_t SetTimeStep(void* entity, uint32_t milliseconds);
+int32_t Render(void* entity);
+int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b);
+int32_t OnMessage(void* entity, Message* message);
+int32_t SetParam(void* entity, int32_t index, float value);
+int32_t SetParams(void* entity, const uint32_t (&values)[6]);
+void Destroy(void* entity);
+
+}  // namespace entity_calls

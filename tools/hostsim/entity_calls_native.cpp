@@ -1,0 +1,25 @@
+#include "entity_calls.h"
+#include "flare/factory.h"
+
+namespace entity_calls {
+namespace {
+
+Entity* AsEntity(void* entity) { return static_cast<Entity*>(entity); }
+
+}  // namespace
+
+bool LoadModule(const char*) { return true; }
+
+void* Create() { return CreateEntity(nullptr); }
+int32_t Init(void* entity, Host* host) { return AsEntity(entity)->Init(host); }
+int32_t SetTimeStep(void* entity, uint32_t milliseconds) { return AsEntity(entity)->SetTimeStep(milliseconds); }
+int32_t Render(void* entity) { return AsEntity(entity)->Render(0, 0); }
+int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) { return AsEntity(entity)->OnCommand(id, a, b); }
+int32_t OnMessage(void* entity, Message* message) { return AsEntity(entity)->OnMessage(message); }
+int32_t SetParam(void* entity, int32_t index, float value) { return AsEntity(entity)->SetParam(index, value); }
+int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
+    return AsEntity(entity)->SetParams(v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+void Destroy(void* entity) { delete AsEntity(entity); }
+
+}  // namespace entity_calls

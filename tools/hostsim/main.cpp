@@ -1,0 +1,99 @@
+#include "entity_calls.h"
+#include "numbers.h"
+#include "random_scene.h"
+#include "simulator.h"
+#include "system.h"
+#include "text_out.h"
+
+// hostsim [--dll PATH] SCENE_FILE          the trace of a scene
+// hostsim [--dll PATH] --random-scene SEED the random scene of a seed
+// hostsim [--dll PATH] --random-trace SEED the trace of that scene
+// hostsim [--dll PATH] --parity FIRST COUNT one line per seed: the seed and its trace's hash
+namespace {
+
+constexpr size_t kSceneCapacity = 1 << 20;
+char sceneText[kSceneCapacity];
+TextOut out;
+
+bool Is(const char* a, const char* b) {
+    for (; *a != '\0' && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+int Usage() {
+    out.Text("usage: hostsim [--dll PATH] SCENE | --random-scene SEED | --random-trace SEED | --parity FIRST COUNT");
+    out.EndLine();
+    out.Flush();
+    return 2;
+}
+
+int Play(const char* text) {
+    Simulator simulator(out);
+    const bool ok = simulator.Run(text);
+    out.Flush();
+    return ok ? 0 : 1;
+}
+
+int Parity(uint32_t first, uint32_t count) {
+    for (uint32_t seed = first; seed - first < count; ++seed) {
+        WriteRandomScene(seed, sceneText, kSceneCapacity);
+        out.SetEcho(false);
+        out.ResetHash();
+        Simulator simulator(out);
+        simulator.Run(sceneText);
+        const uint64_t hash = out.Hash();
+        out.SetEcho(true);
+        out.Unsigned(seed).Char(' ').Hex(static_cast<uint32_t>(hash >> 32)).Hex(static_cast<uint32_t>(hash));
+        out.EndLine();
+    }
+    out.Flush();
+    return 0;
+}
+
+}  // namespace
+
+int ProgramMain() {
+    const char* arguments[8];
+    int count = sys::Arguments(arguments, 8);
+    const char** a = arguments;
+    const char* dll = "lensflare.dll";
+    if (count >= 2 && Is(a[0], "--dll")) {
+        dll = a[1];
+        a += 2;
+        count -= 2;
+    }
+    if (count == 0) {
+        return Usage();
+    }
+    if (!entity_calls::LoadModule(dll)) {
+        out.Text("hostsim: cannot load ").Text(dll).EndLine();
+        out.Flush();
+        return 2;
+    }
+    int32_t first = 0;
+    int32_t number = 0;
+    if (count == 2 && Is(a[0], "--random-scene") && ParseInt(a[1], first)) {
+        WriteRandomScene(static_cast<uint32_t>(first), sceneText, kSceneCapacity);
+        out.Text(sceneText);
+        out.Flush();
+        return 0;
+    }
+    if (count == 2 && Is(a[0], "--random-trace") && ParseInt(a[1], first)) {
+        WriteRandomScene(static_cast<uint32_t>(first), sceneText, kSceneCapacity);
+        return Play(sceneText);
+    }
+    if (count == 3 && Is(a[0], "--parity") && ParseInt(a[1], first) && ParseInt(a[2], number)) {
+        return Parity(static_cast<uint32_t>(first), static_cast<uint32_t>(number));
+    }
+    if (count != 1 || a[0][0] == '-') {
+        return Usage();
+    }
+    size_t length = 0;
+    if (!sys::ReadFile(a[0], sceneText, kSceneCapacity, length)) {
+        out.Text("hostsim: cannot read ").Text(a[0]).EndLine();
+        out.Flush();
+        return 2;
+    }
+    return Play(sceneText);
+}

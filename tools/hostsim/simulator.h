@@ -1,0 +1,28 @@
+#pragma once
+
+#include "host/camera.h"
+#include "text_out.h"
+#include "trace_host.h"
+
+// Plays a scene against the module: each line is one step, written into the trace followed by
+// the calls the module made into the host and renderer and the result it answered.
+class Simulator {
+public:
+    explicit Simulator(TextOut& out);
+    // False, after writing why into the trace, when a line cannot be played.
+    bool Run(const char* sceneText);
+
+private:
+    bool Step(char** words, int count);
+    bool HostStep(char** words, int count);
+    bool CameraStep(char** words, int count);
+    bool EntityStep(char** words, int count);
+    void Result(int32_t value);
+
+    TextOut& out_;
+    HostScript script_;
+    Camera camera_;
+    TraceRenderer renderer_;
+    TraceHost host_;
+    void* entity_ = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+// Collects the trace line by line. Lines go to standard output, or only into a running hash
+// when many scenes are compared by their hashes.
+class TextOut {
+public:
+    void SetEcho(bool echo) { echo_ = echo; }
+    // Sends the text into buffer instead of standard output, until Release.
+    void CaptureInto(char* buffer, size_t capacity);
+    size_t Release();
+    void ResetHash() { hash_ = kHashStart; }
+    uint64_t Hash() const { return hash_; }
+
+    TextOut& Text(const char* text);
+    TextOut& Char(char c);
+    TextOut& Int(int32_t value);
+    TextOut& Unsigned(uint32_t value);
+    TextOut& Hex(uint32_t value);  // 0x and eight digits
+    // A float as a decimal and as its exact bit pattern: "640 (0x44200000)".
+    TextOut& Float(float value);
+    TextOut& Decimal(float value);
+    void EndLine();
+    void Flush();
+
+private:
+    static constexpr uint64_t kHashStart = 14695981039346656037ull;
+    static constexpr size_t kCapacity = 1 << 16;
+    void Put(char c);
+    char buffer_[kCapacity] = {};
+    size_t length_ = 0;
+    bool echo_ = true;
+    char* capture_ = nullptr;
+    size_t captureCapacity_ = 0;
+    size_t captured_ = 0;
+    uint64_t hash_ = kHashStart;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "host/host.h"
+#include "host/renderer.h"
+#include "text_out.h"
+
+// What the simulated host and renderer answer; scene lines set it.
+struct HostScript {
+    bool hasRenderer;
+    bool hasCamera;
+    int32_t refuseTexture;  // -1: every texture loads
+    int32_t textureBase;    // lensflareK.tf gets textureBase + K
+    int32_t meteoId;
+    int32_t modelId;
+    float rayResult;
+    int32_t drawResult;
+};
+
+void DefaultHostScript(HostScript& script);
+
+// A renderer that answers from the script and writes each call into the trace.
+class TraceRenderer : public Renderer {
+public:
+    TraceRenderer(const HostScript& script, const Camera& camera, TextOut& out)
+        : script_(script), camera_(camera), out_(out) {}
+    int32_t LoadTexture(const char* fileName) override;
+    int32_t DrawTriangle(const ScreenVertex* vertices, int32_t texture) override;
+    int32_t SetRenderState(int32_t state, uint32_t value) override;
+    int32_t GetRenderState(int32_t state, uint32_t* value) override;
+    float RayTest(const float* from, const float* to, float* scratchA, float* scratchB, float* scratchC,
+                  float* scratchPoint, int32_t zero, const int32_t* ids) override;
+
+    // The renderer's current states, as the scene set them and the module left them.
+    uint32_t states[256] = {};
+
+private:
+    const HostScript& script_;
+    const Camera& camera_;
+    TextOut& out_;
+};
+
+// A host that answers from the script and writes each call into the trace. Addresses that
+// differ from run to run are written by what they point at.
+class TraceHost : public Host {
+public:
+    TraceHost(const HostScript& script, Camera& camera, TraceRenderer& renderer, TextOut& out)
+        : script_(script), camera_(camera), renderer_(renderer), out_(out) {}
+    int32_t LookupId(const char* name, const char* kind) override;
+    int32_t FindEntity(const char* name, int32_t zero) override;
+    int32_t SendEntityMessage(int32_t code, int32_t target, int32_t zero, const char* format, ...) override;
+    void* GetSubsystem(int32_t which) override;
+    Renderer* GetRenderer(void* subsystem) override;
+    Camera* GetCamera(int32_t which) override;
+
+    // The entity whose field addresses the trace names; null for none.
+    const void* entity = nullptr;
+
+private:
+    const HostScript& script_;
+    Camera& camera_;
+    TraceRenderer& renderer_;
+    TextOut& out_;
+};
+
+constexpr uintptr_t kSubsystemHandle = 0x5150;
