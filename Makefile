@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 WINEPREFIX_DIR := $(CURDIR)/build/win32/wineprefix
 
-.PHONY: all deps native dll win32 test demo clean
+.PHONY: all deps native dll win32 test demo wine-demo clean
 
 all: test
 
@@ -26,8 +26,13 @@ test: native win32
 	ctest --preset native -j $(JOBS)
 	ctest --preset win32 -j $(JOBS)
 
-demo: win32
+# The DLL, then the preview's pictures of the flare in out/preview/.
+demo: dll native
+	./build/native/tools/preview/preview --out out/preview
+
+# The DLL loaded once under Wine by the small test host, printing what the host saw.
+wine-demo: win32
 	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh build/win32/tools/testhost/testhost.exe --demo dist/lensflare.dll
 
 clean:
-	rm -rf build dist
+	rm -rf build dist out

@@ -17,3 +17,5 @@ add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 add_subdirectory(tests)
 add_subdirectory(tools/hostsim)
 add_subdirectory(tests/scenes)
+add_subdirectory(tools/preview)
+add_subdirectory(tests/preview)

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "camera_paths.h"
+#include "image.h"
+#include "preview_session.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+constexpr int kCaptionRows = 16;
+
+// Hands the module a renderer that passes everything on to the picture's renderer, after
+// `Change` has had its say on the render states.
+class ChangedRenderer : public Renderer {
+public:
+    explicit ChangedRenderer(Renderer& target) : target_(target) {}
+    int32_t LoadTexture(const char* name) override { return target_.LoadTexture(name); }
+    int32_t DrawTriangle(const ScreenVertex* v, int32_t texture) override { return target_.DrawTriangle(v, texture); }
+    int32_t GetRenderState(int32_t state, uint32_t* value) override {
+        if (state == RS_ALPHABLENDENABLE) setsThisFrame = 0;
+        return target_.GetRenderState(state, value);
+    }
+    int32_t SetRenderState(int32_t state, uint32_t value) override {
+        ++setsThisFrame;
+        if (dropRestores && setsThisFrame > 5) return 0;
+        if (blendingOff && state == RS_ALPHABLENDENABLE) value = 0;
+        return target_.SetRenderState(state, value);
+    }
+    float RayTest(const float* a, const float* b, float* c, float* d, float* e, float* f, int32_t z,
+                  const int32_t* ids) override {
+        return target_.RayTest(a, b, c, d, e, f, z, ids);
+    }
+
+    bool blendingOff = false;
+    bool dropRestores = false;
+    int setsThisFrame = 0;
+
+private:
+    Renderer& target_;
+};
+
+class ChangedSession : public PreviewSession {
+public:
+    ChangedSession() : PreviewSession(kWidth, kHeight), changed(Rasterizer()) {}
+    ChangedRenderer changed;
+
+protected:
+    ::Renderer& ModuleRenderer() override { return changed; }
+};
+
+// The sweep's camera with the sun held at screen point (x, y) until the flare has faded in.
+void HoldSun(PreviewSession& session, float x, float y, bool enabled = true) {
+    Camera& camera = session.CameraRecord();
+    const CameraPose pose = SweepCamera();
+    camera.pitch = pose.pitch;
+    camera.yaw = pose.yaw;
+    const SkyDirection sun = DirectionAtScreen(camera, x, y);
+    session.SetEnabled(enabled);
+    for (int i = 0; i < 15; ++i) session.Frame(pose, sun, kFrameMilliseconds, "test");
+    ASSERT_TRUE(session.Attached()) << session.Problem();
+}
+
+long Brightness(const Image& image, int x, int y) {
+    const uint8_t* p = image.At(x, y);
+    return p[0] + p[1] + p[2];
+}
+
+TEST(Preview, GoldenFrameOfTheSweep) {
+    PreviewSession session(kWidth, kHeight);
+    for (int i = 0; i <= 20; ++i) {
+        const PathFrame at = FrameOfPath("sweep", i, 60);
+        session.Frame(at.pose, at.sun, kFrameMilliseconds, "frame " + std::to_string(i));
+    }
+    const std::string golden = std::string(PREVIEW_TEST_DIR) + "/golden-sweep-frame-20.png";
+    if (std::getenv("PREVIEW_WRITE_GOLDEN") != nullptr) {
+        ASSERT_TRUE(WritePng(session.Picture(), golden));
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    Image expected;
+    ASSERT_TRUE(ReadPng(golden, expected));
+    const Image& actual = session.Picture();
+    ASSERT_EQ(actual.width, expected.width);
+    ASSERT_EQ(actual.height, expected.height);
+    size_t off = 0;
+    for (size_t i = 0; i < actual.rgb.size(); ++i) {
+        if (std::abs(actual.rgb[i] - expected.rgb[i]) > 3) ++off;
+    }
+    EXPECT_LE(off, actual.rgb.size() / 500) << "channels off by more than 3";
+    if (off > actual.rgb.size() / 500) WritePng(actual, "golden-sweep-frame-20.actual.png");
+}
+
+TEST(Preview, AdditiveFlareOnlyBrightensAndBlendingOffDarkens) {
+    PreviewSession without(kWidth, kHeight);
+    PreviewSession with(kWidth, kHeight);
+    ChangedSession blendingOff;
+    blendingOff.changed.blendingOff = true;
+    HoldSun(without, 100, 40, false);
+    HoldSun(with, 100, 40);
+    HoldSun(blendingOff, 100, 40);
+    long brighter = 0, darkerWhenOff = 0;
+    for (int y = 0; y < kHeight - kCaptionRows; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_GE(with.Picture().At(x, y)[c], without.Picture().At(x, y)[c]) << x << "," << y;
+            }
+            brighter += Brightness(with.Picture(), x, y) > Brightness(without.Picture(), x, y);
+            darkerWhenOff += Brightness(blendingOff.Picture(), x, y) < Brightness(without.Picture(), x, y);
+        }
+    }
+    EXPECT_GT(brighter, kWidth * kHeight / 20) << "the flare shows";
+    EXPECT_GT(darkerWhenOff, kWidth * kHeight / 50) << "without blending the dim squares cover the sky";
+}
+
+// Where the flare adds light, weighted by how much.
+void FlareCentroid(const Image& with, const Image& without, double& x, double& y) {
+    double sum = 0, sx = 0, sy = 0;
+    for (int j = 0; j < kHeight - kCaptionRows; ++j) {
+        for (int i = 0; i < kWidth; ++i) {
+            const double added = static_cast<double>(Brightness(with, i, j) - Brightness(without, i, j));
+            sum += added;
+            sx += added * i;
+            sy += added * j;
+        }
+    }
+    x = sx / sum;
+    y = sy / sum;
+}
+
+TEST(Preview, MovingTheSunMovesTheElements) {
+    double x[2], y[2];
+    const float sunX[2] = {90.0f, 230.0f};
+    for (int k = 0; k < 2; ++k) {
+        PreviewSession with(kWidth, kHeight), without(kWidth, kHeight);
+        HoldSun(with, sunX[k], 40);
+        HoldSun(without, sunX[k], 40, false);
+        FlareCentroid(with.Picture(), without.Picture(), x[k], y[k]);
+    }
+    EXPECT_GT(x[1] - x[0], 60.0) << "the flare follows the sun to the right";
+    EXPECT_NEAR(y[1], y[0], 20.0);
+}
+
+TEST(Preview, StatesLeftUnrestoredSpoilWhatTheHostDrawsNext) {
+    PreviewSession right(kWidth, kHeight);
+    ChangedSession wrong;
+    wrong.changed.dropRestores = true;
+    HoldSun(right, 160, 60);
+    HoldSun(wrong, 160, 60);
+    long changed = 0;
+    for (int y = kHeight - kCaptionRows; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            changed += Brightness(wrong.Picture(), x, y) != Brightness(right.Picture(), x, y);
+        }
+    }
+    EXPECT_GT(changed, kWidth * kCaptionRows / 10) << "the caption bar is blended into the picture";
+}
+
+TEST(SoftwareRenderer, TwoTrianglesOfASquareCoverEachPixelOnce) {
+    SoftwareRenderer renderer(32, 32);
+    renderer.Clear(0, 0, 0);
+    renderer.SetRenderState(RS_ZENABLE, 0);
+    renderer.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    renderer.SetRenderState(RS_SRCBLEND, BLEND_ONE);
+    renderer.SetRenderState(RS_DESTBLEND, BLEND_ONE);
+    auto corner = [](float x, float y) { return ScreenVertex{x, y, 0.5f, 0.5f, 0x00101010u, 0xff000000u, 0, 0}; };
+    const ScreenVertex first[3] = {corner(4, 4), corner(20, 20), corner(4, 20)};
+    const ScreenVertex second[3] = {corner(4, 4), corner(20, 4), corner(20, 20)};
+    renderer.DrawTriangle(first, SoftwareRenderer::kNoTexture);
+    renderer.DrawTriangle(second, SoftwareRenderer::kNoTexture);
+    int covered = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint8_t value = renderer.Frame().At(x, y)[0];
+            EXPECT_TRUE(value == 0 || value == 0x10) << x << "," << y;
+            covered += value != 0;
+        }
+    }
+    EXPECT_EQ(covered, 16 * 16);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "image.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+Image HalfSize(const Image& image) {
+    Image half(image.width / 2, image.height / 2);
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int sum = image.At(2 * x, 2 * y)[c] + image.At(2 * x + 1, 2 * y)[c] +
+                                image.At(2 * x, 2 * y + 1)[c] + image.At(2 * x + 1, 2 * y + 1)[c];
+                half.At(x, y)[c] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+void Paste(const Image& tile, Image& sheet, int x0, int y0) {
+    for (int y = 0; y < tile.height && y0 + y < sheet.height; ++y) {
+        for (int x = 0; x < tile.width && x0 + x < sheet.width; ++x) {
+            const uint8_t* from = tile.At(x, y);
+            uint8_t* to = sheet.At(x0 + x, y0 + y);
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
+}
+
+bool WritePng(const Image& image, const std::string& path) {
+    return stbi_write_png(path.c_str(), image.width, image.height, 3, image.rgb.data(), image.width * 3) != 0;
+}
+
+bool ReadPng(const std::string& path, Image& image) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
+    if (pixels == nullptr) {
+        return false;
+    }
+    image = Image(w, h);
+    image.rgb.assign(pixels, pixels + static_cast<size_t>(w) * h * 3);
+    stbi_image_free(pixels);
+    return true;
+}

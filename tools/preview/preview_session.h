@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entity/entity.h"
+#include "preview_host.h"
+#include "preview_scene.h"
+#include "software_renderer.h"
+
+struct CameraPose {
+    float pitch;
+    float yaw;
+    float roll;
+};
+
+// One lens flare driven as the host drives it: made by the factory, attached, told the light
+// position and the time step, and rendered every frame between the host's own drawing.
+class PreviewSession {
+public:
+    // Built-in textures, or lensflare0.png to lensflare3.png from `textureFolder`.
+    PreviewSession(int width, int height, const std::string& textureFolder = "");
+    ~PreviewSession();
+    PreviewSession(const PreviewSession&) = delete;
+    PreviewSession& operator=(const PreviewSession&) = delete;
+
+    // False when the module could not be created or attached (known after the first frame).
+    bool Attached() const { return attached_; }
+    const std::string& Problem() const { return problem_; }
+
+    // Draws one frame `milliseconds` after the last one; the caption bar shows `caption` and
+    // whether the module found the sun visible.
+    void Frame(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds, const std::string& caption);
+    void SetEnabled(bool enabled);
+
+    const Image& Picture() const { return renderer_.Frame(); }
+    bool SunVisible() const { return host_ != nullptr && host_->sunVisible; }
+    Camera& CameraRecord() { return camera_; }
+    const PreviewScene& Scene() const { return scene_; }
+    SoftwareRenderer& Rasterizer() { return renderer_; }
+
+protected:
+    // The renderer the module is given; tests wrap it.
+    virtual ::Renderer& ModuleRenderer() { return renderer_; }
+
+private:
+    SoftwareRenderer renderer_;
+    Camera camera_ = {};
+    PreviewScene scene_;
+    std::unique_ptr<PreviewHost> host_;
+    Entity* entity_ = nullptr;
+    bool attached_ = false;
+    std::string problem_;
+};
