@@ -1,4 +1,12 @@
 # Linux i386: the module as a static library, the unit tests and the tools.
+
+option(LENSFLARE_SANITIZE "Build everything under AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(LENSFLARE_SANITIZE)
+    set(sanitizers -fsanitize=address,undefined,float-cast-overflow,pointer-overflow -fno-sanitize-recover=all)
+    add_compile_options(${sanitizers} -fno-omit-frame-pointer -g)
+    add_link_options(${sanitizers})
+    set_property(DIRECTORY APPEND PROPERTY LABELS sanitize)
+endif()
 add_library(lensflare_native STATIC
     ${LENSFLARE_MODULE_SOURCES}
     platform/native/maths_native.cpp
@@ -19,3 +27,7 @@ add_subdirectory(tools/hostsim)
 add_subdirectory(tests/scenes)
 add_subdirectory(tools/preview)
 add_subdirectory(tests/preview)
+add_subdirectory(tests/fuzz)
+if(NOT LENSFLARE_SANITIZE)
+    add_subdirectory(tools/bench)
+endif()

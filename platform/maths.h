@@ -10,13 +10,12 @@ float Cos(float radians);
 float Sin(float radians);
 float Sqrt(float value);
 
-// Truncates toward zero. NaN and values outside the int32 range give INT32_MIN, which is what
-// the x86 conversion instruction gives, so the result is defined for every input.
+// Truncates toward zero. NaN and values outside the int32 range give INT32_MIN. Both builds
+// run on x86, whose SSE conversion instruction gives exactly that for every input, so it is
+// used directly rather than a C++ cast, which is undefined outside the range.
 inline int32_t TruncateToInt32(float value) {
-    if (value >= -2147483648.0f && value < 2147483648.0f) {
-        return static_cast<int32_t>(value);
-    }
-    return INT32_MIN;
+    using Vector = float __attribute__((vector_size(16)));
+    return __builtin_ia32_cvttss2si(Vector{value, 0.0f, 0.0f, 0.0f});
 }
 
 // Host-given integers are combined with wrapping 32-bit arithmetic.

@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake make g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
-valgrind libstb-dev libgif-dev:i386 wine wine32:i386"
+valgrind libstb-dev libgif-dev:i386 libbenchmark-dev:i386 wine wine32:i386"
 
 missing=""
 for p in $packages; do

@@ -54,7 +54,7 @@ void CheckLifetime(const LoadedModule& module) {
                reinterpret_cast<uintptr_t>(entity), "the deleting destructor answers the object");
 
     constexpr int kWarmUp = 100;
-    constexpr int kCycles = 10000;
+    constexpr int kCycles = 100000;
     for (int i = 0; i < kWarmUp; ++i) {
         LiveOneFrame(module, host, log);
     }
