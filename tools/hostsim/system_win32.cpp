@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "system.h"
 #include "windows_api.h"
 
@@ -10,39 +11,17 @@ constexpr unsigned long kShareRead = 1;
 constexpr unsigned long kOpenExisting = 3;
 void* const kInvalidHandle = reinterpret_cast<void*>(-1);
 
-char* SkipSpaces(char* p) {
-    for (; *p == ' ' || *p == '\t'; ++p) {
-    }
-    return p;
-}
-
-// Cuts the next argument, quoted or not, off the command line; answers where the rest starts.
-char* NextArgument(char* p, char*& argument) {
-    p = SkipSpaces(p);
-    const char end = *p == '"' ? '"' : ' ';
-    if (end == '"') {
-        ++p;
-    }
-    argument = p;
-    for (; *p != '\0' && *p != end; ++p) {
-    }
-    if (*p != '\0') {
-        *p++ = '\0';
-    }
-    return p;
-}
-
 }  // namespace
 
 int Arguments(const char** arguments, int capacity) {
-    char* argument;
-    char* p = NextArgument(GetCommandLineA(), argument);
-    int count = 0;
-    while (count < capacity && *SkipSpaces(p) != '\0') {
-        p = NextArgument(p, argument);
-        arguments[count++] = argument;
+    constexpr int kMost = 16;
+    char* all[kMost];
+    const int count = SplitCommandLine(GetCommandLineA(), all, kMost);
+    int stored = 0;
+    for (int i = 1; i < count && stored < capacity; ++i) {
+        arguments[stored++] = all[i];
     }
-    return count;
+    return stored;
 }
 
 bool ReadFile(const char* path, char* buffer, size_t capacity, size_t& length) {

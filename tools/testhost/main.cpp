@@ -1,27 +1,11 @@
 #include "checks.h"
+#include "command_line.h"
 #include "console.h"
 #include "demo.h"
 #include "entity_slots.h"
 #include "windows_api.h"
 
 namespace {
-
-// Cuts the next argument off the command line at p, quoted or not; answers where the rest starts.
-char* NextArgument(char* p, char*& argument) {
-    for (; *p == ' '; ++p) {
-    }
-    const char end = *p == '"' ? '"' : ' ';
-    if (end == '"') {
-        ++p;
-    }
-    argument = p;
-    for (; *p != '\0' && *p != end; ++p) {
-    }
-    if (*p != '\0') {
-        *p++ = '\0';
-    }
-    return p;
-}
 
 bool SameText(const char* a, const char* b) {
     for (; *a != '\0' && *a == *b; ++a, ++b) {
@@ -35,14 +19,11 @@ void DestroyEntity(void* entity) { CallSlot<void*>(entity, slot::kDestructor, 1u
 
 extern "C" [[noreturn]] void mainCRTStartup() {
     // testhost [--demo] [path of the DLL]
-    char* program;
-    char* argument;
-    char* rest = NextArgument(NextArgument(GetCommandLineA(), program), argument);
-    const bool demo = SameText(argument, "--demo");
-    if (demo) {
-        NextArgument(rest, argument);
-    }
-    const char* path = *argument != '\0' ? argument : "lensflare.dll";
+    char* arguments[3];
+    const int count = SplitCommandLine(GetCommandLineA(), arguments, 3);
+    const bool demo = count > 1 && SameText(arguments[1], "--demo");
+    const int pathAt = demo ? 2 : 1;
+    const char* path = count > pathAt ? arguments[pathAt] : "lensflare.dll";
     LoadedModule module;
     module.handle = LoadLibraryA(path);
     if (module.handle == nullptr) {
