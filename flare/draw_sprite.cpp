@@ -35,6 +35,10 @@ void ClipToViewport(SpriteEdges& e, float width, float height) {
     }
 }
 
+ScreenVertex Corner(float x, float y, float u, float v, uint32_t colour) {
+    return {x, y, kSpriteDepth, kSpriteRhw, colour, kSpriteSpecular, u, v};
+}
+
 }  // namespace
 
 int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t texture) {
@@ -47,18 +51,16 @@ int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colou
     ClipToViewport(e, width, height);
 
     // Top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right: both
-    // clockwise on the screen. The renderer takes the three vertices, read-only, during the
-    // call, so the one array serves both triangles: for the second only the two corners that
-    // differ are written again.
+    // clockwise on the screen. The renderer takes the three vertices during the call, so the
+    // one array is filled again, whole, for the second triangle.
     ScreenVertex triangle[3] = {
-        {e.left, e.top, kSpriteDepth, kSpriteRhw, colour, kSpriteSpecular, e.uLeft, e.vTop},
-        {e.right, e.bottom, kSpriteDepth, kSpriteRhw, colour, kSpriteSpecular, e.uRight, e.vBottom},
-        {e.left, e.bottom, kSpriteDepth, kSpriteRhw, colour, kSpriteSpecular, e.uLeft, e.vBottom},
+        Corner(e.left, e.top, e.uLeft, e.vTop, colour),
+        Corner(e.right, e.bottom, e.uRight, e.vBottom, colour),
+        Corner(e.left, e.bottom, e.uLeft, e.vBottom, colour),
     };
     renderer->DrawTriangle(triangle, texture);
-    triangle[1].y = e.top;
-    triangle[1].v = e.vTop;
-    triangle[2].x = e.right;
-    triangle[2].u = e.uRight;
+    triangle[0] = Corner(e.left, e.top, e.uLeft, e.vTop, colour);
+    triangle[1] = Corner(e.right, e.top, e.uRight, e.vTop, colour);
+    triangle[2] = Corner(e.right, e.bottom, e.uRight, e.vBottom, colour);
     return renderer->DrawTriangle(triangle, texture);
 }
