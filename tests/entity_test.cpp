@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "flare/lens_flare.h"
+#include "float_bits.h"
 #include "host/message.h"
 
 namespace {
-
-uint32_t Bits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 struct DefaultCase {
     const char* operation;

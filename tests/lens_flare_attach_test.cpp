@@ -8,6 +8,7 @@
 #include "fake_host.h"
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
+#include "float_bits.h"
 #include "host/message.h"
 #include "mock_host.h"
 #include "platform/native/heap_control.h"
@@ -19,12 +20,6 @@ using ::testing::InSequence;
 using ::testing::Return;
 using ::testing::StrEq;
 using ::testing::StrictMock;
-
-uint32_t Bits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 TEST(Factory, MakesANewEnabledEntityEachCallOnTheModulesHeap) {
     const int32_t live = platform::LiveAllocations();

@@ -19,9 +19,11 @@ instructions() {
 allocations() { sed -n 's/.*, \([0-9]*\) heap allocations/\1/p' "$work/stdout"; }
 
 printf '%-9s %14s %14s %7s %22s\n' frame "module Ir/frame" "floor Ir/frame" ratio "heap allocations/frame"
+allocating=""
 for kind in drawn hidden disabled; do
     module=$(instructions '*RunFrames*' module "$kind")
     module_allocations=$(allocations)
+    [ "$module_allocations" -eq 0 ] || allocating="$allocating $kind"
     floor=$(instructions '*RunFrames*' floor "$kind")
     awk -v k="$kind" -v m="$module" -v f="$floor" -v n="$frames" -v a="$module_allocations" 'BEGIN {
         mf = m / n; ff = f / n;
@@ -29,6 +31,11 @@ for kind in drawn hidden disabled; do
         printf "%-9s %14.1f %14.1f %7s %22.3f\n", k, mf, ff, ratio, a / n
     }'
 done
+
+if [ -n "$allocating" ]; then
+    echo "frames that allocate from the heap:$allocating"
+    exit 1
+fi
 
 if [ -x "$build/tools/bench/frame_time" ]; then
     echo
