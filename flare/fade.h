@@ -8,8 +8,8 @@ inline float FadeToward(float fade, bool visible, float timeStep) {
     const float change = timeStep * kFadeRatePerSecond;
     if (visible) {
         const float raised = fade + change;
-        return raised > 1.0f ? 1.0f : raised;
+        return raised > kFullFade ? kFullFade : raised;
     }
     const float lowered = fade - change;
-    return lowered < 0.0f ? 0.0f : lowered;
+    return lowered < kNoFade ? kNoFade : lowered;
 }

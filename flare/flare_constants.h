@@ -9,6 +9,8 @@ constexpr int32_t kFlareElementCount = 17;
 
 constexpr float kIntensity = 0.5f;
 constexpr float kFadeRatePerSecond = 3.0f;
+constexpr float kFullFade = 1.0f;
+constexpr float kNoFade = 0.0f;
 constexpr float kMillisecondsToSeconds = 0.001f;
 constexpr float kRayLength = 1000.0f;
 constexpr float kClearViewThreshold = 1.0f;
@@ -21,6 +23,7 @@ constexpr int32_t kMainCamera = 0;
 constexpr const char* kSunVisibleFormat = "l";
 constexpr int32_t kNoEntity = -1;
 constexpr int32_t kIdListEnd = -1;
+constexpr uint32_t kEnableFlagMask = 0xffu;  // the enable switch is its data's low byte
 
 // Sprites are drawn at a fixed depth, and their specular colour is opaque black.
 constexpr float kSpriteDepth = 0.5f;

@@ -87,7 +87,7 @@ int32_t LensFlare::OnMessage(Message* message) {
             lightPosition[2] = block[3];
             break;
         }
-        case MSG_ENABLE: enabled = (message->data & 0xffu) != 0; break;
+        case MSG_ENABLE: enabled = (message->data & kEnableFlagMask) != 0; break;
         default: break;
     }
     return 1;
