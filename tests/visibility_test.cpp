@@ -154,7 +154,8 @@ TEST(Visibility, RotatedCamerasProjectAsTheViewTransformSays) {
     }
 }
 
-TEST(Visibility, DegenerateViewportsHideWithoutCrashing) {
+// Empty, inverted and wrapping viewports: the frame still runs to its message.
+TEST(Visibility, DegenerateViewportsStillRunTheFrame) {
     const int32_t viewports[][4] = {
         {0, 0, 0, 0}, {0, 0, -640, -480}, {INT32_MIN, 0, INT32_MAX, 480}, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}};
     for (const auto& v : viewports) {
