@@ -1,6 +1,6 @@
 #include "flare/flare_constants.h"
 #include "flare/lens_flare.h"
-#include "platform/maths.h"
+#include "flare/viewport.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ ScreenVertex Corner(float x, float y, float u, float v, uint32_t colour) {
 }  // namespace
 
 int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t texture) {
-    const float width = static_cast<float>(platform::WrappingSub(camera->viewportRight, camera->viewportLeft));
-    const float height = static_cast<float>(platform::WrappingSub(camera->viewportBottom, camera->viewportTop));
+    const float width = static_cast<float>(ViewportWidth(*camera));
+    const float height = static_cast<float>(ViewportHeight(*camera));
     const float h = static_cast<float>(size) * 0.5f;
     const float cx = static_cast<float>(x);
     const float cy = static_cast<float>(y);
@@ -53,14 +53,12 @@ int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colou
     // Top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right: both
     // clockwise on the screen. The renderer takes the three vertices during the call, so the
     // one array is filled again, whole, for the second triangle.
-    ScreenVertex triangle[3] = {
-        Corner(e.left, e.top, e.uLeft, e.vTop, colour),
-        Corner(e.right, e.bottom, e.uRight, e.vBottom, colour),
-        Corner(e.left, e.bottom, e.uLeft, e.vBottom, colour),
-    };
+    const ScreenVertex topLeft = Corner(e.left, e.top, e.uLeft, e.vTop, colour);
+    const ScreenVertex bottomRight = Corner(e.right, e.bottom, e.uRight, e.vBottom, colour);
+    ScreenVertex triangle[3] = {topLeft, bottomRight, Corner(e.left, e.bottom, e.uLeft, e.vBottom, colour)};
     renderer->DrawTriangle(triangle, texture);
-    triangle[0] = Corner(e.left, e.top, e.uLeft, e.vTop, colour);
+    triangle[0] = topLeft;
     triangle[1] = Corner(e.right, e.top, e.uRight, e.vTop, colour);
-    triangle[2] = Corner(e.right, e.bottom, e.uRight, e.vBottom, colour);
+    triangle[2] = bottomRight;
     return renderer->DrawTriangle(triangle, texture);
 }

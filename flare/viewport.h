@@ -13,3 +13,7 @@ struct Viewport {
 };
 
 Viewport ViewportOf(const Camera& camera);
+
+// The viewport's width and height alone, read afresh from the camera.
+int32_t ViewportWidth(const Camera& camera);
+int32_t ViewportHeight(const Camera& camera);

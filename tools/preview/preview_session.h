@@ -37,7 +37,6 @@ public:
     const Image& Picture() const { return renderer_.Frame(); }
     bool SunVisible() const { return host_ != nullptr && host_->sunVisible; }
     Camera& CameraRecord() { return camera_; }
-    const PreviewScene& Scene() const { return scene_; }
     SoftwareRenderer& Rasterizer() { return renderer_; }
 
 protected:

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "entity_slots.h"
+
 // The DLL under test, loaded as the host loads it, and its factory found by decorated name.
 using CreateEntityFunction = void*(__cdecl*)(char*);
-
-constexpr const char* kFactoryName = "?CreateEntity@@YAPAVEntity@@PAD@Z";
 
 struct LoadedModule {
     void* handle;

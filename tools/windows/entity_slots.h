@@ -4,6 +4,9 @@
 
 // The entity as the host sees it: an object whose first word is its table of operations,
 // called by position with the thiscall convention, and whose state lies at fixed offsets.
+// The factory's exported name: `Entity* CreateEntity(char*)` in the Microsoft C++ ABI.
+constexpr const char* kFactoryName = "?CreateEntity@@YAPAVEntity@@PAD@Z";
+
 namespace slot {
 
 constexpr int kDestructor = 0;
@@ -38,7 +41,7 @@ Field ReadField(const void* object, int offset) {
     return value;
 }
 
-// Byte offsets of the entity's state that the checks read.
+// Byte offsets of the entity's state that the test host's checks read.
 namespace field {
 
 constexpr int kKind = 12;
