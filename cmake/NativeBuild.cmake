@@ -9,7 +9,6 @@ if(LENSFLARE_SANITIZE)
 endif()
 add_library(lensflare_native STATIC
     ${LENSFLARE_MODULE_SOURCES}
-    platform/native/maths_native.cpp
     platform/native/heap_native.cpp
     platform/native/format_native.cpp
 )

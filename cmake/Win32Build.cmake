@@ -16,12 +16,10 @@ endfunction()
 
 lensflare_import_library(module_kernel32 ${PROJECT_SOURCE_DIR}/platform/win32/kernel32.def)
 lensflare_import_library(module_user32 ${PROJECT_SOURCE_DIR}/platform/win32/user32.def)
-lensflare_import_library(module_msvcrt ${PROJECT_SOURCE_DIR}/platform/win32/msvcrt.def)
 
 set(LENSFLARE_DEF ${PROJECT_SOURCE_DIR}/platform/win32/lensflare.def)
 add_library(lensflare SHARED
     ${LENSFLARE_MODULE_SOURCES}
-    platform/win32/maths_win32.cpp
     platform/win32/heap_win32.cpp
     platform/win32/format_win32.cpp
     platform/win32/crt_support.cpp
@@ -31,7 +29,7 @@ target_include_directories(lensflare PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_WARNINGS})
 target_link_options(lensflare PRIVATE -Wl,/def:${LENSFLARE_DEF} -Wl,/noimplib)
 set_property(TARGET lensflare APPEND PROPERTY LINK_DEPENDS ${LENSFLARE_DEF})
-target_link_libraries(lensflare PRIVATE module_kernel32 module_user32 module_msvcrt)
+target_link_libraries(lensflare PRIVATE module_kernel32 module_user32)
 set_target_properties(lensflare PROPERTIES PREFIX "" OUTPUT_NAME lensflare)
 
 set(LENSFLARE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)

@@ -31,16 +31,18 @@ constexpr float kSpriteRhw = 0.5f;
 constexpr uint32_t kSpriteSpecular = 0xff000000u;
 
 // Additive blending without depth writes or fog, in the order the states are saved, set and
-// restored.
+// restored. A saved value starts as Direct3D's default, so a renderer whose GetRenderState
+// writes nothing gets its default back rather than 0, which is no valid blend factor.
 struct RenderStateSetting {
     int32_t state;
     uint32_t value;
+    uint32_t direct3dDefault;
 };
 constexpr int32_t kFlareStateCount = 5;
 constexpr RenderStateSetting kFlareStates[kFlareStateCount] = {
-    {RS_ALPHABLENDENABLE, 1},   // blending on
-    {RS_SRCBLEND, BLEND_ONE},   // the element's colour in full
-    {RS_DESTBLEND, BLEND_ONE},  // plus what is on the screen in full
-    {RS_ZWRITEENABLE, 0},       // no depth writes
-    {RS_FOGENABLE, 0},          // no fog
+    {RS_ALPHABLENDENABLE, 1, 0},            // blending on
+    {RS_SRCBLEND, BLEND_ONE, BLEND_ONE},    // the element's colour in full
+    {RS_DESTBLEND, BLEND_ONE, BLEND_ZERO},  // plus what is on the screen in full
+    {RS_ZWRITEENABLE, 0, 1},                // no depth writes
+    {RS_FOGENABLE, 0, 0},                   // no fog
 };

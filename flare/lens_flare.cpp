@@ -81,10 +81,13 @@ int32_t LensFlare::OnMessage(Message* message) {
     }
     switch (message->code) {
         case MSG_LIGHT_POSITION: {
-            const float* block = reinterpret_cast<const float*>(static_cast<uintptr_t>(message->data));
-            lightPosition[0] = block[1];
-            lightPosition[1] = block[2];
-            lightPosition[2] = block[3];
+            // Windows never maps the lowest 64 KiB, so such an address cannot hold the block.
+            if (message->data < kLowestMappedAddress) {
+                return 0;
+            }
+            // The host may hand any address: the block is copied without assuming alignment.
+            const auto* block = reinterpret_cast<const unsigned char*>(static_cast<uintptr_t>(message->data));
+            __builtin_memcpy(lightPosition, block + sizeof(uint32_t), sizeof lightPosition);
             break;
         }
         case MSG_ENABLE: enabled = (message->data & kEnableFlagMask) != 0; break;

@@ -5,12 +5,16 @@
 
 OcclusionRay MakeOcclusionRay(const Camera& camera, const SunProjection& projection, int32_t modelId) {
     OcclusionRay ray;
+    // The length goes through double, whose range holds the square of any float: a light
+    // 1e30 away or 1e-30 near still gives the point kRayLength from the camera toward it.
     const float* d = projection.offset;
-    const float length = platform::Sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    const float scale = kRayLength / length;
+    const double x = static_cast<double>(d[0]);
+    const double y = static_cast<double>(d[1]);
+    const double z = static_cast<double>(d[2]);
+    const double scale = static_cast<double>(kRayLength) / platform::Sqrt(x * x + y * y + z * z);
     for (int32_t i = 0; i < 3; ++i) {
         ray.from[i] = camera.position[i];
-        ray.to[i] = camera.position[i] + d[i] * scale;
+        ray.to[i] = camera.position[i] + static_cast<float>(static_cast<double>(d[i]) * scale);
     }
     ray.ids[0] = modelId;
     ray.ids[1] = kIdListEnd;

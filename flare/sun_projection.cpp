@@ -11,12 +11,12 @@ SunProjection ProjectLight(const Camera& camera, const float lightPosition[3], c
     p.offset[1] = dy;
     p.offset[2] = dz;
 
-    const float cP = platform::Cos(camera.pitch);
-    const float sP = platform::Sin(camera.pitch);
-    const float cY = platform::Cos(camera.yaw);
-    const float sY = platform::Sin(camera.yaw);
-    const float cR = platform::Cos(camera.roll);
-    const float sR = platform::Sin(camera.roll);
+    const platform::SineCosine pitch = platform::SinCos(camera.pitch);
+    const platform::SineCosine yaw = platform::SinCos(camera.yaw);
+    const platform::SineCosine roll = platform::SinCos(camera.roll);
+    const float cP = pitch.cosine, sP = pitch.sine;
+    const float cY = yaw.cosine, sY = yaw.sine;
+    const float cR = roll.cosine, sR = roll.sine;
 
     const float x1 = cY * dx - sY * dz;
     const float z1 = sY * dx + cY * dz;

@@ -8,6 +8,9 @@ enum MessageCode : int32_t {
     MSG_SUN_VISIBLE = 1575,   // sent: the address of the entity's int32 visibility flag
 };
 
+// No data address below this can be valid: Windows never maps the lowest 64 KiB of a process.
+constexpr uint32_t kLowestMappedAddress = 0x10000u;
+
 // The host's message record.
 struct Message {
     int32_t word0;

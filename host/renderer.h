@@ -12,6 +12,7 @@ enum RenderState : int32_t {
 };
 
 enum BlendFactor : uint32_t {
+    BLEND_ZERO = 1,
     BLEND_ONE = 2,
 };
 

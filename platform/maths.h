@@ -2,13 +2,24 @@
 
 #include "platform/platform.h"
 
-// Float maths shared by both builds. Trigonometry and square roots go through the C runtime's
-// double functions rounded to float, so the DLL and the native build compute the same numbers.
+// Float maths shared by both builds. Everything here is SSE arithmetic, never the x87 stack,
+// so the results are the same in the DLL and the native build whatever precision the host
+// thread's x87 control word asks for.
 namespace platform {
 
-float Cos(float radians);
-float Sin(float radians);
-float Sqrt(float value);
+struct SineCosine {
+    float sine;
+    float cosine;
+};
+
+// Within one ulp of the correctly rounded float results for every finite angle; the range
+// reduction is exact enough for any float, however large. NaN for NaN and infinities.
+SineCosine SinCos(float radians);
+
+inline double Sqrt(double value) {
+    using Vector = double __attribute__((vector_size(16)));
+    return __builtin_ia32_sqrtsd(Vector{value, 0.0})[0];
+}
 
 // Truncates toward zero. NaN and values outside the int32 range give INT32_MIN. Both builds
 // run on x86, whose SSE conversion instruction gives exactly that for every input, so it is

@@ -42,7 +42,7 @@ public:
     }
     int32_t GetRenderState(int32_t state, uint32_t* value) override {
         stateCalls.push_back("get " + std::to_string(state));
-        *value = states[state];
+        if (writesRenderState) *value = states[state];
         return 0;
     }
     float RayTest(const float* from, const float* to, float* a, float* b, float* c, float* point, int32_t zero,
@@ -60,6 +60,7 @@ public:
     int32_t refuseTexture = -1;
     int32_t firstTextureHandle = 100;
     float rayResult = 2.0f;
+    bool writesRenderState = true;  // false: GetRenderState fails and leaves the value alone
     std::vector<int32_t> drawResults;
     std::vector<std::string> loadedTextures;
     std::vector<Triangle> triangles;

@@ -9,8 +9,4 @@ __declspec(dllimport) void* __stdcall HeapAlloc(void* heap, unsigned long flags,
 __declspec(dllimport) int __stdcall HeapFree(void* heap, unsigned long flags, void* memory);
 
 __declspec(dllimport) int __cdecl wsprintfA(char* buffer, const char* format, ...);
-
-__declspec(dllimport) double __cdecl cos(double x);
-__declspec(dllimport) double __cdecl sin(double x);
-__declspec(dllimport) double __cdecl sqrt(double x);
 }

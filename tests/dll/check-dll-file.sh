@@ -1,10 +1,11 @@
 #!/bin/sh
 # Checks the shipping DLL as a file: an i386 DLL with one export under the factory's decorated
 # name, importing exactly the system functions listed here, with dynamic base and NX, and no
-# section both writable and executable.
-# Usage: check-dll-file.sh LLVM_READOBJ DLL
+# section both writable and executable; and no x87 arithmetic, whose results would follow the
+# host thread's precision control.
+# Usage: check-dll-file.sh LLVM_READOBJ LLVM_OBJDUMP DLL
 set -u
-readobj=$1 dll=$2
+readobj=$1 objdump=$2 dll=$3
 failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
@@ -23,9 +24,6 @@ expected=$(sort <<'LIST'
 kernel32.dll GetProcessHeap
 kernel32.dll HeapAlloc
 kernel32.dll HeapFree
-msvcrt.dll cos
-msvcrt.dll sin
-msvcrt.dll sqrt
 user32.dll wsprintfA
 LIST
 )
@@ -39,7 +37,11 @@ wx=$("$readobj" --sections "$dll" | awk '
     /^  }/{if (w && x) print name}')
 [ -z "$wx" ] || fail "writable and executable sections: $wx"
 
+x87=$("$objdump" -d "$dll" | grep -E '\sf(add|sub|subr|mul|div|divr|sqrt|cos|sin|sincos|ptan|patan|prem|prem1|rndint|scale|ild|ist|istp|isttp|ldcw|ld1|ldpi|ldl2e|ldlg2|ldln2)[a-z]*\s')
+[ -z "$x87" ] || fail "x87 arithmetic:
+$x87"
+
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
-echo "$dll: i386 DLL, one export, $(printf '%s\n' "$imports" | wc -l) system imports, dynamic base, NX, no W+X section"
+echo "$dll: i386 DLL, one export, $(printf '%s\n' "$imports" | wc -l) system imports, dynamic base, NX, no W+X section, no x87 arithmetic"

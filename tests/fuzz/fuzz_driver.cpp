@@ -18,6 +18,7 @@
 #include "host/message.h"
 #include "host/renderer.h"
 #include "platform/native/heap_control.h"
+#include "tools/host_doubles/x87_control_word.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ public:
         if (from[0] != from[0] && to[0] != to[0] && ids[1] != -1) ++badCalls;
         *a = *b = *c = random_.AnyFloat();
         point[0] = point[1] = point[2] = random_.AnyFloat();
-        return random_.AnyFloat();
+        return random_.Chance(70) ? 2.0f : random_.AnyFloat();
     }
 
     uint32_t states[64] = {};
@@ -153,6 +154,18 @@ private:
 };
 
 void ScrambleCamera(Random& r, Camera& camera) {
+    if (r.Chance(60)) {
+        // A camera near the origin looking along +z at the lights the messages place there.
+        for (float& p : camera.position) p = static_cast<float>(r.Below(20)) - 10.0f;
+        camera.pitch = (static_cast<float>(r.Below(100)) - 70.0f) / 500.0f;
+        camera.yaw = (static_cast<float>(r.Below(100)) - 50.0f) / 500.0f;
+        camera.roll = (static_cast<float>(r.Below(100)) - 50.0f) / 500.0f;
+        camera.viewportLeft = camera.viewportTop = static_cast<int32_t>(r.Below(100));
+        camera.viewportRight = camera.viewportLeft + 640;
+        camera.viewportBottom = camera.viewportTop + 480;
+        camera.projectionScale = 1.0f;
+        return;
+    }
     for (float& p : camera.position) p = r.Chance(80) ? static_cast<float>(r.Below(200)) - 100.0f : r.AnyFloat();
     camera.pitch = r.Chance(70) ? (static_cast<float>(r.Below(100)) - 50.0f) / 100.0f : r.AnyFloat();
     camera.yaw = r.Chance(70) ? (static_cast<float>(r.Below(100)) - 50.0f) / 100.0f : r.AnyFloat();
@@ -184,7 +197,9 @@ int main(int argc, char** argv) {
     constexpr int kEntities = 3;
     Entity* entities[kEntities] = {};
     const int32_t liveAtStart = platform::LiveAllocations();
-    float lightBlock[4] = {};
+    // The light block sits at any alignment inside this storage.
+    unsigned char lightStorage[4 * sizeof(float) + 3] = {};
+    int64_t framesReached = 0, framesDrawn = 0;
 
     for (uint64_t op = 0; op < operations; ++op) {
         const int which = static_cast<int>(r.Below(kEntities));
@@ -204,13 +219,21 @@ int main(int argc, char** argv) {
         const uint32_t kind = r.Below(100);
         if (kind < 30) {
             const bool enabled = flare->enabled;
+            // Any precision and rounding the host thread's x87 control word may hold; the
+            // exceptions stay masked, as a Direct3D device leaves them.
+            const uint16_t controlWord = r.Chance(30) ? static_cast<uint16_t>(0x7f | (r.Next() & 0xf00)) : 0;
+            const uint16_t callerWord = X87ControlWord();
+            if (controlWord != 0) SetX87ControlWord(controlWord);
             const int32_t result = entity->Render(r.AnyInt(), r.AnyInt());
+            SetX87ControlWord(callerWord);
             const int64_t calls = host.lookups + host.messages + renderer.triangles + renderer.rayTests - callsBefore;
             if (result != 0 && result != 1) Fail(seed, op, "Render answered neither 0 nor 1");
             if ((!enabled || result == 0) && calls != 0) Fail(seed, op, "a frame that did nothing made calls");
             if (result == 1 && host.lookups - lookupsBefore != 1) Fail(seed, op, "not one LookupId a frame");
             if (renderer.rayTests - raysBefore > 1) Fail(seed, op, "more than one RayTest a frame");
             const int64_t drawn = renderer.triangles - trianglesBefore;
+            framesReached += result;
+            framesDrawn += drawn != 0 ? 1 : 0;
             if (drawn != 0 && drawn != 34) Fail(seed, op, "a drawn frame of other than 34 triangles");
             if (!(flare->fade >= 0.0f && flare->fade <= 1.0f)) Fail(seed, op, "fade outside 0 to 1");
             if (flare->sunVisible != 0 && flare->sunVisible != 1) Fail(seed, op, "sunVisible neither 0 nor 1");
@@ -223,18 +246,37 @@ int main(int argc, char** argv) {
             const int32_t result = entity->Init(r.Chance(5) ? nullptr : &host);
             if (result != 0 && result != 1) Fail(seed, op, "Init answered neither 0 nor 1");
         } else if (kind < 50) {
-            if (r.Chance(70)) {
+            float lightBlock[4] = {};
+            if (r.Chance(85)) {
                 // In front of a camera near the origin, where frames see it.
                 const float z = 100.0f + static_cast<float>(r.Below(5000));
                 lightBlock[1] = (static_cast<float>(r.Below(1000)) / 1000.0f - 0.5f) * z * 0.6f;
                 lightBlock[2] = static_cast<float>(r.Below(1000)) / 1000.0f * z * 0.3f;
                 lightBlock[3] = z;
+                if (r.Chance(20)) {
+                    // Far or near along the same direction.
+                    const float scale = r.Chance(50) ? 1e30f / z : 1e-30f;
+                    for (int i = 1; i < 4; ++i) lightBlock[i] *= scale;
+                }
             } else {
                 for (float& word : lightBlock) word = r.AnyFloat();
             }
-            Message message = {r.AnyInt(), MSG_LIGHT_POSITION, r.AnyInt(), r.AnyInt(),
-                               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lightBlock))};
-            if (entity->OnMessage(&message) != 1) Fail(seed, op, "the light position was not taken");
+            unsigned char* block = lightStorage + r.Below(4);
+            std::memcpy(block, lightBlock, sizeof lightBlock);
+            // Addresses in the lowest 64 KiB are never mapped: the message must not read them.
+            const bool unmapped = r.Chance(15);
+            const uint32_t data =
+                unmapped ? r.Below(0x10000) : static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block));
+            float before[3];
+            std::memcpy(before, flare->lightPosition, sizeof before);
+            Message message = {r.AnyInt(), MSG_LIGHT_POSITION, r.AnyInt(), r.AnyInt(), data};
+            const int32_t result = entity->OnMessage(&message);
+            if (unmapped && (result != 0 || std::memcmp(before, flare->lightPosition, sizeof before) != 0)) {
+                Fail(seed, op, "a light message at an unmapped address was taken");
+            }
+            if (!unmapped && (result != 1 || std::memcmp(lightBlock + 1, flare->lightPosition, sizeof before) != 0)) {
+                Fail(seed, op, "the light position was not taken");
+            }
         } else if (kind < 56) {
             Message message = {r.AnyInt(), MSG_ENABLE, r.AnyInt(), r.AnyInt(), r.Next()};
             entity->OnMessage(&message);
@@ -275,8 +317,10 @@ int main(int argc, char** argv) {
         entity = nullptr;
     }
     if (platform::LiveAllocations() != liveAtStart) Fail(seed, operations, "entities left on the heap");
-    std::printf("fuzz_driver: seed %" PRIu64 ", %" PRIu64 " operations, %" PRId64 " frames drawn, %" PRId64
-                " ray tests: no fault\n",
-                seed, operations, renderer.triangles / 34, renderer.rayTests);
+    // Clipping and layout only meet extreme values on frames that draw.
+    if (framesDrawn * 10 < framesReached) Fail(seed, operations, "fewer than one frame in ten drawn");
+    std::printf("fuzz_driver: seed %" PRIu64 ", %" PRIu64 " operations, %" PRId64 " of %" PRId64
+                " frames drawn, %" PRId64 " ray tests: no fault\n",
+                seed, operations, framesDrawn, framesReached, renderer.rayTests);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "entity_calls.h"
 #include "host/message.h"
 #include "numbers.h"
+#include "tools/host_doubles/x87_control_word.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ Simulator::Simulator(TextOut& out)
     camera_.viewportRight = 640;
     camera_.viewportBottom = 480;
     camera_.projectionScale = 1.0f;
+}
+
+int32_t Simulator::RenderFrame(void* entity) {
+    if (script_.x87ControlWord == 0) {
+        return entity_calls::Render(entity);
+    }
+    // Only the module's frame runs at the host's precision; the simulator's own parsing and
+    // printing keep the program's.
+    ScopedX87ControlWord precision(script_.x87ControlWord);
+    return entity_calls::Render(entity);
 }
 
 void Simulator::Result(int32_t value) { out_.Text("  = ").Int(value).EndLine(); }
@@ -152,6 +163,9 @@ bool Simulator::HostStep(char** words, int count) {
     if (Is(words[0], "renderer")) {
         return YesNo(words[1], script_.hasRenderer);
     }
+    if (Is(words[0], "reads-states")) {
+        return YesNo(words[1], script_.readsStates);
+    }
     if (Is(words[0], "camera")) {
         return YesNo(words[1], script_.hasCamera);
     }
@@ -169,6 +183,8 @@ bool Simulator::HostStep(char** words, int count) {
         script_.modelId = value;
     } else if (Is(words[0], "draw-result")) {
         script_.drawResult = value;
+    } else if (Is(words[0], "x87") && value >= 0 && value <= 0xffff) {
+        script_.x87ControlWord = static_cast<uint16_t>(value);
     } else {
         return false;
     }
@@ -221,7 +237,7 @@ bool Simulator::EntityStep(char** words, int count) {
             return false;
         }
         for (int32_t i = 0; i < frames; ++i) {
-            Result(entity_calls::Render(entity));
+            Result(RenderFrame(entity));
         }
     } else if (Is(step, "timestep") && count == 2) {
         int32_t milliseconds;
@@ -247,8 +263,11 @@ bool Simulator::EntityStep(char** words, int count) {
         Result(entity_calls::OnMessage(entity, nullptr));
     } else if (Is(step, "message") && count == 3) {
         int32_t values[2];
-        if (!Ints(words + 1, 2, values) || values[0] == MSG_LIGHT_POSITION) {
-            return false;  // the light position carries an address: use the light step
+        // The light position carries an address: use the light step, but for addresses in the
+        // lowest 64 KiB, which no host could hand over and the module must not read.
+        if (!Ints(words + 1, 2, values) ||
+            (values[0] == MSG_LIGHT_POSITION && static_cast<uint32_t>(values[1]) >= kLowestMappedAddress)) {
+            return false;
         }
         Message message = {0, values[0], 0, 0, static_cast<uint32_t>(values[1])};
         Result(entity_calls::OnMessage(entity, &message));

@@ -17,6 +17,7 @@ private:
     bool HostStep(char** words, int count);
     bool CameraStep(char** words, int count);
     bool EntityStep(char** words, int count);
+    int32_t RenderFrame(void* entity);
     void Result(int32_t value);
 
     TextOut& out_;

@@ -27,6 +27,8 @@ void DefaultHostScript(HostScript& script) {
     script.modelId = 42;
     script.rayResult = 2.0f;
     script.drawResult = 0;
+    script.readsStates = true;
+    script.x87ControlWord = 0;
 }
 
 int32_t TraceRenderer::LoadTexture(const char* fileName) {
@@ -60,6 +62,10 @@ int32_t TraceRenderer::SetRenderState(int32_t state, uint32_t value) {
 }
 
 int32_t TraceRenderer::GetRenderState(int32_t state, uint32_t* value) {
+    if (!script_.readsStates) {
+        out_.Text("  renderer.GetRenderState(").Int(state).Text(") -> -1, nothing written").EndLine();
+        return -1;
+    }
     *value = states[static_cast<uint32_t>(state) & 255u];
     out_.Text("  renderer.GetRenderState(").Int(state).Text(") -> 0, value ").Unsigned(*value).EndLine();
     return 0;

@@ -14,6 +14,8 @@ struct HostScript {
     int32_t modelId;
     float rayResult;
     int32_t drawResult;
+    bool readsStates;         // false: GetRenderState fails and writes nothing
+    uint16_t x87ControlWord;  // what the host thread holds during Render; 0 leaves it alone
 };
 
 void DefaultHostScript(HostScript& script);

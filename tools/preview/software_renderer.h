@@ -16,7 +16,6 @@ enum PreviewRenderState : int32_t {
 };
 
 enum PreviewBlend : uint32_t {
-    BLEND_ZERO = 1,
     BLEND_SRCCOLOR = 3,
     BLEND_INVSRCCOLOR = 4,
     BLEND_SRCALPHA = 5,

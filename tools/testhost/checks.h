@@ -9,3 +9,4 @@ void CheckMessagesAndTimeStep(const LoadedModule& module);
 void CheckParametersAndCommands(const LoadedModule& module);
 void CheckLifetime(const LoadedModule& module);
 void CheckDrawnFrame(const LoadedModule& module);
+void CheckDirect3DHostConditions(const LoadedModule& module);

@@ -45,6 +45,7 @@ extern "C" [[noreturn]] void mainCRTStartup() {
     CheckMessagesAndTimeStep(module);
     CheckParametersAndCommands(module);
     CheckDrawnFrame(module);
+    CheckDirect3DHostConditions(module);
     CheckLifetime(module);
 
     Check(FreeLibrary(module.handle) != 0, "the DLL unloads");

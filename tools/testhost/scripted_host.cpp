@@ -98,6 +98,9 @@ int32_t __thiscall SetRenderState(ScriptedRenderer* self, int32_t state, uint32_
 
 int32_t __thiscall GetRenderState(ScriptedRenderer* self, int32_t state, uint32_t* value) {
     Record(self->log, Op::GetRenderState).arg[0] = static_cast<uint32_t>(state);
+    if (!self->readsStates) {
+        return -1;
+    }
     *value = self->renderStates[state & 63];
     return 0;
 }
@@ -158,6 +161,7 @@ void MakeScriptedHost(ScriptedHost& host, ScriptedRenderer& renderer, Camera& ca
     renderer.refuseTexture = -1;
     renderer.firstTextureHandle = 0;
     renderer.rayResult = 2.0f;
+    renderer.readsStates = true;
 
     host.table = hostTable;
     host.log = &log;

@@ -48,6 +48,7 @@ struct ScriptedRenderer {
     int32_t firstTextureHandle;
     float rayResult;
     uint32_t renderStates[64];
+    bool readsStates;    // false: GetRenderState fails and writes nothing
     int32_t drawResult;  // each DrawTriangle answers drawResult, then drawResult + 1, ...
 };
 
