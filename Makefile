@@ -1,9 +1,10 @@
-# Entry points over the CMake presets: `native` (Linux i386: unit tests, tools) and `win32`
-# (the shipping DLL and the Windows programs that load it under Wine).
+# Entry points over the CMake presets: `native` (Linux i386: unit tests, tools), `win32` (the
+# shipping DLL), `win32-cl` (the same DLL through the MSVC-style driver) and `windows` (the
+# Windows programs that load the DLL, and the Wine tests).
 JOBS ?= $(shell nproc)
-WINEPREFIX_DIR := $(CURDIR)/build/win32/wineprefix
+WINEPREFIX_DIR := $(CURDIR)/build/windows/wineprefix
 
-.PHONY: all deps native dll win32 sanitize-build sanitize fuzz bench test demo wine-demo clean
+.PHONY: all deps native dll dll-cl windows sanitize-build sanitize fuzz bench test demo wine-demo clean
 
 all: test
 
@@ -18,9 +19,14 @@ dll: deps
 	cmake --preset win32
 	cmake --build --preset win32 -j $(JOBS) --target lensflare
 
-win32: deps
-	cmake --preset win32
-	cmake --build --preset win32 -j $(JOBS)
+dll-cl: deps
+	cmake --preset win32-cl
+	cmake --build --preset win32-cl -j $(JOBS)
+
+# The Windows programs; the parity test also needs the native host simulator.
+windows: dll dll-cl native
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
 
 sanitize-build: deps
 	cmake --preset sanitize
@@ -43,18 +49,21 @@ fuzz: sanitize-build
 bench: native
 	./tools/bench/run-bench.sh build/native
 
-test: native win32 sanitize-build
+test: native windows sanitize-build
 	ctest --preset native -j $(JOBS)
 	ctest --preset win32 -j $(JOBS)
+	ctest --preset win32-cl -j $(JOBS)
+	ctest --preset windows -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
 # The DLL, then the preview's pictures of the flare in out/preview/.
 demo: dll native
 	./build/native/tools/preview/preview --out out/preview
 
-# The DLL loaded once under Wine by the small test host, printing what the host saw.
-wine-demo: win32
-	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh build/win32/tools/testhost/testhost.exe --demo dist/lensflare.dll
+# The DLL under Wine playing one scene, with every call it makes into the host.
+wine-demo: windows
+	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh build/windows/tools/hostsim/hostsim.exe \
+		--dll dist/lensflare.dll tests/scenes/seventeen-rows.scene
 
 clean:
 	rm -rf build dist out

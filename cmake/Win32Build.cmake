@@ -1,4 +1,4 @@
-# 32-bit Windows: the shipping DLL and the Windows programs that load it under Wine.
+# 32-bit Windows: the shipping DLL, freestanding, in the Microsoft C++ ABI.
 
 # Import libraries for exactly the system functions a program names in its .def files.
 function(lensflare_import_library name def_file)
@@ -26,21 +26,19 @@ add_library(lensflare SHARED
     platform/win32/dll_entry.cpp
 )
 target_include_directories(lensflare PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_options(lensflare PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_WARNINGS})
-target_link_options(lensflare PRIVATE -Wl,/def:${LENSFLARE_DEF} -Wl,/noimplib)
+target_compile_options(lensflare PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
+target_link_options(lensflare PRIVATE LINKER:/def:${LENSFLARE_DEF} LINKER:/noimplib)
 set_property(TARGET lensflare APPEND PROPERTY LINK_DEPENDS ${LENSFLARE_DEF})
 target_link_libraries(lensflare PRIVATE module_kernel32 module_user32)
 set_target_properties(lensflare PROPERTIES PREFIX "" OUTPUT_NAME lensflare)
 
-set(LENSFLARE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
-add_custom_command(TARGET lensflare POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${LENSFLARE_DIST_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:lensflare> ${LENSFLARE_DIST_DIR}/lensflare.dll
-    VERBATIM)
+option(LENSFLARE_SHIP "Copy the DLL to dist/, as the one that ships" ON)
+if(LENSFLARE_SHIP)
+    set(LENSFLARE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
+    add_custom_command(TARGET lensflare POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${LENSFLARE_DIST_DIR}
+        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:lensflare> ${LENSFLARE_DIST_DIR}/lensflare.dll
+        VERBATIM)
+endif()
 
-set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-add_subdirectory(tools/testhost)
-add_subdirectory(tools/hostsim)
-add_subdirectory(tests/scenes)
-add_subdirectory(tests/parity)
 add_subdirectory(tests/dll)

@@ -2,7 +2,7 @@
 
 #include "fake_host.h"
 #include "flare/lens_flare.h"
-#include "host/message.h"
+#include "tools/host_doubles/light_message.h"
 
 // A lens flare attached to a fake host whose camera sits at the origin looking along +z with a
 // 640 by 480 viewport; texture handles 100 to 103.
@@ -13,9 +13,8 @@ struct AttachedFlare {
     }
 
     void SetLight(float x, float y, float z) {
-        const float block[4] = {0.0f, x, y, z};
-        Message message = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
-        flare.OnMessage(&message);
+        LightMessage message(x, y, z);
+        flare.OnMessage(message.get());
     }
 
     void SetViewport(int32_t left, int32_t top, int32_t right, int32_t bottom) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "flare/lens_flare.h"
-#include "float_bits.h"
 #include "host/message.h"
+#include "tools/host_doubles/float_bits.h"
 
 namespace {
 

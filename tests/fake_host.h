@@ -1,16 +1,15 @@
 #pragma once
 
 #include <array>
-#include <cstdarg>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "host/host.h"
-#include "host/renderer.h"
+#include "tools/host_doubles/noop_host.h"
+#include "tools/host_doubles/texture_name.h"
 
 // A renderer that answers from its script and records every call.
-class FakeRenderer : public Renderer {
+class FakeRenderer : public NoopRenderer {
 public:
     struct Triangle {
         std::array<ScreenVertex, 3> vertices;
@@ -71,7 +70,7 @@ public:
 
 // A host with a renderer, a 640 by 480 camera at the origin looking along +z, and a "meteo"
 // entity; it records the calls a frame makes.
-class FakeHost : public Host {
+class FakeHost : public NoopHost {
 public:
     struct SentMessage {
         int32_t code;
@@ -82,7 +81,7 @@ public:
         int32_t flagValue;
     };
 
-    FakeHost() {
+    FakeHost() : NoopHost(&renderer, &camera) {
         camera.viewportRight = 640;
         camera.viewportBottom = 480;
         camera.projectionScale = 1.0f;
@@ -93,15 +92,10 @@ public:
         return modelId;
     }
     int32_t FindEntity(const char*, int32_t) override { return meteoId; }
-    int32_t SendEntityMessage(int32_t code, int32_t target, int32_t zero, const char* format, ...) override {
-        va_list rest;
-        va_start(rest, format);
-        const int32_t* flag = va_arg(rest, const int32_t*);
-        va_end(rest);
+    int32_t SendFlag(int32_t code, int32_t target, int32_t zero, const char* format, const int32_t* flag) override {
         messages.push_back({code, target, zero, format, flag, *flag});
         return 0;
     }
-    void* GetSubsystem(int32_t) override { return &subsystem; }
     Renderer* GetRenderer(void*) override { return hasRenderer ? &renderer : nullptr; }
     Camera* GetCamera(int32_t) override { return hasCamera ? &camera : nullptr; }
 
@@ -124,7 +118,6 @@ public:
     bool hasCamera = true;
     int32_t meteoId = 7;
     int32_t modelId = 42;
-    int subsystem = 0;
     std::vector<std::string> lookups;
     std::vector<SentMessage> messages;
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "attached_flare.h"
-#include "float_bits.h"
+#include "tools/host_doubles/float_bits.h"
 #include "tools/host_doubles/x87_control_word.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "fake_host.h"
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
-#include "float_bits.h"
 #include "host/message.h"
 #include "mock_host.h"
 #include "platform/native/heap_control.h"
+#include "tools/host_doubles/float_bits.h"
 
 namespace {
 

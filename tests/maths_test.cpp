@@ -8,7 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "float_bits.h"
+#include "tools/host_doubles/float_bits.h"
 
 namespace {
 

@@ -2,10 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdarg>
-
-#include "host/host.h"
-#include "host/renderer.h"
+#include "tools/host_doubles/noop_host.h"
 
 class MockRenderer : public Renderer {
 public:
@@ -17,22 +14,15 @@ public:
                 (override));
 };
 
-// The variadic message operation cannot be mocked as it stands: it hands its one trailing
-// argument, the flag's address, to SendFlag.
-class MockHost : public Host {
+// The variadic message operation cannot be mocked as it stands: the no-op host hands its one
+// trailing argument, the flag's address, to SendFlag.
+class MockHost : public NoopHost {
 public:
+    MockHost() : NoopHost(nullptr, nullptr) {}
     MOCK_METHOD(int32_t, LookupId, (const char*, const char*), (override));
     MOCK_METHOD(int32_t, FindEntity, (const char*, int32_t), (override));
     MOCK_METHOD(void*, GetSubsystem, (int32_t), (override));
     MOCK_METHOD(Renderer*, GetRenderer, (void*), (override));
     MOCK_METHOD(Camera*, GetCamera, (int32_t), (override));
-    MOCK_METHOD(int32_t, SendFlag, (int32_t, int32_t, int32_t, const char*, const int32_t*));
-
-    int32_t SendEntityMessage(int32_t code, int32_t target, int32_t zero, const char* format, ...) override {
-        va_list rest;
-        va_start(rest, format);
-        const int32_t* flag = va_arg(rest, const int32_t*);
-        va_end(rest);
-        return SendFlag(code, target, zero, format, flag);
-    }
+    MOCK_METHOD(int32_t, SendFlag, (int32_t, int32_t, int32_t, const char*, const int32_t*), (override));
 };

@@ -5,6 +5,7 @@
 #include "flare/lens_flare.h"
 #include "host/message.h"
 #include "mock_host.h"
+#include "tools/host_doubles/light_message.h"
 
 namespace {
 
@@ -38,9 +39,8 @@ protected:
             Mock::VerifyAndClearExpectations(&renderer);
         }
         flare.host = &host;  // the frame is watched through the strict host
-        const float block[4] = {0.0f, 1.0f, 2.0f, 103.0f};
-        Message light = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
-        flare.OnMessage(&light);
+        LightMessage light(1.0f, 2.0f, 103.0f);
+        flare.OnMessage(light.get());
         flare.SetTimeStep(100);
     }
 
@@ -143,9 +143,8 @@ TEST(RenderAfterFailedAttach, CallsNothingChangesNothingAndAnswersZero) {
             flare.Init(&host);
         }
         flare.SetTimeStep(100);
-        const float block[4] = {0.0f, 0.0f, 0.0f, 100.0f};
-        Message light = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
-        flare.OnMessage(&light);
+        LightMessage light(0.0f, 0.0f, 100.0f);
+        flare.OnMessage(light.get());
         host.ClearCalls();
         EXPECT_EQ(flare.Render(0, 0), 0) << c.name;
         EXPECT_EQ(host.CallCount(), 0u) << c.name;

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs the Debian 12 packages the native build, the Windows build and the Wine tests need.
+# Installs the Debian 12 packages the native build, the DLL, the Windows programs around it and
+# the Wine tests need.
 # Does nothing when they are all present. Uses sudo when not run as root.
 set -eu
 
 packages="cmake make g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
-valgrind libstb-dev libgif-dev:i386 libbenchmark-dev:i386 wine wine32:i386"
+valgrind libstb-dev libgif-dev:i386 libbenchmark-dev:i386 wine wine32:i386 \
+g++-mingw-w64-i686-posix mingw-w64-i686-dev"
 
 missing=""
 for p in $packages; do

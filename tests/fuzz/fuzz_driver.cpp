@@ -6,7 +6,6 @@
 
 #include <cinttypes>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +13,9 @@
 
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
-#include "host/host.h"
 #include "host/message.h"
-#include "host/renderer.h"
 #include "platform/native/heap_control.h"
+#include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/x87_control_word.h"
 
 namespace {
@@ -83,7 +81,7 @@ private:
 }
 
 // A renderer that answers anything and keeps count of what it was asked.
-class AnyRenderer : public Renderer {
+class AnyRenderer : public NoopRenderer {
 public:
     explicit AnyRenderer(Random& random) : random_(random) {}
     int32_t LoadTexture(const char* name) override {
@@ -126,16 +124,16 @@ private:
 };
 
 // A host that may fail at each step of the attach and answers anything else.
-class AnyHost : public Host {
+class AnyHost : public NoopHost {
 public:
     AnyHost(Random& random, AnyRenderer& renderer, Camera& camera)
-        : random_(random), renderer_(renderer), camera_(camera) {}
+        : NoopHost(&renderer, &camera), random_(random), renderer_(renderer), camera_(camera) {}
     int32_t LookupId(const char*, const char*) override {
         ++lookups;
         return random_.AnyInt();
     }
     int32_t FindEntity(const char*, int32_t) override { return random_.Chance(30) ? -1 : random_.AnyInt(); }
-    int32_t SendEntityMessage(int32_t code, int32_t, int32_t, const char*, ...) override {
+    int32_t SendFlag(int32_t code, int32_t, int32_t, const char*, const int32_t*) override {
         ++messages;
         if (code != MSG_SUN_VISIBLE) ++renderer_.badCalls;
         return random_.AnyInt();

@@ -16,23 +16,9 @@ bool ParseFrameKind(const std::string& name, FrameKind& kind) {
     return true;
 }
 
-int32_t NoopRenderer::LoadTexture(const char*) { return 1; }
-int32_t NoopRenderer::DrawTriangle(const ScreenVertex*, int32_t) { return 0; }
-int32_t NoopRenderer::SetRenderState(int32_t, uint32_t) { return 0; }
-int32_t NoopRenderer::GetRenderState(int32_t, uint32_t* value) {
-    *value = 0;
-    return 0;
-}
-float NoopRenderer::RayTest(const float*, const float*, float*, float*, float*, float*, int32_t, const int32_t*) {
+float BenchRenderer::RayTest(const float*, const float*, float*, float*, float*, float*, int32_t, const int32_t*) {
     return rayResult;
 }
-
-int32_t NoopHost::LookupId(const char*, const char*) { return 1; }
-int32_t NoopHost::FindEntity(const char*, int32_t) { return 2; }
-int32_t NoopHost::SendEntityMessage(int32_t, int32_t, int32_t, const char*, ...) { return 0; }
-void* NoopHost::GetSubsystem(int32_t) { return this; }
-Renderer* NoopHost::GetRenderer(void*) { return &renderer_; }
-Camera* NoopHost::GetCamera(int32_t) { return &camera_; }
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
 #include "host/message.h"
+#include "tools/host_doubles/light_message.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct RecordedFrame {
     std::vector<int32_t> textures;
 };
 
-class RecordingRenderer : public NoopRenderer {
+class RecordingRenderer : public BenchRenderer {
 public:
     explicit RecordingRenderer(RecordedFrame& frame) : frame_(frame) {}
     int32_t DrawTriangle(const ScreenVertex* v, int32_t texture) override {
@@ -67,8 +68,8 @@ private:
 
 struct Setup {
     Camera camera = {};
-    NoopRenderer renderer;
-    NoopHost host{renderer, camera};
+    BenchRenderer renderer;
+    NoopHost host{&renderer, &camera};
     Entity* entity = nullptr;
 };
 
@@ -79,9 +80,8 @@ void Prepare(Setup& s, FrameKind kind) {
     s.camera.projectionScale = 1.0f;
     s.entity = CreateEntity(nullptr);
     s.entity->Init(&s.host);
-    const float block[4] = {0.0f, 388.0f, 284.0f, 512.0f};  // on screen at (900, 100)
-    Message light = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
-    s.entity->OnMessage(&light);
+    LightMessage light(388.0f, 284.0f, 512.0f);  // on screen at (900, 100)
+    s.entity->OnMessage(light.get());
     s.entity->SetTimeStep(400);
     s.renderer.rayResult = kind == FrameKind::Hidden ? 0.5f : 2.0f;
     s.entity->Render(0, 0);

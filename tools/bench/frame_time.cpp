@@ -5,6 +5,7 @@
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
 #include "host/message.h"
+#include "tools/host_doubles/light_message.h"
 
 namespace {
 
@@ -13,13 +14,12 @@ void Frames(benchmark::State& state, FrameKind kind) {
     camera.viewportRight = 1024;
     camera.viewportBottom = 768;
     camera.projectionScale = 1.0f;
-    NoopRenderer renderer;
-    NoopHost host(renderer, camera);
+    BenchRenderer renderer;
+    NoopHost host(&renderer, &camera);
     Entity* entity = CreateEntity(nullptr);
     entity->Init(&host);
-    const float block[4] = {0.0f, 388.0f, 284.0f, 512.0f};
-    Message light = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
-    entity->OnMessage(&light);
+    LightMessage light(388.0f, 284.0f, 512.0f);
+    entity->OnMessage(light.get());
     entity->SetTimeStep(400);
     renderer.rayResult = kind == FrameKind::Hidden ? 0.5f : 2.0f;
     entity->Render(0, 0);

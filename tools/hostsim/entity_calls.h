@@ -10,7 +10,8 @@ struct Message;
 // loads the DLL and calls the operations by their position in the entity's table.
 namespace entity_calls {
 
-// False when the module cannot be loaded or has no factory.
+// False when the module cannot be loaded or has no factory. The Windows build also sets its
+// standard output to write line ends as they are.
 bool LoadModule(const char* dllPath);
 
 void* Create();

@@ -1,25 +1,26 @@
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
 #include "entity_calls.h"
-#include "entity_slots.h"
-#include "windows_api.h"
+#include "tools/windows/entity_module.h"
+#include "tools/windows/entity_slots.h"
 
 namespace entity_calls {
 namespace {
 
-using Factory = void*(__cdecl*)(char*);
-Factory factory = nullptr;
+EntityModule module;
 
 }  // namespace
 
 bool LoadModule(const char* dllPath) {
-    void* module = LoadLibraryA(dllPath);
-    if (module == nullptr) {
-        return false;
-    }
-    factory = reinterpret_cast<Factory>(GetProcAddress(module, kFactoryName));
-    return factory != nullptr;
+    // The trace must be byte for byte the native one: no carriage returns before line ends.
+    _setmode(_fileno(stdout), _O_BINARY);
+    return module.Load(dllPath);
 }
 
-void* Create() { return factory(nullptr); }
+void* Create() { return module.Create(); }
 int32_t Init(void* entity, Host* host) { return CallSlot<int32_t>(entity, slot::kInit, host); }
 int32_t SetTimeStep(void* entity, uint32_t milliseconds) {
     return CallSlot<int32_t>(entity, slot::kSetTimeStep, milliseconds);
@@ -35,6 +36,6 @@ int32_t SetParam(void* entity, int32_t index, float value) {
 int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
     return CallSlot<int32_t>(entity, slot::kSetParams, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
-void Destroy(void* entity) { CallSlot<void*>(entity, slot::kDestructor, 1u); }
+void Destroy(void* entity) { DestroyEntity(entity); }
 
 }  // namespace entity_calls

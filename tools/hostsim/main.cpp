@@ -1,8 +1,12 @@
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "entity_calls.h"
 #include "numbers.h"
 #include "random_scene.h"
 #include "simulator.h"
-#include "system.h"
 #include "text_out.h"
 
 // hostsim [--dll PATH] SCENE_FILE          the trace of a scene
@@ -15,11 +19,7 @@ constexpr size_t kSceneCapacity = 1 << 20;
 char sceneText[kSceneCapacity];
 TextOut out;
 
-bool Is(const char* a, const char* b) {
-    for (; *a != '\0' && *a == *b; ++a, ++b) {
-    }
-    return *a == *b;
-}
+bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 int Usage() {
     out.Text("usage: hostsim [--dll PATH] SCENE | --random-scene SEED | --random-trace SEED | --parity FIRST COUNT");
@@ -53,10 +53,9 @@ int Parity(uint32_t first, uint32_t count) {
 
 }  // namespace
 
-int ProgramMain() {
-    const char* arguments[8];
-    int count = sys::Arguments(arguments, 8);
-    const char** a = arguments;
+int main(int argc, char** argv) {
+    int count = argc - 1;
+    char** a = argv + 1;
     const char* dll = "lensflare.dll";
     if (count >= 2 && Is(a[0], "--dll")) {
         dll = a[1];
@@ -89,11 +88,12 @@ int ProgramMain() {
     if (count != 1 || a[0][0] == '-') {
         return Usage();
     }
-    size_t length = 0;
-    if (!sys::ReadFile(a[0], sceneText, kSceneCapacity, length)) {
+    std::ifstream file(a[0], std::ios::binary);
+    const std::string scene((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file) {
         out.Text("hostsim: cannot read ").Text(a[0]).EndLine();
         out.Flush();
         return 2;
     }
-    return Play(sceneText);
+    return Play(scene.c_str());
 }

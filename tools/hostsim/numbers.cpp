@@ -1,35 +1,28 @@
 #include "numbers.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
 namespace {
 
-bool SameText(const char* a, const char* b) {
-    for (; *a != '\0' && *a == *b; ++a, ++b) {
-    }
-    return *a == *b;
-}
-
+// "0x" and one to eight hex digits: a 32-bit pattern.
 bool ParseHex(const char* text, uint32_t& bits) {
-    if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X') || text[2] == '\0') {
+    if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
         return false;
     }
-    bits = 0;
-    int digits = 0;
-    for (const char* p = text + 2; *p != '\0'; ++p, ++digits) {
-        const char c = *p;
-        uint32_t digit;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<uint32_t>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<uint32_t>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<uint32_t>(c - 'A' + 10);
-        } else {
-            return false;
-        }
-        bits = (bits << 4) | digit;
+    const char* digits = text + 2;
+    const char* end = digits + std::strlen(digits);
+    if (end == digits || end - digits > 8) {
+        return false;
     }
-    return digits <= 8;
+    const auto [stop, error] = std::from_chars(digits, end, bits, 16);
+    return error == std::errc() && stop == end;
 }
+
+const char* WithoutPlus(const char* text) { return *text == '+' ? text + 1 : text; }
 
 }  // namespace
 
@@ -39,87 +32,54 @@ bool ParseInt(const char* text, int32_t& value) {
         value = static_cast<int32_t>(bits);
         return true;
     }
+    // Decimal, wrapping into 32 bits as the host's own integers do.
     const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') {
-        ++text;
-    }
-    if (*text == '\0') {
+    const char* digits = negative ? text + 1 : WithoutPlus(text);
+    const char* end = digits + std::strlen(digits);
+    uint64_t magnitude = 0;
+    const auto [stop, error] = std::from_chars(digits, end, magnitude);
+    if (error != std::errc() || stop != end) {
         return false;
     }
-    uint32_t magnitude = 0;
-    for (; *text != '\0'; ++text) {
-        if (*text < '0' || *text > '9') {
-            return false;
-        }
-        magnitude = magnitude * 10u + static_cast<uint32_t>(*text - '0');
-    }
-    value = static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
+    const uint32_t low = static_cast<uint32_t>(magnitude);
+    value = static_cast<int32_t>(negative ? 0u - low : low);
     return true;
 }
 
 bool ParseFloat(const char* text, float& value) {
     uint32_t bits;
     if (ParseHex(text, bits)) {
-        __builtin_memcpy(&value, &bits, sizeof value);
+        std::memcpy(&value, &bits, sizeof value);
         return true;
     }
     const bool negative = *text == '-';
-    if (*text == '-' || *text == '+') {
-        ++text;
-    }
-    if (SameText(text, "nan")) {
-        bits = 0x7fc00000u | (negative ? 0x80000000u : 0u);
-        __builtin_memcpy(&value, &bits, sizeof value);
+    const char* number = negative ? text + 1 : WithoutPlus(text);
+    if (std::strcmp(number, "nan") == 0) {
+        value = negative ? -std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::quiet_NaN();
         return true;
     }
-    if (SameText(text, "inf")) {
-        value = negative ? -__builtin_inff() : __builtin_inff();
+    if (std::strcmp(number, "inf") == 0) {
+        value = negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
         return true;
     }
-    // Up to nine significant digits as an integer, then scaled by powers of ten in double.
-    int32_t mantissa = 0;
-    int significant = 0;
-    int exponent = 0;
-    bool anyDigit = false;
-    bool fraction = false;
-    for (; *text != '\0' && *text != 'e' && *text != 'E'; ++text) {
-        if (*text == '.' && !fraction) {
-            fraction = true;
-            continue;
-        }
-        if (*text < '0' || *text > '9') {
-            return false;
-        }
-        anyDigit = true;
-        if (significant < 9) {
-            mantissa = mantissa * 10 + (*text - '0');
-            if (mantissa != 0) {
-                ++significant;
-            }
-            if (fraction) {
-                --exponent;
-            }
-        } else if (!fraction) {
-            ++exponent;
-        }
-    }
-    if (!anyDigit) {
+    const char* end = number + std::strlen(number);
+    if (end == number || *number == '-') {
         return false;
     }
-    if (*text == 'e' || *text == 'E') {
-        int32_t power;
-        if (!ParseInt(text + 1, power) || power < -400 || power > 400) {
-            return false;
-        }
-        exponent += power;
+    const auto [stop, error] = std::from_chars(number, end, value, std::chars_format::general);
+    if (stop != end) {
+        return false;
     }
-    double v = static_cast<double>(mantissa);
-    for (; exponent > 0; --exponent) {
-        v *= 10.0;
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the float range: infinity for large magnitudes, zero for small ones.
+        double wide = 0.0;
+        std::from_chars(number, end, wide, std::chars_format::general);
+        value = wide > 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    } else if (error != std::errc()) {
+        return false;
     }
-    for (; exponent < 0; ++exponent) {
-        v /= 10.0;
+    if (negative) {
+        value = -value;
     }
-    value = static_cast<float>(negative ? -v : v);
     return true;
 }

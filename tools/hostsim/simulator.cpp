@@ -1,8 +1,12 @@
 #include "simulator.h"
 
+#include <cstring>
+
 #include "entity_calls.h"
 #include "host/message.h"
 #include "numbers.h"
+#include "tools/host_doubles/float_bits.h"
+#include "tools/host_doubles/light_message.h"
 #include "tools/host_doubles/x87_control_word.h"
 
 namespace {
@@ -10,11 +14,7 @@ namespace {
 constexpr int kMaxWords = 16;
 constexpr int kMaxLine = 512;
 
-bool Is(const char* a, const char* b) {
-    for (; *a != '\0' && *a == *b; ++a, ++b) {
-    }
-    return *a == *b;
-}
+bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 bool Ints(char** words, int count, int32_t* values) {
     for (int i = 0; i < count; ++i) {
@@ -37,12 +37,6 @@ bool Floats(char** words, int count, float* values) {
 bool YesNo(const char* word, bool& value) {
     value = Is(word, "yes");
     return value || Is(word, "no");
-}
-
-uint32_t Bits(float value) {
-    uint32_t bits;
-    __builtin_memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 }  // namespace
@@ -246,12 +240,12 @@ bool Simulator::EntityStep(char** words, int count) {
         }
         Result(entity_calls::SetTimeStep(entity, static_cast<uint32_t>(milliseconds)));
     } else if (Is(step, "light") && count == 4) {
-        float block[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (!Floats(words + 1, 3, block + 1)) {
+        float xyz[3];
+        if (!Floats(words + 1, 3, xyz)) {
             return false;
         }
-        Message message = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
-        Result(entity_calls::OnMessage(entity, &message));
+        LightMessage message(xyz[0], xyz[1], xyz[2]);
+        Result(entity_calls::OnMessage(entity, message.get()));
     } else if (Is(step, "enable") && count == 2) {
         int32_t data;
         if (!ParseInt(words[1], data)) {

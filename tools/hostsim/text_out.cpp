@@ -1,6 +1,10 @@
 #include "text_out.h"
 
-#include "system.h"
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 void TextOut::CaptureInto(char* buffer, size_t capacity) {
     capture_ = buffer;
@@ -40,80 +44,59 @@ TextOut& TextOut::Text(const char* text) {
     return *this;
 }
 
+TextOut& TextOut::Text(const char* begin, const char* end) {
+    for (; begin != end; ++begin) {
+        Put(*begin);
+    }
+    return *this;
+}
+
 TextOut& TextOut::Char(char c) {
     Put(c);
     return *this;
 }
 
 TextOut& TextOut::Unsigned(uint32_t value) {
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10u);
-        value /= 10u;
-    } while (value != 0u);
-    while (count > 0) {
-        Put(digits[--count]);
-    }
-    return *this;
+    char digits[16];
+    return Text(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 TextOut& TextOut::Int(int32_t value) {
-    if (value < 0) {
-        Put('-');
-        return Unsigned(0u - static_cast<uint32_t>(value));
-    }
-    return Unsigned(static_cast<uint32_t>(value));
+    char digits[16];
+    return Text(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 TextOut& TextOut::Hex(uint32_t value) {
-    Text("0x");
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        Put("0123456789abcdef"[(value >> shift) & 0xfu]);
-    }
-    return *this;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "0x%08x", static_cast<unsigned>(value));
+    return Text(digits);
 }
 
-// Nine significant digits, found with the same double arithmetic in every build, so the text
-// is the same wherever it is made; the bit pattern beside it is the exact value.
+// Nine significant digits, correctly rounded by the standard library in every build, laid out
+// without an exponent from 1e-5 to below 1e9; the bit pattern beside it is the exact value.
 TextOut& TextOut::Decimal(float value) {
-    uint32_t bits;
-    __builtin_memcpy(&bits, &value, sizeof bits);
-    if ((bits & 0x7f800000u) == 0x7f800000u) {
-        if ((bits & 0x007fffffu) != 0u) {
-            return Text("nan");
-        }
-        return Text(bits >> 31 ? "-inf" : "inf");
+    if (std::isnan(value)) {
+        return Text("nan");
     }
-    if (bits >> 31) {
+    if (std::isinf(value)) {
+        return Text(value < 0.0f ? "-inf" : "inf");
+    }
+    if (std::signbit(value)) {
         Put('-');
+        value = -value;
     }
-    double v = static_cast<double>(value);
-    if (v < 0.0) {
-        v = -v;
-    }
-    if (v == 0.0) {
+    if (value == 0.0f) {
         return Text("0");
     }
+    // d.dddddddde[+-]x: the nine digits, then the exponent.
+    char scientific[32];
+    const char* end =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific, 8).ptr;
+    char digits[9] = {scientific[0]};
+    std::memcpy(digits + 1, scientific + 2, 8);
     int exponent = 0;
-    while (v >= 10.0) {
-        v /= 10.0;
-        ++exponent;
-    }
-    while (v < 1.0) {
-        v *= 10.0;
-        --exponent;
-    }
-    int32_t mantissa = static_cast<int32_t>(v * 1e8 + 0.5);
-    if (mantissa >= 1000000000) {
-        mantissa /= 10;
-        ++exponent;
-    }
-    char digits[9];
-    for (int i = 8; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + mantissa % 10);
-        mantissa /= 10;
-    }
+    const char* e = std::find(static_cast<const char*>(scientific), end, 'e');
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
     int last = 8;
     while (last > 0 && digits[last] == '0') {
         --last;
@@ -124,28 +107,19 @@ TextOut& TextOut::Decimal(float value) {
             for (int i = -1; i > exponent; --i) {
                 Put('0');
             }
-            for (int i = 0; i <= last; ++i) {
-                Put(digits[i]);
-            }
-            return *this;
+            return Text(digits, digits + last + 1);
         }
-        for (int i = 0; i <= exponent; ++i) {
-            Put(i <= 8 ? digits[i] : '0');
-        }
+        Text(digits, digits + exponent + 1);
         if (last > exponent) {
             Put('.');
-            for (int i = exponent + 1; i <= last; ++i) {
-                Put(digits[i]);
-            }
+            Text(digits + exponent + 1, digits + last + 1);
         }
         return *this;
     }
     Put(digits[0]);
     if (last > 0) {
         Put('.');
-        for (int i = 1; i <= last; ++i) {
-            Put(digits[i]);
-        }
+        Text(digits + 1, digits + last + 1);
     }
     Put('e');
     return Int(exponent);
@@ -153,7 +127,7 @@ TextOut& TextOut::Decimal(float value) {
 
 TextOut& TextOut::Float(float value) {
     uint32_t bits;
-    __builtin_memcpy(&bits, &value, sizeof bits);
+    std::memcpy(&bits, &value, sizeof bits);
     Decimal(value).Text(" (");
     return Hex(bits).Char(')');
 }
@@ -162,7 +136,8 @@ void TextOut::EndLine() { Put('\n'); }
 
 void TextOut::Flush() {
     if (length_ > 0) {
-        sys::WriteOut(buffer_, length_);
+        std::fwrite(buffer_, 1, length_, stdout);
+        std::fflush(stdout);
         length_ = 0;
     }
 }

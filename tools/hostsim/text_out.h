@@ -1,7 +1,7 @@
 #pragma once
 
-#include <stddef.h>
-#include <stdint.h>
+#include <cstddef>
+#include <cstdint>
 
 // Collects the trace line by line. Lines go to standard output, or only into a running hash
 // when many scenes are compared by their hashes.
@@ -15,6 +15,7 @@ public:
     uint64_t Hash() const { return hash_; }
 
     TextOut& Text(const char* text);
+    TextOut& Text(const char* begin, const char* end);
     TextOut& Char(char c);
     TextOut& Int(int32_t value);
     TextOut& Unsigned(uint32_t value);

@@ -1,6 +1,6 @@
 #include "trace_host.h"
 
-#include <stdarg.h>
+#include "tools/host_doubles/texture_name.h"
 
 namespace {
 
@@ -32,11 +32,7 @@ void DefaultHostScript(HostScript& script) {
 }
 
 int32_t TraceRenderer::LoadTexture(const char* fileName) {
-    int32_t index = -1;
-    // "lensflareK.tf" names texture K.
-    if (fileName != nullptr && fileName[9] >= '0' && fileName[9] <= '9') {
-        index = fileName[9] - '0';
-    }
+    const int32_t index = FlareTextureIndex(fileName);
     const int32_t handle = index == script_.refuseTexture ? -1 : script_.textureBase + index;
     out_.Text("  renderer.LoadTexture(");
     Quoted(out_, fileName);
@@ -100,11 +96,7 @@ int32_t TraceHost::FindEntity(const char* name, int32_t zero) {
     return script_.meteoId;
 }
 
-int32_t TraceHost::SendEntityMessage(int32_t code, int32_t target, int32_t zero, const char* format, ...) {
-    va_list rest;
-    va_start(rest, format);
-    const int32_t* flag = va_arg(rest, const int32_t*);
-    va_end(rest);
+int32_t TraceHost::SendFlag(int32_t code, int32_t target, int32_t zero, const char* format, const int32_t* flag) {
     out_.Text("  host.SendEntityMessage(").Int(code).Text(", ").Int(target).Text(", ").Int(zero).Text(", ");
     Quoted(out_, format);
     const uintptr_t offset = reinterpret_cast<uintptr_t>(flag) - reinterpret_cast<uintptr_t>(entity);
@@ -121,10 +113,10 @@ void* TraceHost::GetSubsystem(int32_t which) {
 Renderer* TraceHost::GetRenderer(void* subsystem) {
     out_.Text("  host.GetRenderer(").Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(subsystem))).Text(") -> ");
     out_.Text(script_.hasRenderer ? "renderer" : "null").EndLine();
-    return script_.hasRenderer ? &renderer_ : nullptr;
+    return script_.hasRenderer ? renderer_ : nullptr;
 }
 
 Camera* TraceHost::GetCamera(int32_t which) {
     out_.Text("  host.GetCamera(").Int(which).Text(") -> ").Text(script_.hasCamera ? "camera" : "null").EndLine();
-    return script_.hasCamera ? &camera_ : nullptr;
+    return script_.hasCamera ? camera_ : nullptr;
 }

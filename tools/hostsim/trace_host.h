@@ -1,8 +1,7 @@
 #pragma once
 
-#include "host/host.h"
-#include "host/renderer.h"
 #include "text_out.h"
+#include "tools/host_doubles/noop_host.h"
 
 // What the simulated host and renderer answer; scene lines set it.
 struct HostScript {
@@ -21,7 +20,7 @@ struct HostScript {
 void DefaultHostScript(HostScript& script);
 
 // A renderer that answers from the script and writes each call into the trace.
-class TraceRenderer : public Renderer {
+class TraceRenderer : public NoopRenderer {
 public:
     TraceRenderer(const HostScript& script, const Camera& camera, TextOut& out)
         : script_(script), camera_(camera), out_(out) {}
@@ -43,13 +42,13 @@ private:
 
 // A host that answers from the script and writes each call into the trace. Addresses that
 // differ from run to run are written by what they point at.
-class TraceHost : public Host {
+class TraceHost : public NoopHost {
 public:
     TraceHost(const HostScript& script, Camera& camera, TraceRenderer& renderer, TextOut& out)
-        : script_(script), camera_(camera), renderer_(renderer), out_(out) {}
+        : NoopHost(&renderer, &camera), script_(script), out_(out) {}
     int32_t LookupId(const char* name, const char* kind) override;
     int32_t FindEntity(const char* name, int32_t zero) override;
-    int32_t SendEntityMessage(int32_t code, int32_t target, int32_t zero, const char* format, ...) override;
+    int32_t SendFlag(int32_t code, int32_t target, int32_t zero, const char* format, const int32_t* flag) override;
     void* GetSubsystem(int32_t which) override;
     Renderer* GetRenderer(void* subsystem) override;
     Camera* GetCamera(int32_t which) override;
@@ -59,9 +58,5 @@ public:
 
 private:
     const HostScript& script_;
-    Camera& camera_;
-    TraceRenderer& renderer_;
     TextOut& out_;
 };
-
-constexpr uintptr_t kSubsystemHandle = 0x5150;

@@ -4,6 +4,7 @@
 
 #include "flare/factory.h"
 #include "host/message.h"
+#include "tools/host_doubles/light_message.h"
 
 namespace {
 
@@ -69,9 +70,8 @@ void PreviewSession::Frame(const CameraPose& pose, SkyDirection sun, uint32_t mi
 
     float sunPosition[3];
     SunPosition(scene_, sun, sunPosition);
-    const float block[4] = {0.0f, sunPosition[0], sunPosition[1], sunPosition[2]};
-    Message light = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
-    entity_->OnMessage(&light);
+    LightMessage light(sunPosition[0], sunPosition[1], sunPosition[2]);
+    entity_->OnMessage(light.get());
     entity_->SetTimeStep(milliseconds);
 
     renderer_.Clear(0, 0, 0);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "tools/host_doubles/texture_name.h"
+
 namespace {
 
 constexpr float kNoHit = 2.0f;
@@ -73,14 +75,8 @@ uint32_t SoftwareRenderer::State(int32_t state) const {
 }
 
 int32_t SoftwareRenderer::LoadTexture(const char* fileName) {
-    const std::string name = fileName != nullptr ? fileName : "";
-    if (name.size() == 13 && name.compare(0, 9, "lensflare") == 0 && name.compare(10, 3, ".tf") == 0) {
-        const int index = name[9] - '0';
-        if (index >= 0 && index < static_cast<int>(textures_.size())) {
-            return index;
-        }
-    }
-    return -1;
+    const int32_t index = FlareTextureIndex(fileName);
+    return index < static_cast<int32_t>(textures_.size()) ? index : -1;
 }
 
 int32_t SoftwareRenderer::SetRenderState(int32_t state, uint32_t value) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <stdint.h>
+#include <cstdint>
+#include <cstring>
 
 // The entity as the host sees it: an object whose first word is its table of operations,
 // called by position with the thiscall convention, and whose state lies at fixed offsets.
@@ -37,11 +38,14 @@ Result CallSlot(void* object, int position, Arguments... arguments) {
 template <typename Field>
 Field ReadField(const void* object, int offset) {
     Field value;
-    __builtin_memcpy(&value, static_cast<const char*>(object) + offset, sizeof value);
+    std::memcpy(&value, static_cast<const char*>(object) + offset, sizeof value);
     return value;
 }
 
-// Byte offsets of the entity's state that the test host's checks read.
+// Destroys an entity as the host does: position 0 with the flag that frees its memory.
+inline void DestroyEntity(void* entity) { CallSlot<void*>(entity, slot::kDestructor, 1u); }
+
+// Byte offsets of the entity's state that the Wine test host's checks read.
 namespace field {
 
 constexpr int kKind = 12;

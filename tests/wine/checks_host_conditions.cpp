@@ -1,9 +1,9 @@
 #include "checks.h"
 #include "console.h"
-#include "entity_slots.h"
 #include "host/message.h"
 #include "scripted_host.h"
 #include "tools/host_doubles/x87_control_word.h"
+#include "tools/windows/entity_slots.h"
 
 // The conditions of a real Direct3D host: the thread's x87 precision as a device leaves it,
 // large camera angles, light messages at unmapped or odd addresses, far and near lights, and a
@@ -51,15 +51,15 @@ struct Fixture {
     CallLog log;
 };
 
-void* AttachedEntity(const LoadedModule& module, Fixture& f) {
+void* AttachedEntity(const EntityModule& module, Fixture& f) {
     MakeScriptedHost(f.host, f.renderer, f.camera, f.log);
-    void* entity = module.createEntity(nullptr);
+    void* entity = module.Create(nullptr);
     CallSlot<int32_t>(entity, slot::kInit, &f.host);
     CallSlot<int32_t>(entity, slot::kSetTimeStep, 100u);
     return entity;
 }
 
-void CheckFramesUnderEachControlWord(const LoadedModule& module) {
+void CheckFramesUnderEachControlWord(const EntityModule& module) {
     static Fixture f;
     static CallLog reference;
     const uint16_t words[] = {kX87Windows, kX87Direct3D9, kX87Extended};
@@ -88,7 +88,7 @@ void CheckFramesUnderEachControlWord(const LoadedModule& module) {
     }
 }
 
-void CheckLightMessages(const LoadedModule& module) {
+void CheckLightMessages(const EntityModule& module) {
     static Fixture f;
     void* entity = AttachedEntity(module, f);
     const float xyz[3] = {1.0f, 2.0f, 3.0f};
@@ -109,7 +109,7 @@ void CheckLightMessages(const LoadedModule& module) {
 
 // Lights 1e30 away and 1e-29 near, behind a building: the ray ends 1000 units toward them,
 // (300, 200, 1000) / |(3, 2, 10)| * 100, and the light is hidden.
-void CheckFarAndNearLights(const LoadedModule& module) {
+void CheckFarAndNearLights(const EntityModule& module) {
     static Fixture f;
     void* entity = AttachedEntity(module, f);
     f.renderer.rayResult = 0.5f;
@@ -127,7 +127,7 @@ void CheckFarAndNearLights(const LoadedModule& module) {
     DestroyEntity(entity);
 }
 
-void CheckUnreadableStates(const LoadedModule& module) {
+void CheckUnreadableStates(const EntityModule& module) {
     static Fixture f;
     void* entity = AttachedEntity(module, f);
     f.renderer.readsStates = false;
@@ -147,7 +147,7 @@ void CheckUnreadableStates(const LoadedModule& module) {
 
 }  // namespace
 
-void CheckDirect3DHostConditions(const LoadedModule& module) {
+void CheckDirect3DHostConditions(const EntityModule& module) {
     CheckFramesUnderEachControlWord(module);
     CheckLightMessages(module);
     CheckFarAndNearLights(module);

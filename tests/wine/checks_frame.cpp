@@ -1,16 +1,11 @@
 #include "checks.h"
 #include "console.h"
-#include "entity_slots.h"
 #include "host/message.h"
 #include "scripted_host.h"
+#include "tools/host_doubles/float_bits.h"
+#include "tools/windows/entity_slots.h"
 
 namespace {
-
-uint32_t Bits(float value) {
-    uint32_t bits;
-    __builtin_memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 constexpr int32_t kStates[5] = {27, 19, 20, 14, 28};
 constexpr uint32_t kFlareValues[5] = {1, 2, 2, 0, 0};
@@ -86,7 +81,7 @@ void CheckRowTwo(const Call& triangle, float x, float y, uint32_t colour) {
 
 }  // namespace
 
-void CheckDrawnFrame(const LoadedModule& module) {
+void CheckDrawnFrame(const EntityModule& module) {
     static ScriptedHost host;
     static ScriptedRenderer renderer;
     static Camera camera;
@@ -99,7 +94,7 @@ void CheckDrawnFrame(const LoadedModule& module) {
     camera.position[1] = 2.0f;
     camera.position[2] = 3.0f;
 
-    void* entity = module.createEntity(nullptr);
+    void* entity = module.Create(nullptr);
     CheckEqual(CallSlot<int32_t>(entity, slot::kInit, &host), 1, "frame entity attaches");
     SetLight(entity, 1.0f, 2.0f, 103.0f);  // straight ahead, on screen at (320, 240)
     CallSlot<int32_t>(entity, slot::kSetTimeStep, 100u);

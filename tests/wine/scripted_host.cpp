@@ -1,6 +1,8 @@
 #include "scripted_host.h"
 
 #include "console.h"
+#include "tools/host_doubles/noop_host.h"
+#include "tools/host_doubles/texture_name.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ Camera* __thiscall GetCamera(ScriptedHost* self, int32_t which) {
 int32_t __thiscall LoadTexture(ScriptedRenderer* self, const char* fileName) {
     Call& call = Record(self->log, Op::LoadTexture);
     CopyText(call.text[0], fileName);
-    const int32_t index = fileName[9] - '0';  // "lensflareN.tf"
+    const int32_t index = FlareTextureIndex(fileName);
     return index == self->refuseTexture ? -1 : self->firstTextureHandle + index;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <stdint.h>
+#include <cstdint>
 
 #include "host/camera.h"
 #include "host/screen_vertex.h"
@@ -61,7 +61,6 @@ struct ScriptedHost {
     int32_t modelId;
 };
 
-constexpr uintptr_t kSubsystemHandle = 0x5150;
 constexpr int kHostPositions = 78;
 constexpr int kRendererPositions = 33;
 

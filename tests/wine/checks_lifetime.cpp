@@ -1,39 +1,27 @@
+#include <windows.h>
+
 #include "checks.h"
 #include "console.h"
-#include "entity_slots.h"
 #include "scripted_host.h"
-#include "windows_api.h"
+#include "tools/windows/entity_slots.h"
 
 namespace {
 
-// The process heap's entry record, as HeapWalk fills it.
-struct HeapEntry {
-    void* data;
-    unsigned long size;
-    uint8_t overhead;
-    uint8_t regionIndex;
-    uint16_t flags;
-    unsigned long reserved[4];
-};
-static_assert(sizeof(HeapEntry) == 28, "PROCESS_HEAP_ENTRY layout");
-constexpr uint16_t kHeapEntryBusy = 0x0004;
-
 // Bytes held in blocks of the process heap, the heap the module allocates from.
 unsigned long BusyHeapBytes() {
-    HeapEntry entry;
-    __builtin_memset(&entry, 0, sizeof entry);
+    PROCESS_HEAP_ENTRY entry = {};
     unsigned long busy = 0;
-    void* heap = GetProcessHeap();
+    HANDLE heap = GetProcessHeap();
     while (HeapWalk(heap, &entry) != 0) {
-        if ((entry.flags & kHeapEntryBusy) != 0) {
-            busy += entry.size;
+        if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) {
+            busy += entry.cbData;
         }
     }
     return busy;
 }
 
-void LiveOneFrame(const LoadedModule& module, ScriptedHost& host, CallLog& log) {
-    void* entity = module.createEntity(nullptr);
+void LiveOneFrame(const EntityModule& module, ScriptedHost& host, CallLog& log) {
+    void* entity = module.Create(nullptr);
     CallSlot<int32_t>(entity, slot::kInit, &host);
     CallSlot<int32_t>(entity, slot::kRender, 0, 0);
     DestroyEntity(entity);
@@ -42,14 +30,14 @@ void LiveOneFrame(const LoadedModule& module, ScriptedHost& host, CallLog& log) 
 
 }  // namespace
 
-void CheckLifetime(const LoadedModule& module) {
+void CheckLifetime(const EntityModule& module) {
     static ScriptedHost host;
     static ScriptedRenderer renderer;
     static Camera camera;
     static CallLog log;
     MakeScriptedHost(host, renderer, camera, log);
 
-    void* entity = module.createEntity(nullptr);
+    void* entity = module.Create(nullptr);
     CheckEqual(reinterpret_cast<uintptr_t>(CallSlot<void*>(entity, slot::kDestructor, 1u)),
                reinterpret_cast<uintptr_t>(entity), "the deleting destructor answers the object");
 

@@ -2,7 +2,7 @@
 
 // Output and check counting for the test host. Every line goes out at once, so nothing is lost
 // when a crash ends the process.
-void Print(const char* format, ...);
+void Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Counts the check and prints it when it fails.
 bool Check(bool condition, const char* what);

@@ -1,7 +1,8 @@
 #include "checks.h"
 #include "console.h"
-#include "entity_slots.h"
 #include "scripted_host.h"
+#include "tools/host_doubles/noop_host.h"
+#include "tools/windows/entity_slots.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ struct Attach {
 
 }  // namespace
 
-void CheckInit(const LoadedModule& module) {
+void CheckInit(const EntityModule& module) {
     static Attach a;
 
     MakeScriptedHost(a.host, a.renderer, a.camera, a.log);
-    void* entity = module.createEntity(nullptr);
+    void* entity = module.Create(nullptr);
     CheckEqual(CallSlot<int32_t>(entity, slot::kInit, &a.host), 1, "Init with a full host answers 1");
     CheckAttachCalls(a.log, 8, "a full Init makes eight calls");
     CheckEqual(ReadField<int32_t>(entity, field::kKind), 17, "Init stores the class code");
@@ -68,7 +69,7 @@ void CheckInit(const LoadedModule& module) {
     CheckEqual(ReadField<uint32_t>(entity, row16 + 12), 0x42a00000, "element 16 red");
     DestroyEntity(entity);
 
-    entity = module.createEntity(nullptr);
+    entity = module.Create(nullptr);
     MakeScriptedHost(a.host, a.renderer, a.camera, a.log);
     CheckEqual(CallSlot<int32_t>(entity, slot::kInit, static_cast<ScriptedHost*>(nullptr)), 0, "null host");
     CheckEqual(a.log.count, 0, "a null host is not called");
@@ -100,7 +101,7 @@ void CheckInit(const LoadedModule& module) {
         }
         a.renderer.refuseTexture = f.refuseTexture;
         a.host.meteoId = f.meteoId;
-        entity = module.createEntity(nullptr);
+        entity = module.Create(nullptr);
         CheckEqual(CallSlot<int32_t>(entity, slot::kInit, &a.host), 0, f.what);
         CheckAttachCalls(a.log, f.calls, f.what);
         a.log.count = 0;

@@ -1,16 +1,12 @@
+#include <windows.h>
+
 #include "checks.h"
 #include "console.h"
-#include "entity_slots.h"
 #include "host/message.h"
-#include "windows_api.h"
+#include "tools/host_doubles/float_bits.h"
+#include "tools/windows/entity_slots.h"
 
 namespace {
-
-uint32_t Bits(float value) {
-    uint32_t bits;
-    __builtin_memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 int32_t SendMessage(void* entity, int32_t code, uint32_t data) {
     Message message = {0, code, 0, 0, data};
@@ -19,15 +15,15 @@ int32_t SendMessage(void* entity, int32_t code, uint32_t data) {
 
 }  // namespace
 
-void CheckExports(const LoadedModule& module) {
-    Check(GetProcAddress(module.handle, "CreateEntity") == nullptr, "no undecorated factory export");
-    Check(GetProcAddress(module.handle, "_DllMainCRTStartup") == nullptr, "the entry point is not exported");
+void CheckExports(const EntityModule& module) {
+    Check(GetProcAddress(module.handle(), "CreateEntity") == nullptr, "no undecorated factory export");
+    Check(GetProcAddress(module.handle(), "_DllMainCRTStartup") == nullptr, "the entry point is not exported");
 }
 
-void CheckConstructionAndDefaults(const LoadedModule& module) {
-    void* first = module.createEntity(nullptr);
+void CheckConstructionAndDefaults(const EntityModule& module) {
+    void* first = module.Create(nullptr);
     char name[] = "anything";
-    void* second = module.createEntity(name);
+    void* second = module.Create(name);
     Check(first != nullptr && second != nullptr && first != second, "each factory call makes a new entity");
 
     CheckEqual(ReadField<uint8_t>(first, field::kEnabled), 1, "a new entity is enabled");
@@ -50,8 +46,8 @@ void CheckConstructionAndDefaults(const LoadedModule& module) {
     DestroyEntity(second);
 }
 
-void CheckMessagesAndTimeStep(const LoadedModule& module) {
-    void* entity = module.createEntity(nullptr);
+void CheckMessagesAndTimeStep(const EntityModule& module) {
+    void* entity = module.Create(nullptr);
 
     CheckEqual(CallSlot<int32_t>(entity, slot::kSetTimeStep, 16u), 1, "SetTimeStep answers 1");
     CheckEqual(ReadField<uint32_t>(entity, field::kTimeStep), Bits(16.0f * 0.001f), "16 ms is 0.016 s");
@@ -83,8 +79,8 @@ void CheckMessagesAndTimeStep(const LoadedModule& module) {
     DestroyEntity(entity);
 }
 
-void CheckParametersAndCommands(const LoadedModule& module) {
-    void* entity = module.createEntity(nullptr);
+void CheckParametersAndCommands(const EntityModule& module) {
+    void* entity = module.Create(nullptr);
     const uint32_t signallingNan = 0x7fa00001u;
     CheckEqual(CallSlot<int32_t>(entity, slot::kSetParams, Bits(1.0f), Bits(2.0f), Bits(3.0f), Bits(4.0f),
                                  signallingNan, Bits(6.0f)),

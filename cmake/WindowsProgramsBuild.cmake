@@ -1,0 +1,37 @@
+# 32-bit Windows programs with mingw-w64 (a real C and C++ runtime), which load the DLL built
+# by the win32 presets and call it only by table position; and the Wine tests that run them.
+
+# Every DLL the Wine tests hold to the same traces: the main build's, and the one the
+# MSVC-style compiler driver builds when it is there.
+set(LENSFLARE_DLLS "main=${PROJECT_SOURCE_DIR}/dist/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/lensflare.dll"
+    CACHE STRING "NAME=PATH of each DLL the Wine tests run")
+set(LENSFLARE_NATIVE_HOSTSIM ${PROJECT_SOURCE_DIR}/build/native/tools/hostsim/hostsim
+    CACHE FILEPATH "The native build's host simulator, for the parity test")
+set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
+
+add_subdirectory(tools/host_doubles)
+add_subdirectory(tools/windows)
+add_subdirectory(tools/hostsim)
+
+# lensflare_wine_test(NAME LABELS COMMAND...): one test per DLL, named NAME.DLLNAME, with
+# @DLL@ in the command standing for the DLL's path.
+function(lensflare_wine_test name labels)
+    foreach(entry ${LENSFLARE_DLLS})
+        string(REPLACE "=" ";" pair ${entry})
+        list(GET pair 0 dll_name)
+        list(GET pair 1 dll_path)
+        set(command)
+        foreach(word ${ARGN})
+            string(REPLACE "@DLL@" ${dll_path} word ${word})
+            list(APPEND command ${word})
+        endforeach()
+        add_test(NAME ${name}.${dll_name} COMMAND ${command})
+        set_tests_properties(${name}.${dll_name} PROPERTIES LABELS "wine;${labels}"
+            ENVIRONMENT WINEPREFIX=${LENSFLARE_WINEPREFIX})
+    endforeach()
+endfunction()
+
+add_subdirectory(tests/wine)
+add_subdirectory(tests/scenes)
+add_subdirectory(tests/parity)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "tools/windows/entity_module.h"
+
+void CheckExports(const EntityModule& module);
+void CheckConstructionAndDefaults(const EntityModule& module);
+void CheckInit(const EntityModule& module);
+void CheckMessagesAndTimeStep(const EntityModule& module);
+void CheckParametersAndCommands(const EntityModule& module);
+void CheckLifetime(const EntityModule& module);
+void CheckDrawnFrame(const EntityModule& module);
+void CheckDirect3DHostConditions(const EntityModule& module);
