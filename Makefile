@@ -2,9 +2,10 @@
 # shipping DLL), `win32-cl` (the same DLL through the MSVC-style driver) and `windows` (the
 # Windows programs that load the DLL, and the Wine tests).
 JOBS ?= $(shell nproc)
+VERSION := $(shell sed -n 's/^project.lensflare VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 WINEPREFIX_DIR := $(CURDIR)/build/windows/wineprefix
 
-.PHONY: all deps native dll dll-cl windows sanitize-build sanitize fuzz bench test demo wine-demo clean
+.PHONY: all deps native dll dll-cl windows dist format-check sanitize-build sanitize fuzz bench test demo wine-demo clean
 
 all: test
 
@@ -64,6 +65,21 @@ demo: dll native
 wine-demo: windows
 	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh build/windows/tools/hostsim/hostsim.exe \
 		--dll dist/lensflare.dll tests/scenes/seventeen-rows.scene
+
+# What ships: the DLL, the flare textures as PNG files and how to drop them into the host.
+DIST_STAGE := build/dist/lensflare-$(VERSION)
+dist: dll native
+	rm -rf $(DIST_STAGE) dist/lensflare-$(VERSION).zip
+	mkdir -p $(DIST_STAGE)
+	cp dist/lensflare.dll $(DIST_STAGE)/
+	./build/native/tools/preview/preview --write-textures $(DIST_STAGE)/textures
+	sed 's/@VERSION@/$(VERSION)/' docs/dropping-it-in.txt > $(DIST_STAGE)/README.txt
+	cd build/dist && cmake -E tar cf $(CURDIR)/dist/lensflare-$(VERSION).zip --format=zip lensflare-$(VERSION)
+	@echo "dist/lensflare-$(VERSION).zip"
+
+# Every C++ file as .clang-format lays it out.
+format-check: deps
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build dist out

@@ -17,6 +17,10 @@ endfunction()
 lensflare_import_library(module_kernel32 ${PROJECT_SOURCE_DIR}/platform/win32/kernel32.def)
 lensflare_import_library(module_user32 ${PROJECT_SOURCE_DIR}/platform/win32/user32.def)
 
+enable_language(RC)
+# The version a user sees in the file's properties, from the project's version.
+configure_file(${PROJECT_SOURCE_DIR}/platform/win32/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
+
 set(LENSFLARE_DEF ${PROJECT_SOURCE_DIR}/platform/win32/lensflare.def)
 add_library(lensflare SHARED
     ${LENSFLARE_MODULE_SOURCES}
@@ -24,6 +28,7 @@ add_library(lensflare SHARED
     platform/win32/format_win32.cpp
     platform/win32/crt_support.cpp
     platform/win32/dll_entry.cpp
+    ${CMAKE_BINARY_DIR}/version.rc
 )
 target_include_directories(lensflare PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})

@@ -1,8 +1,12 @@
-#include "flare/flare_constants.h"
 #include "flare/lens_flare.h"
 #include "flare/viewport.h"
 
 namespace {
+
+// Sprites are drawn at a fixed depth, and their specular colour is opaque black.
+constexpr float kSpriteDepth = 0.5f;
+constexpr float kSpriteRhw = 0.5f;
+constexpr uint32_t kSpriteSpecular = 0xff000000u;
 
 // The square as its four edges with the texture coordinate at each. The corners are
 // top-left (left, top), top-right (right, top), bottom-right (right, bottom) and bottom-left

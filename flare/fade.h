@@ -1,6 +1,8 @@
 #pragma once
 
-#include "flare/flare_constants.h"
+constexpr float kFadeRatePerSecond = 3.0f;
+constexpr float kFullFade = 1.0f;
+constexpr float kNoFade = 0.0f;
 
 // Moves the fade toward 1 while the light is visible and toward 0 while it is hidden, at
 // kFadeRatePerSecond, so a full fade takes a third of a second of time steps.

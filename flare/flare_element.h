@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flare/flare_constants.h"
+#include "platform/platform.h"
 
 // One element of the flare: a coloured square on the axis from the light through the
 // viewport centre.
@@ -18,6 +18,8 @@ static_assert(offsetof(FlareElement, relativeSize) == 8, "FlareElement layout");
 static_assert(offsetof(FlareElement, red) == 12, "FlareElement layout");
 static_assert(offsetof(FlareElement, blue) == 20, "FlareElement layout");
 static_assert(sizeof(FlareElement) == 28, "FlareElement layout");
+
+constexpr int32_t kFlareElementCount = 17;
 
 // The built-in table, in drawing order. Read-only; each entity draws from its own copy.
 extern const FlareElement kFlareElements[kFlareElementCount];

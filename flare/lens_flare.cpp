@@ -3,6 +3,20 @@
 #include "host/message.h"
 #include "platform/format.h"
 
+namespace {
+
+constexpr int32_t kLensFlareKind = 17;
+constexpr float kIntensity = 0.5f;
+constexpr float kMillisecondsToSeconds = 0.001f;
+constexpr const char* kTextureNameFormat = "lensflare%d.tf";
+constexpr const char* kMeteoName = "meteo";
+constexpr int32_t kRendererSubsystem = 2;
+constexpr int32_t kMainCamera = 0;
+constexpr int32_t kNoEntity = -1;
+constexpr uint32_t kEnableFlagMask = 0xffu;  // the enable switch is its data's low byte
+
+}  // namespace
+
 LensFlare::LensFlare()
     : enabled(true),
       reserved5(),

@@ -8,6 +8,8 @@
 
 struct Viewport;
 
+constexpr int32_t kTextureCount = 4;
+
 // The lens-flare entity: follows a light, fades with its visibility and draws seventeen
 // additively blended squares on the line from the light through the viewport centre.
 class LensFlare : public Entity {

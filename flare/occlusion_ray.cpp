@@ -1,7 +1,13 @@
 #include "flare/occlusion_ray.h"
 
-#include "flare/flare_constants.h"
 #include "platform/maths.h"
+
+namespace {
+
+constexpr float kRayLength = 1000.0f;
+constexpr int32_t kIdListEnd = -1;
+
+}  // namespace
 
 OcclusionRay MakeOcclusionRay(const Camera& camera, const SunProjection& projection, int32_t modelId) {
     OcclusionRay ray;

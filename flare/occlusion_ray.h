@@ -3,7 +3,7 @@
 #include "flare/sun_projection.h"
 
 // The ray the renderer tests for occlusion: from a copy of the camera position to the point
-// kRayLength away in the light's direction, against the ids {model id, end mark}.
+// 1000 units away in the light's direction, against the ids {model id, end mark}.
 struct OcclusionRay {
     float from[3];
     float to[3];

@@ -1,11 +1,17 @@
 #include "flare/fade.h"
-#include "flare/flare_constants.h"
 #include "flare/lens_flare.h"
 #include "flare/occlusion_ray.h"
 #include "flare/sun_projection.h"
 #include "flare/viewport.h"
 #include "flare/visibility.h"
 #include "host/message.h"
+
+namespace {
+
+constexpr const char* kModelName = "model";
+constexpr const char* kSunVisibleFormat = "l";
+
+}  // namespace
 
 int32_t LensFlare::Render(int32_t, int32_t) {
     if (!enabled || !IsAttached()) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "flare/flare_constants.h"
 #include "host/renderer.h"
+
+constexpr int32_t kFlareStateCount = 5;
 
 // Reads the five flare states, sets additive blending without depth writes or fog, and puts
 // the values read back, in the same order, when it goes out of scope.

@@ -1,6 +1,11 @@
 #include "flare/visibility.h"
 
-#include "flare/flare_constants.h"
+namespace {
+
+// A ray result above this is a clear view; anything else, NaN included, is blocked.
+constexpr float kClearViewThreshold = 1.0f;
+
+}  // namespace
 
 bool IsSunVisible(const float lightPosition[3], const SunProjection& projection, const Viewport& viewport,
                   Renderer& renderer, const OcclusionRay& ray) {

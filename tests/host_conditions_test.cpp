@@ -94,7 +94,7 @@ TEST(HostConditions, LightBlockAtAnOddAddress) {
     EXPECT_EQ(f.flare.lightPosition[2], 1e30f);
 }
 
-// The ray ends kRayLength from the camera toward the light however far or near the light is,
+// The ray ends 1000 units from the camera toward the light however far or near the light is,
 // so a building still hides a light 1e30 away.
 TEST(HostConditions, FarAndNearLightsRayEndsAThousandUnitsTowardTheLight) {
     const double direction[3] = {0.3, 0.2, 1.0};

@@ -82,7 +82,7 @@ TEST(LensFlareInit, CallsTheHostInOrderAndCopiesTheTable) {
     flare.alpha = 0.25f;
     flare.timeStep = 1.0f;
     EXPECT_EQ(flare.Init(&host), 1);
-    EXPECT_EQ(flare.kind, kLensFlareKind);
+    EXPECT_EQ(flare.kind, 17);
     EXPECT_EQ(flare.host, &host);
     EXPECT_EQ(flare.renderer, &renderer);
     EXPECT_EQ(flare.camera, &camera);
@@ -126,7 +126,7 @@ TEST(LensFlareInit, StopsAtTheFirstFailureAndKeepsWhatWasSet) {
         LensFlare flare;
         EXPECT_EQ(flare.Init(&host), c.result) << c.name;
         EXPECT_EQ(flare.host, &host) << c.name;
-        EXPECT_EQ(flare.kind, kLensFlareKind) << c.name;
+        EXPECT_EQ(flare.kind, 17) << c.name;
         EXPECT_EQ(host.renderer.loadedTextures.size(), c.texturesTried) << c.name;
         const bool reachedTextures = c.hasRenderer && c.hasCamera;
         const bool complete = reachedTextures && c.refuseTexture < 0;

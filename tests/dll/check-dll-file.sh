@@ -2,10 +2,10 @@
 # Checks the shipping DLL as a file: an i386 DLL with one export under the factory's decorated
 # name, importing exactly the system functions listed here, with dynamic base and NX, and no
 # section both writable and executable; and no x87 arithmetic, whose results would follow the
-# host thread's precision control.
-# Usage: check-dll-file.sh LLVM_READOBJ LLVM_OBJDUMP DLL
+# host thread's precision control; and a version resource carrying the project's version.
+# Usage: check-dll-file.sh LLVM_READOBJ LLVM_OBJDUMP DLL MAJOR MINOR PATCH
 set -u
-readobj=$1 objdump=$2 dll=$3
+readobj=$1 objdump=$2 dll=$3 major=$4 minor=$5 patch=$6
 failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
@@ -41,7 +41,18 @@ x87=$("$objdump" -d "$dll" | grep -E '\sf(add|sub|subr|mul|div|divr|sqrt|cos|sin
 [ -z "$x87" ] || fail "x87 arithmetic:
 $x87"
 
+# The fixed part of the version resource follows its signature 0xFEEF04BD; the dump shows
+# little-endian words. File and product version are each two words: major.minor, patch.0.
+resources=$("$readobj" --coff-resources "$dll")
+printf '%s\n' "$resources" | grep -q 'Type: VERSIONINFO' || fail "no version resource"
+hex=$(printf '%s\n' "$resources" | sed -n 's/^ *[0-9A-F]\{4\}: \(\([0-9A-F]\{8\} *\)*\).*/\1/p' | tr -d ' \n')
+fixed=${hex#*BD04EFFE}
+le() { printf '%02X%02X%02X%02X' $(($1 & 255)) $(($1 >> 8)) $(($2 & 255)) $(($2 >> 8)); }
+version="$(le "$minor" "$major")$(le 0 "$patch")"
+[ "$(printf '%s' "$fixed" | cut -c9-24)" = "$version" ] || fail "file version is not $major.$minor.$patch"
+[ "$(printf '%s' "$fixed" | cut -c25-40)" = "$version" ] || fail "product version is not $major.$minor.$patch"
+
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
-echo "$dll: i386 DLL, one export, $(printf '%s\n' "$imports" | wc -l) system imports, dynamic base, NX, no W+X section, no x87 arithmetic"
+echo "$dll: i386 DLL, one export, $(printf '%s\n' "$imports" | wc -l) system imports, dynamic base, NX, no W+X section, no x87 arithmetic, version $major.$minor.$patch"

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@ const char kHelp[] =
     "                   after the flare has faded in\n"
     "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png instead of\n"
     "                   the built-in glow, ring, disc and star\n"
+    "  --write-textures DIR  write the four built-in flare textures as DIR/lensflare0.png to\n"
+    "                   lensflare3.png, for artists to convert to the host's format, and stop\n"
     "  --help           this text\n"
     "\n"
     "Without --sun it writes four stills (sun high, near a corner, half off screen, fading\n"
@@ -40,6 +43,7 @@ struct Options {
     bool oneSun = false;
     SkyDirection sun = {0.0f, 0.0f};
     std::string textures;
+    std::string writeTextures;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -82,6 +86,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             o.oneSun = true;
             o.sun = {az * 3.14159265f / 180.0f, el * 3.14159265f / 180.0f};
+        } else if (option == "--write-textures") {
+            o.writeTextures = value;
         } else if (option == "--textures") {
             o.textures = value;
         } else {
@@ -122,6 +128,23 @@ bool Save(const Image& image, const std::string& path) {
     return true;
 }
 
+// The built-in textures as 8-bit pictures.
+bool WriteFlareTextures(const std::string& folder) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    bool ok = true;
+    for (int k = 0; k < 4; ++k) {
+        const Texture texture = MakeFlareTexture(k);
+        Image image(texture.width, texture.height);
+        for (size_t i = 0; i < image.rgb.size(); ++i) {
+            const float value = std::clamp(texture.rgb[i], 0.0f, 1.0f);
+            image.rgb[i] = static_cast<uint8_t>(value * 255.0f + 0.5f);
+        }
+        ok &= Save(image, folder + "/lensflare" + std::to_string(k) + ".png");
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +153,9 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, o, error)) {
         std::fprintf(stderr, "preview: %s (see --help)\n", error.c_str());
         return 2;
+    }
+    if (!o.writeTextures.empty()) {
+        return WriteFlareTextures(o.writeTextures) ? 0 : 1;
     }
     std::error_code made;
     std::filesystem::create_directories(o.out, made);

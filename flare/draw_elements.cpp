@@ -1,4 +1,3 @@
-#include "flare/flare_constants.h"
 #include "flare/lens_flare.h"
 #include "flare/render_state_guard.h"
 #include "flare/viewport.h"
