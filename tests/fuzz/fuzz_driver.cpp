@@ -127,7 +127,7 @@ private:
 class AnyHost : public NoopHost {
 public:
     AnyHost(Random& random, AnyRenderer& renderer, Camera& camera)
-        : NoopHost(&renderer, &camera), random_(random), renderer_(renderer), camera_(camera) {}
+        : NoopHost(&renderer, &camera), random_(random), anyRenderer_(renderer) {}
     int32_t LookupId(const char*, const char*) override {
         ++lookups;
         return random_.AnyInt();
@@ -135,20 +135,19 @@ public:
     int32_t FindEntity(const char*, int32_t) override { return random_.Chance(30) ? -1 : random_.AnyInt(); }
     int32_t SendFlag(int32_t code, int32_t, int32_t, const char*, const int32_t*) override {
         ++messages;
-        if (code != MSG_SUN_VISIBLE) ++renderer_.badCalls;
+        if (code != MSG_SUN_VISIBLE) ++anyRenderer_.badCalls;
         return random_.AnyInt();
     }
     void* GetSubsystem(int32_t) override { return reinterpret_cast<void*>(static_cast<uintptr_t>(random_.Next())); }
-    Renderer* GetRenderer(void*) override { return random_.Chance(10) ? nullptr : &renderer_; }
-    Camera* GetCamera(int32_t) override { return random_.Chance(10) ? nullptr : &camera_; }
+    Renderer* GetRenderer(void*) override { return random_.Chance(10) ? nullptr : renderer_; }
+    Camera* GetCamera(int32_t) override { return random_.Chance(10) ? nullptr : camera_; }
 
     int64_t lookups = 0;
     int64_t messages = 0;
 
 private:
     Random& random_;
-    AnyRenderer& renderer_;
-    Camera& camera_;
+    AnyRenderer& anyRenderer_;  // the base's renderer, with its counts
 };
 
 void ScrambleCamera(Random& r, Camera& camera) {

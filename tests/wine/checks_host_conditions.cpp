@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "checks.h"
 #include "console.h"
 #include "host/message.h"
@@ -34,14 +36,7 @@ void SetLight(void* entity, const float xyz[3]) {
 }
 
 bool SameCalls(const CallLog& a, const CallLog& b) {
-    const auto* x = reinterpret_cast<const unsigned char*>(a.calls);
-    const auto* y = reinterpret_cast<const unsigned char*>(b.calls);
-    for (unsigned i = 0; i < sizeof(Call) * static_cast<unsigned>(a.count); ++i) {
-        if (x[i] != y[i]) {
-            return false;
-        }
-    }
-    return a.count == b.count;
+    return a.count == b.count && std::memcmp(a.calls, b.calls, sizeof(Call) * static_cast<size_t>(a.count)) == 0;
 }
 
 struct Fixture {
