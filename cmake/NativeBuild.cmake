@@ -23,8 +23,10 @@ add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tests)
+add_subdirectory(tools/entity_calls)
 add_subdirectory(tools/hostsim)
 add_subdirectory(tests/scenes)
+add_subdirectory(tools/scene)
 add_subdirectory(tools/preview)
 add_subdirectory(tests/preview)
 add_subdirectory(tests/fuzz)

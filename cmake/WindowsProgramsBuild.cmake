@@ -12,7 +12,14 @@ set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
 
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tools/windows)
+add_subdirectory(tools/entity_calls)
 add_subdirectory(tools/hostsim)
+# The single-file image libraries from Debian's libstb-dev, without the rest of /usr/include.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
+file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
+include_directories(SYSTEM ${CMAKE_BINARY_DIR}/stb-include)
+add_subdirectory(tools/scene)
+add_subdirectory(tools/flareview)
 
 # lensflare_wine_test(NAME LABELS COMMAND...): one test per DLL, named NAME.DLLNAME, with
 # @DLL@ in the command standing for the DLL's path.

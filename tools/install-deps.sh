@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the Debian 12 packages the native build, the DLL, the Windows programs around it and
-# the Wine tests need.
+# the Wine tests need, with Direct3D 9 headless under Xvfb through Mesa's software OpenGL.
 # Does nothing when they are all present. Uses sudo when not run as root.
 set -eu
 
 packages="cmake make g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
 valgrind libstb-dev libgif-dev:i386 libbenchmark-dev:i386 wine wine32:i386 \
-g++-mingw-w64-i686-posix mingw-w64-i686-dev"
+g++-mingw-w64-i686-posix mingw-w64-i686-dev \
+xvfb libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 xdotool x11-apps"
 
 missing=""
 for p in $packages; do

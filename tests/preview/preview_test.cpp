@@ -4,8 +4,10 @@
 #include <string>
 
 #include "camera_paths.h"
+#include "faulty_renderer.h"
 #include "image.h"
 #include "preview_session.h"
+#include "software_renderer.h"
 
 namespace {
 
@@ -13,47 +15,19 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 constexpr int kCaptionRows = 16;
 
-// Hands the module a renderer that passes everything on to the picture's renderer, after
-// `Change` has had its say on the render states.
-class ChangedRenderer : public Renderer {
-public:
-    explicit ChangedRenderer(Renderer& target) : target_(target) {}
-    int32_t LoadTexture(const char* name) override { return target_.LoadTexture(name); }
-    int32_t DrawTriangle(const ScreenVertex* v, int32_t texture) override { return target_.DrawTriangle(v, texture); }
-    int32_t GetRenderState(int32_t state, uint32_t* value) override {
-        if (state == RS_ALPHABLENDENABLE) setsThisFrame = 0;
-        return target_.GetRenderState(state, value);
-    }
-    int32_t SetRenderState(int32_t state, uint32_t value) override {
-        ++setsThisFrame;
-        if (dropRestores && setsThisFrame > 5) return 0;
-        if (blendingOff && state == RS_ALPHABLENDENABLE) value = 0;
-        return target_.SetRenderState(state, value);
-    }
-    float RayTest(const float* a, const float* b, float* c, float* d, float* e, float* f, int32_t z,
-                  const int32_t* ids) override {
-        return target_.RayTest(a, b, c, d, e, f, z, ids);
-    }
+// A session on its own software renderer, with one fault between it and the picture.
+struct SoftwareSession {
+    explicit SoftwareSession(RendererFault fault = RendererFault::kNone) : faulty(renderer, fault), session(faulty) {}
+    const Image& Picture() { return session.Picture(); }
 
-    bool blendingOff = false;
-    bool dropRestores = false;
-    int setsThisFrame = 0;
-
-private:
-    Renderer& target_;
-};
-
-class ChangedSession : public PreviewSession {
-public:
-    ChangedSession() : PreviewSession(kWidth, kHeight), changed(Rasterizer()) {}
-    ChangedRenderer changed;
-
-protected:
-    ::Renderer& ModuleRenderer() override { return changed; }
+    SoftwareRenderer renderer{kWidth, kHeight};
+    FaultyRenderer faulty;
+    PreviewSession session;
 };
 
 // The sweep's camera with the sun held at screen point (x, y) until the flare has faded in.
-void HoldSun(PreviewSession& session, float x, float y, bool enabled = true) {
+void HoldSun(SoftwareSession& software, float x, float y, bool enabled = true) {
+    PreviewSession& session = software.session;
     Camera& camera = session.CameraRecord();
     const CameraPose pose = SweepCamera();
     camera.pitch = pose.pitch;
@@ -70,10 +44,10 @@ long Brightness(const Image& image, int x, int y) {
 }
 
 TEST(Preview, GoldenFrameOfTheSweep) {
-    PreviewSession session(kWidth, kHeight);
+    SoftwareSession session;
     for (int i = 0; i <= 20; ++i) {
         const PathFrame at = FrameOfPath("sweep", i, 60);
-        session.Frame(at.pose, at.sun, kFrameMilliseconds, "frame " + std::to_string(i));
+        session.session.Frame(at.pose, at.sun, kFrameMilliseconds, "frame " + std::to_string(i));
     }
     const std::string golden = std::string(PREVIEW_TEST_DIR) + "/golden-sweep-frame-20.png";
     if (std::getenv("PREVIEW_WRITE_GOLDEN") != nullptr) {
@@ -94,10 +68,8 @@ TEST(Preview, GoldenFrameOfTheSweep) {
 }
 
 TEST(Preview, AdditiveFlareOnlyBrightensAndBlendingOffDarkens) {
-    PreviewSession without(kWidth, kHeight);
-    PreviewSession with(kWidth, kHeight);
-    ChangedSession blendingOff;
-    blendingOff.changed.blendingOff = true;
+    SoftwareSession without, with;
+    SoftwareSession blendingOff(RendererFault::kNotAdditive);
     HoldSun(without, 100, 40, false);
     HoldSun(with, 100, 40);
     HoldSun(blendingOff, 100, 40);
@@ -134,7 +106,7 @@ TEST(Preview, MovingTheSunMovesTheElements) {
     double x[2], y[2];
     const float sunX[2] = {90.0f, 230.0f};
     for (int k = 0; k < 2; ++k) {
-        PreviewSession with(kWidth, kHeight), without(kWidth, kHeight);
+        SoftwareSession with, without;
         HoldSun(with, sunX[k], 40);
         HoldSun(without, sunX[k], 40, false);
         FlareCentroid(with.Picture(), without.Picture(), x[k], y[k]);
@@ -144,9 +116,8 @@ TEST(Preview, MovingTheSunMovesTheElements) {
 }
 
 TEST(Preview, StatesLeftUnrestoredSpoilWhatTheHostDrawsNext) {
-    PreviewSession right(kWidth, kHeight);
-    ChangedSession wrong;
-    wrong.changed.dropRestores = true;
+    SoftwareSession right;
+    SoftwareSession wrong(RendererFault::kRestoresDropped);
     HoldSun(right, 160, 60);
     HoldSun(wrong, 160, 60);
     long changed = 0;

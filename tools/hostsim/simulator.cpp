@@ -41,8 +41,8 @@ bool YesNo(const char* word, bool& value) {
 
 }  // namespace
 
-Simulator::Simulator(TextOut& out)
-    : out_(out), camera_(), renderer_(script_, camera_, out), host_(script_, camera_, renderer_, out) {
+Simulator::Simulator(TextOut& out, Renderer* passOn)
+    : out_(out), camera_(), renderer_(script_, camera_, out, passOn), host_(script_, camera_, renderer_, out) {
     DefaultHostScript(script_);
     camera_.viewportRight = 640;
     camera_.viewportBottom = 480;

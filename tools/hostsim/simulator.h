@@ -8,7 +8,8 @@
 // the calls the module made into the host and renderer and the result it answered.
 class Simulator {
 public:
-    explicit Simulator(TextOut& out);
+    // `passOn`, when given, is a real renderer that also gets the module's drawing.
+    explicit Simulator(TextOut& out, Renderer* passOn = nullptr);
     // False, after writing why into the trace, when a line cannot be played.
     bool Run(const char* sceneText);
 

@@ -48,12 +48,18 @@ int32_t TraceRenderer::DrawTriangle(const ScreenVertex* vertices, int32_t textur
         out_.Text(" diffuse ").Hex(v.diffuse).Text(" specular ").Hex(v.specular);
         out_.Text(" u ").Float(v.u).Text(" v ").Float(v.v).EndLine();
     }
+    if (passOn_ != nullptr) {
+        passOn_->DrawTriangle(vertices, texture);
+    }
     return script_.drawResult;
 }
 
 int32_t TraceRenderer::SetRenderState(int32_t state, uint32_t value) {
     out_.Text("  renderer.SetRenderState(").Int(state).Text(", ").Unsigned(value).Text(") -> 0").EndLine();
     states[static_cast<uint32_t>(state) & 255u] = value;
+    if (passOn_ != nullptr) {
+        passOn_->SetRenderState(state, value);
+    }
     return 0;
 }
 

@@ -19,11 +19,12 @@ struct HostScript {
 
 void DefaultHostScript(HostScript& script);
 
-// A renderer that answers from the script and writes each call into the trace.
+// A renderer that answers from the script and writes each call into the trace. A real
+// renderer behind it, when given, also gets every triangle and every state set.
 class TraceRenderer : public NoopRenderer {
 public:
-    TraceRenderer(const HostScript& script, const Camera& camera, TextOut& out)
-        : script_(script), camera_(camera), out_(out) {}
+    TraceRenderer(const HostScript& script, const Camera& camera, TextOut& out, Renderer* passOn)
+        : script_(script), camera_(camera), out_(out), passOn_(passOn) {}
     int32_t LoadTexture(const char* fileName) override;
     int32_t DrawTriangle(const ScreenVertex* vertices, int32_t texture) override;
     int32_t SetRenderState(int32_t state, uint32_t value) override;
@@ -38,6 +39,7 @@ private:
     const HostScript& script_;
     const Camera& camera_;
     TextOut& out_;
+    Renderer* passOn_;
 };
 
 // A host that answers from the script and writes each call into the trace. Addresses that

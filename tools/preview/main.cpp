@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "camera_paths.h"
+#include "contact_sheet.h"
+#include "gif_writer.h"
 #include "image.h"
-#include "outputs.h"
-#include "preview_session.h"
+#include "picture_agreement.h"
+#include "preview_pictures.h"
+#include "software_renderer.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ struct Options {
     SkyDirection sun = {0.0f, 0.0f};
     std::string textures;
     std::string writeTextures;
+    std::string compare;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -88,6 +91,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.sun = {az * 3.14159265f / 180.0f, el * 3.14159265f / 180.0f};
         } else if (option == "--write-textures") {
             o.writeTextures = value;
+        } else if (option == "--compare") {
+            o.compare = value;
         } else if (option == "--textures") {
             o.textures = value;
         } else {
@@ -96,27 +101,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         }
     }
     return true;
-}
-
-std::string Caption(int frame) { return "frame " + std::to_string(frame); }
-
-// Keeps the sun at one place long enough for the flare to fade in fully.
-Image Still(const Options& o, SkyDirection sun, const CameraPose& pose) {
-    PreviewSession session(o.width, o.height, o.textures);
-    for (int i = 0; i < 15; ++i) {
-        session.Frame(pose, sun, kFrameMilliseconds, Caption(i));
-    }
-    return session.Picture();
-}
-
-SkyDirection AtScreen(const Options& o, float x, float y) {
-    PreviewSession session(o.width, o.height, o.textures);
-    Camera& camera = session.CameraRecord();
-    const CameraPose pose = SweepCamera();
-    camera.pitch = pose.pitch;
-    camera.yaw = pose.yaw;
-    camera.roll = pose.roll;
-    return DirectionAtScreen(camera, x, y);
 }
 
 bool Save(const Image& image, const std::string& path) {
@@ -147,6 +131,30 @@ bool WriteFlareTextures(const std::string& folder) {
 
 }  // namespace
 
+// Each still of the --out folder against the one of the same name in the other folder.
+int Compare(const Options& o) {
+    bool ok = true;
+    std::vector<Image> strips;
+    for (const char* name : kStillNames) {
+        Image mine, theirs;
+        const std::string myPath = o.out + "/" + name + ".png", theirPath = o.compare + "/" + name + ".png";
+        if (!ReadPng(myPath, mine) || !ReadPng(theirPath, theirs)) {
+            std::fprintf(stderr, "preview: cannot read %s or %s\n", myPath.c_str(), theirPath.c_str());
+            return 1;
+        }
+        const Agreement agreement = ComparePictures(mine, theirs);
+        std::printf("%-24s %s: %s\n", name, agreement.Agrees() ? "agrees" : "DIFFERS", agreement.Describe().c_str());
+        ok &= agreement.Agrees();
+        strips.push_back(ComparisonStrip(mine, theirs));
+    }
+    Image sheet(strips[0].width, static_cast<int>(strips.size()) * (strips[0].height + 4));
+    for (size_t i = 0; i < strips.size(); ++i) {
+        Paste(strips[i], sheet, 0, static_cast<int>(i) * (strips[0].height + 4));
+    }
+    ok &= Save(sheet, o.out + "/compare.png");
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     Options o;
     std::string error;
@@ -157,58 +165,38 @@ int main(int argc, char** argv) {
     if (!o.writeTextures.empty()) {
         return WriteFlareTextures(o.writeTextures) ? 0 : 1;
     }
+    if (!o.compare.empty()) {
+        return Compare(o);
+    }
     std::error_code made;
     std::filesystem::create_directories(o.out, made);
-    {
-        PreviewSession probe(o.width, o.height, o.textures);
-        probe.Frame(SweepCamera(), {0.0f, 0.2f}, kFrameMilliseconds, "");
-        if (!probe.Attached()) {
-            std::fprintf(stderr, "preview: %s\n", probe.Problem().c_str());
-            return 1;
-        }
+    SoftwareRenderer renderer(o.width, o.height);
+    std::string problem;
+    if (!ModuleAttaches(renderer, o.textures, problem)) {
+        std::fprintf(stderr, "preview: %s\n", problem.c_str());
+        return 1;
     }
     std::printf("preview: pictures in %s/\n", o.out.c_str());
     if (o.oneSun) {
-        return Save(Still(o, o.sun, SweepCamera()), o.out + "/sun.png") ? 0 : 1;
+        return Save(DrawStill(renderer, o.textures, o.sun, SweepCamera()), o.out + "/sun.png") ? 0 : 1;
     }
 
+    const PreviewPictures pictures = DrawPreviewPictures(renderer, o.textures, o.path, o.frames);
     bool ok = true;
-    const float w = static_cast<float>(o.width), h = static_cast<float>(o.height);
-    ok &= Save(Still(o, AtScreen(o, 0.45f * w, 0.12f * h), SweepCamera()), o.out + "/sun-high.png");
-    ok &= Save(Still(o, AtScreen(o, 0.06f * w, 0.09f * h), SweepCamera()), o.out + "/sun-near-corner.png");
-    ok &= Save(Still(o, AtScreen(o, w - 2.0f, 0.3f * h), SweepCamera()), o.out + "/sun-half-off-screen.png");
-
-    PreviewSession session(o.width, o.height, o.textures);
-    std::vector<Image> frames;
-    std::vector<bool> visible;
-    for (int i = 0; i < o.frames; ++i) {
-        const PathFrame at = FrameOfPath(o.path, i, o.frames);
-        session.Frame(at.pose, at.sun, kFrameMilliseconds, Caption(i));
-        frames.push_back(session.Picture());
-        visible.push_back(session.SunVisible());
+    for (const NamedPicture& still : pictures.stills) {
+        ok &= Save(still.picture, o.out + "/" + still.name + ".png");
     }
-    // The frame three frames after the sun first went behind something once it had been seen.
-    int fading = -1;
-    for (int i = 1; i + 3 < o.frames && fading < 0; ++i) {
-        if (visible[i - 1] && !visible[i]) {
-            fading = i + 3;
-        }
-    }
-    if (fading >= 0 && !visible[fading]) {
-        ok &= Save(frames[fading], o.out + "/sun-behind-tower-fading.png");
-    }
-
     std::vector<Image> tiles;
     std::vector<int> numbers;
     const int step = o.frames > 30 ? (o.frames + 29) / 30 : 1;
     for (int i = 0; i < o.frames; i += step) {
-        tiles.push_back(frames[i]);
+        tiles.push_back(pictures.pathFrames[i]);
         numbers.push_back(i);
     }
     ok &= Save(ContactSheet(tiles, numbers, 6), o.out + "/contact-sheet.png");
 
     std::vector<Image> small;
-    for (const Image& frame : frames) {
+    for (const Image& frame : pictures.pathFrames) {
         small.push_back(HalfSize(frame));
     }
     const std::string gif = o.out + "/" + o.path + ".gif";

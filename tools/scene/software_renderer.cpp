@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kNoHit = 2.0f;
-
 // Bilinear, clamped at the edges.
 void Sample(const Texture& t, float u, float v, float out[3]) {
     const float x = std::clamp(u * static_cast<float>(t.width) - 0.5f, 0.0f, static_cast<float>(t.width - 1));
@@ -89,11 +87,6 @@ int32_t SoftwareRenderer::GetRenderState(int32_t state, uint32_t* value) {
     return 0;
 }
 
-float SoftwareRenderer::RayTest(const float* from, const float* to, float*, float*, float*, float*, int32_t,
-                                const int32_t*) {
-    return rayTest_ ? rayTest_(from, to) : kNoHit;
-}
-
 void SoftwareRenderer::Shade(int x, int y, const float colour[4], float z, float fog) {
     const size_t at = static_cast<size_t>(y) * frame_.width + x;
     if (State(RS_ZENABLE) != 0 && z > depth_[at]) {
@@ -155,7 +148,9 @@ int32_t SoftwareRenderer::DrawTriangle(const ScreenVertex* vertices, int32_t tex
                 const ScreenVertex& b = *v[(i + 2) % 3];
                 const float dx = b.x - a.x, dy = b.y - a.y;
                 const float edge = dx * (py - a.y) - dy * (px - a.x);
-                const bool owned = dy > 0.0f || (dy == 0.0f && dx < 0.0f);
+                // Direct3D's top-left rule: in this orientation a left edge runs upwards and
+                // a top edge rightwards.
+                const bool owned = dy < 0.0f || (dy == 0.0f && dx > 0.0f);
                 inside = edge > 0.0f || (edge == 0.0f && owned);
                 w[i] = edge / area;
             }

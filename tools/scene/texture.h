@@ -16,3 +16,7 @@ Texture MakeFlareTexture(int index, int size = 128);
 
 // Loads a texture from PNG; false when the file cannot be read.
 bool LoadTexturePng(const std::string& path, Texture& texture);
+
+// The flare's textures: the built-in ones, or lensflare0.png to lensflare3.png from `folder`.
+// Empty, with the reason, when one cannot be read.
+std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& problem);

@@ -35,19 +35,23 @@ ScreenPoint ProjectWorld(const Camera& camera, const float p[3]) {
     return Project(camera, d);
 }
 
-ScreenVertex Vertex(float x, float y, float z, uint32_t colour, uint8_t fog) {
-    return {x, y, z, 1.0f, 0xff000000u | colour, static_cast<uint32_t>(fog) << 24, 0.0f, 0.0f};
+constexpr uint32_t kOpaque = 0xff;
+// The caption bar lets some of the picture through.
+constexpr uint32_t kCaptionBarAlpha = 0xc0;
+
+ScreenVertex Vertex(float x, float y, float z, uint32_t colour, uint8_t fog, uint32_t alpha = kOpaque) {
+    return {x, y, z, 1.0f, alpha << 24 | colour, static_cast<uint32_t>(fog) << 24, 0.0f, 0.0f};
 }
 
-void Quad(SoftwareRenderer& r, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+void Quad(SceneRenderer& r, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
           const ScreenVertex& d) {
     const ScreenVertex first[3] = {a, b, c};
     const ScreenVertex second[3] = {a, c, d};
-    r.DrawTriangle(first, SoftwareRenderer::kNoTexture);
-    r.DrawTriangle(second, SoftwareRenderer::kNoTexture);
+    r.DrawTriangle(first, SceneRenderer::kNoTexture);
+    r.DrawTriangle(second, SceneRenderer::kNoTexture);
 }
 
-void DrawBox(SoftwareRenderer& r, const Camera& camera, const Occluder& box) {
+void DrawBox(SceneRenderer& r, const Camera& camera, const Occluder& box) {
     ScreenPoint corners[8];
     for (int i = 0; i < 8; ++i) {
         const float p[3] = {(i & 1) ? box.max[0] : box.min[0], (i & 2) ? box.max[1] : box.min[1],
@@ -73,7 +77,7 @@ void DrawBox(SoftwareRenderer& r, const Camera& camera, const Occluder& box) {
     }
 }
 
-void DrawSunDisc(SoftwareRenderer& r, const Camera& camera, const float sun[3]) {
+void DrawSunDisc(SceneRenderer& r, const Camera& camera, const float sun[3]) {
     const ScreenPoint centre = ProjectWorld(camera, sun);
     if (!(centre.depth > 0.0f) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) {
         return;
@@ -89,7 +93,7 @@ void DrawSunDisc(SoftwareRenderer& r, const Camera& camera, const float sun[3]) 
             Vertex(centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0), 0.999f, Rgb(255, 236, 190), 255),
             Vertex(centre.x + radius * std::cos(a1), centre.y + radius * std::sin(a1), 0.999f, Rgb(255, 236, 190),
                    255)};
-        r.DrawTriangle(triangle, SoftwareRenderer::kNoTexture);
+        r.DrawTriangle(triangle, SceneRenderer::kNoTexture);
     }
 }
 
@@ -147,17 +151,18 @@ float OcclusionRatio(const PreviewScene& scene, const float from[3], const float
     return nearest;
 }
 
-void SetHostStates(SoftwareRenderer& r) {
+void SetHostStates(SceneRenderer& r) {
     r.SetRenderState(RS_ZENABLE, 1);
     r.SetRenderState(RS_ZWRITEENABLE, 1);
-    r.SetRenderState(RS_ALPHABLENDENABLE, 0);
-    r.SetRenderState(RS_SRCBLEND, BLEND_ONE);
-    r.SetRenderState(RS_DESTBLEND, BLEND_ZERO);
+    // Blending by the vertices' alpha: the world is opaque, the caption bar translucent.
+    r.SetRenderState(RS_ALPHABLENDENABLE, 1);
+    r.SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    r.SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
     r.SetRenderState(RS_FOGENABLE, 1);
     r.SetRenderState(RS_FOGCOLOR, Rgb(196, 206, 214));
 }
 
-void DrawWorld(SoftwareRenderer& r, const Camera& camera, const PreviewScene& scene, const float sun[3]) {
+void DrawWorld(SceneRenderer& r, const Camera& camera, const PreviewScene& scene, const float sun[3]) {
     const float width = static_cast<float>(camera.viewportRight - camera.viewportLeft);
     const float height = static_cast<float>(camera.viewportBottom - camera.viewportTop);
     const double ahead[3] = {std::sin(camera.yaw), 0.0, std::cos(camera.yaw)};
@@ -174,17 +179,19 @@ void DrawWorld(SoftwareRenderer& r, const Camera& camera, const PreviewScene& sc
     }
 }
 
-void DrawCaption(SoftwareRenderer& r, const Camera& camera, const char* text) {
+void DrawCaption(SceneRenderer& r, const Camera& camera, const char* text) {
     const float width = static_cast<float>(camera.viewportRight - camera.viewportLeft);
     const float height = static_cast<float>(camera.viewportBottom - camera.viewportTop);
     const float bar = 16.0f;
-    Quad(r, Vertex(0, height - bar, 0.6f, Rgb(18, 20, 28), 255),
-         Vertex(width, height - bar, 0.6f, Rgb(18, 20, 28), 255), Vertex(width, height, 0.6f, Rgb(18, 20, 28), 255),
-         Vertex(0, height, 0.6f, Rgb(18, 20, 28), 255));
+    const uint32_t colour = Rgb(18, 20, 28);
+    Quad(r, Vertex(0, height - bar, 0.6f, colour, 255, kCaptionBarAlpha),
+         Vertex(width, height - bar, 0.6f, colour, 255, kCaptionBarAlpha),
+         Vertex(width, height, 0.6f, colour, 255, kCaptionBarAlpha),
+         Vertex(0, height, 0.6f, colour, 255, kCaptionBarAlpha));
     DrawText(r, 6.0f, height - bar + 4.0f, 1.0f, text, Rgb(225, 228, 235));
 }
 
-void DrawText(SoftwareRenderer& r, float x, float y, float scale, const char* text, uint32_t colour) {
+void DrawText(SceneRenderer& r, float x, float y, float scale, const char* text, uint32_t colour) {
     static char buffer[60000];
     const int quads = stb_easy_font_print(0.0f, 0.0f, const_cast<char*>(text), nullptr, buffer, sizeof buffer);
     const float* v = reinterpret_cast<const float*>(buffer);

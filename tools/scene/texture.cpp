@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flare/lens_flare.h"
 #include "image.h"
 
 namespace {
@@ -69,4 +70,22 @@ bool LoadTexturePng(const std::string& path, Texture& texture) {
         texture.rgb[i] = static_cast<float>(image.rgb[i]) / 255.0f;
     }
     return true;
+}
+
+std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& problem) {
+    std::vector<Texture> textures;
+    for (int i = 0; i < kTextureCount; ++i) {
+        Texture texture;
+        if (folder.empty()) {
+            texture = MakeFlareTexture(i);
+        } else {
+            const std::string path = folder + "/lensflare" + std::to_string(i) + ".png";
+            if (!LoadTexturePng(path, texture)) {
+                problem = "cannot read " + path;
+                return {};
+            }
+        }
+        textures.push_back(std::move(texture));
+    }
+    return textures;
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/camera.h"
-#include "software_renderer.h"
+#include "scene_renderer.h"
 
 // A direction in the world: azimuth in radians toward +x from +z, elevation above the horizon.
 struct SkyDirection {
@@ -36,13 +36,13 @@ SkyDirection DirectionAtScreen(const Camera& camera, float x, float y);
 float OcclusionRatio(const PreviewScene& scene, const float from[3], const float to[3]);
 
 // The host's own drawing, before the module renders: sky, sun disc, ground and buildings.
-void DrawWorld(SoftwareRenderer& renderer, const Camera& camera, const PreviewScene& scene, const float sun[3]);
+void DrawWorld(SceneRenderer& renderer, const Camera& camera, const PreviewScene& scene, const float sun[3]);
 
 // The host's caption bar, drawn after the module with the states the module left.
-void DrawCaption(SoftwareRenderer& renderer, const Camera& camera, const char* text);
+void DrawCaption(SceneRenderer& renderer, const Camera& camera, const char* text);
 
 // Text in the host's font at (x, y), `scale` pixels a font unit, with the current states.
-void DrawText(SoftwareRenderer& renderer, float x, float y, float scale, const char* text, uint32_t colour);
+void DrawText(SceneRenderer& renderer, float x, float y, float scale, const char* text, uint32_t colour);
 
 // The states the host sets at the start of each frame.
-void SetHostStates(SoftwareRenderer& renderer);
+void SetHostStates(SceneRenderer& renderer);

@@ -2,12 +2,10 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "entity/entity.h"
 #include "preview_host.h"
 #include "preview_scene.h"
-#include "software_renderer.h"
+#include "scene_renderer.h"
 
 struct CameraPose {
     float pitch;
@@ -20,7 +18,9 @@ struct CameraPose {
 class PreviewSession {
 public:
     // Built-in textures, or lensflare0.png to lensflare3.png from `textureFolder`.
-    PreviewSession(int width, int height, const std::string& textureFolder = "");
+    static constexpr float kProjectionScale = 1.2f;
+
+    explicit PreviewSession(SceneRenderer& renderer, const std::string& textureFolder = "");
     ~PreviewSession();
     PreviewSession(const PreviewSession&) = delete;
     PreviewSession& operator=(const PreviewSession&) = delete;
@@ -34,21 +34,16 @@ public:
     void Frame(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds, const std::string& caption);
     void SetEnabled(bool enabled);
 
-    const Image& Picture() const { return renderer_.Frame(); }
+    const Image& Picture() { return renderer_.Picture(); }
     bool SunVisible() const { return host_ != nullptr && host_->sunVisible; }
     Camera& CameraRecord() { return camera_; }
-    SoftwareRenderer& Rasterizer() { return renderer_; }
-
-protected:
-    // The renderer the module is given; tests wrap it.
-    virtual ::Renderer& ModuleRenderer() { return renderer_; }
 
 private:
-    SoftwareRenderer renderer_;
+    SceneRenderer& renderer_;
     Camera camera_ = {};
     PreviewScene scene_;
     std::unique_ptr<PreviewHost> host_;
-    Entity* entity_ = nullptr;
+    void* entity_ = nullptr;
     bool attached_ = false;
     std::string problem_;
 };

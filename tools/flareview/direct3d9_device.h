@@ -1,0 +1,39 @@
+#pragma once
+
+#include <d3d9.h>
+#include <windows.h>
+
+#include <string>
+
+#include "image.h"
+
+// A window with a Direct3D 9 device on it, made as a game makes one: a HAL device with
+// software vertex processing, windowed, an X8R8G8B8 back buffer with a depth buffer, and
+// without D3DCREATE_FPU_PRESERVE, so the device sets the thread's x87 state as it likes.
+class Direct3D9Device {
+public:
+    Direct3D9Device() = default;
+    ~Direct3D9Device();
+    Direct3D9Device(const Direct3D9Device&) = delete;
+    Direct3D9Device& operator=(const Direct3D9Device&) = delete;
+
+    // A client area of width x height; shown only when `visible`. `windowProcedure` gets the
+    // window's messages (DefWindowProc when null).
+    bool Create(int width, int height, bool visible, const char* title, WNDPROC windowProcedure,
+                std::string& problem);
+
+    IDirect3DDevice9* device() const { return device_; }
+    HWND window() const { return window_; }
+
+    // The back buffer as an 8-bit RGB picture; false when it cannot be read.
+    bool ReadBackBuffer(Image& picture);
+    void Present();
+
+private:
+    HWND window_ = nullptr;
+    IDirect3D9* direct3d_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
+    IDirect3DSurface9* readBack_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};

@@ -1,0 +1,87 @@
+#include "interactive_view.h"
+
+#include <cstdio>
+
+#include "camera_paths.h"
+#include "preview_pictures.h"
+#include "preview_session.h"
+
+namespace {
+
+constexpr char kTitle[] = "flareview";
+
+// What the window's messages asked for since the last frame.
+struct WindowInput {
+    int mouseX = -1;
+    int mouseY = -1;
+    bool toggleFlare = false;
+    bool savePicture = false;
+    bool quit = false;
+};
+
+WindowInput input;
+
+}  // namespace
+
+LRESULT CALLBACK InteractiveWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            input.mouseX = static_cast<short>(LOWORD(lParam));
+            input.mouseY = static_cast<short>(HIWORD(lParam));
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE) input.quit = true;
+            if (wParam == VK_SPACE) input.toggleFlare = true;
+            if (wParam == 'S') input.savePicture = true;
+            return 0;
+        case WM_CLOSE:
+            input.quit = true;
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const std::string& textures) {
+    PreviewSession session(renderer, textures);
+    bool enabled = true;
+    int saved = 0;
+    SkyDirection sun = SweepDirectionAt(renderer, 0.45f * renderer.Width(), 0.2f * renderer.Height());
+    bool wasVisible = false;
+    for (int frame = 0; !input.quit; ++frame) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) input.quit = true;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (input.mouseX >= 0) {
+            sun = SweepDirectionAt(renderer, static_cast<float>(input.mouseX), static_cast<float>(input.mouseY));
+        }
+        if (input.toggleFlare) {
+            enabled = !enabled;
+            session.SetEnabled(enabled);
+            input.toggleFlare = false;
+        }
+        session.Frame(SweepCamera(), sun, kFrameMilliseconds,
+                      std::string(enabled ? "flare on" : "flare off") + "  mouse: sun  space: flare  S: save");
+        if (!session.Attached()) {
+            std::fprintf(stderr, "flareview: %s\n", session.Problem().c_str());
+            return 1;
+        }
+        if (input.savePicture) {
+            const std::string path = "flareview-" + std::to_string(saved++) + ".png";
+            std::printf(WritePng(session.Picture(), path) ? "wrote %s\n" : "cannot write %s\n", path.c_str());
+            std::fflush(stdout);
+            input.savePicture = false;
+        }
+        device.Present();
+        if (frame == 0 || session.SunVisible() != wasVisible) {
+            wasVisible = session.SunVisible();
+            const std::string title = std::string(kTitle) + (wasVisible ? " - sun visible" : " - sun hidden");
+            SetWindowTextA(device.window(), title.c_str());
+        }
+        Sleep(kFrameMilliseconds);
+    }
+    return 0;
+}

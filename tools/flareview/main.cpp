@@ -1,0 +1,173 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "contact_sheet.h"
+#include "direct3d9_device.h"
+#include "direct3d9_renderer.h"
+#include "entity_calls.h"
+#include "faulty_renderer.h"
+#include "interactive_view.h"
+#include "preview_pictures.h"
+#include "scene_trace.h"
+#include "state_check.h"
+
+namespace {
+
+const char kHelp[] =
+    "flareview: the lens flare DLL in a Direct3D 9 host.\n"
+    "\n"
+    "usage: flareview [options]\n"
+    "  --dll PATH       the module (default lensflare.dll, found next to flareview.exe first)\n"
+    "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png instead of\n"
+    "                   the built-in glow, ring, disc and star\n"
+    "  --out DIR        write the preview's stills, the sweep's frames (sweep/frame-NN.png) and\n"
+    "                   its contact sheet, read back from the device, and stop\n"
+    "  --frames N       frames in the sweep (default 60)\n"
+    "  --scene FILE     play a host simulator scene on the device's thread and write its trace\n"
+    "  --check-states   check that every Render leaves the device's render states as it found\n"
+    "                   them, from several starting values\n"
+    "  --fault NAME     draw through a broken renderer: not-additive, state-not-restored,\n"
+    "                   restores-dropped, red-blue-swapped or moved-two-pixels\n"
+    "  --help           this text\n"
+    "\n"
+    "Without --out, --scene or --check-states it opens a window: the mouse moves the sun, space\n"
+    "switches the flare on and off, S saves the frame as flareview-N.png, Escape quits.\n";
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+// The host simulator's viewport.
+constexpr int kSceneWidth = 640;
+constexpr int kSceneHeight = 480;
+
+struct Options {
+    std::string dll = "lensflare.dll";
+    std::string textures;
+    std::string out;
+    std::string scene;
+    int frames = 60;
+    bool checkStates = false;
+    RendererFault fault = RendererFault::kNone;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            std::fputs(kHelp, stdout);
+            std::exit(0);
+        }
+        if (option == "--check-states") {
+            o.checkStates = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = "missing value for " + option;
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (option == "--dll") {
+            o.dll = value;
+        } else if (option == "--textures") {
+            o.textures = value;
+        } else if (option == "--out") {
+            o.out = value;
+        } else if (option == "--scene") {
+            o.scene = value;
+        } else if (option == "--frames") {
+            o.frames = std::atoi(value.c_str());
+            if (o.frames < 1 || o.frames > 2000) {
+                error = "bad frame count " + value;
+                return false;
+            }
+        } else if (option == "--fault") {
+            if (!ParseRendererFault(value, o.fault)) {
+                error = "unknown fault " + value;
+                return false;
+            }
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Save(const Image& image, const std::string& path) {
+    if (!WritePng(image, path)) {
+        std::fprintf(stderr, "flareview: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int WritePictures(SceneRenderer& renderer, const Options& o) {
+    std::string problem;
+    if (!ModuleAttaches(renderer, o.textures, problem)) {
+        std::fprintf(stderr, "flareview: %s\n", problem.c_str());
+        return 1;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(o.out + "/sweep", made);
+    const PreviewPictures pictures = DrawPreviewPictures(renderer, o.textures, "sweep", o.frames);
+    bool ok = true;
+    for (const NamedPicture& still : pictures.stills) {
+        ok &= Save(still.picture, o.out + "/" + still.name + ".png");
+    }
+    std::vector<Image> tiles;
+    std::vector<int> numbers;
+    const int step = o.frames > 30 ? (o.frames + 29) / 30 : 1;
+    for (int i = 0; i < o.frames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/sweep/frame-%02d.png", i);
+        ok &= Save(pictures.pathFrames[i], o.out + name);
+        if (i % step == 0) {
+            tiles.push_back(pictures.pathFrames[i]);
+            numbers.push_back(i);
+        }
+    }
+    ok &= Save(ContactSheet(tiles, numbers, 6), o.out + "/contact-sheet.png");
+    std::printf("flareview: %zu stills and %d sweep frames in %s/\n", pictures.stills.size(), o.frames,
+                o.out.c_str());
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    std::string error;
+    if (!ParseOptions(argc, argv, o, error)) {
+        std::fprintf(stderr, "flareview: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (!entity_calls::LoadModule(o.dll.c_str())) {
+        std::fprintf(stderr, "flareview: cannot load %s or find its factory\n", o.dll.c_str());
+        return 2;
+    }
+    const bool interactive = o.out.empty() && o.scene.empty() && !o.checkStates;
+    const bool scene = !o.scene.empty();
+    Direct3D9Device device;
+    if (!device.Create(scene ? kSceneWidth : kWidth, scene ? kSceneHeight : kHeight, interactive, "flareview",
+                       interactive ? InteractiveWindowProcedure : nullptr, error)) {
+        std::fprintf(stderr, "flareview: %s\n", error.c_str());
+        return 1;
+    }
+    Direct3D9Renderer direct3d9(device);
+    FaultyRenderer renderer(direct3d9, o.fault);
+    if (scene) {
+        renderer.BeginFrame(0, 0, 0);
+        const int status = PlaySceneTrace(o.scene.c_str(), renderer);
+        renderer.EndFrame();
+        return status;
+    }
+    if (o.checkStates) {
+        return CheckStates(device, direct3d9, o.textures);
+    }
+    if (!o.out.empty()) {
+        return WritePictures(renderer, o);
+    }
+    return RunInteractiveView(device, renderer, o.textures);
+}

@@ -1,0 +1,107 @@
+#include "state_check.h"
+
+#include <cstdio>
+
+#include "camera_paths.h"
+#include "entity_calls.h"
+#include "passing_renderer.h"
+#include "preview_host.h"
+#include "preview_pictures.h"
+#include "preview_scene.h"
+#include "preview_session.h"
+#include "tools/host_doubles/light_message.h"
+
+namespace {
+
+constexpr int kStates = 5;
+constexpr D3DRENDERSTATETYPE kFlareStates[kStates] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND,
+                                                      D3DRS_ZWRITEENABLE, D3DRS_FOGENABLE};
+constexpr DWORD kStartingValues[][kStates] = {
+    {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO, TRUE, FALSE},  // the device's defaults
+    {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, TRUE, TRUE},
+    {FALSE, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR, FALSE, TRUE},
+    {TRUE, D3DBLEND_ONE, D3DBLEND_ONE, FALSE, FALSE},
+};
+constexpr int kFramesPerSet = 12;
+
+// Counts the flare's textured triangles on the way to the device.
+class CountingRenderer final : public PassingRenderer {
+public:
+    explicit CountingRenderer(SceneRenderer& target) : PassingRenderer(target) {}
+    int32_t DrawTriangle(const ScreenVertex* vertices, int32_t texture) override {
+        textured += texture != kNoTexture;
+        return PassingRenderer::DrawTriangle(vertices, texture);
+    }
+
+    int textured = 0;
+};
+
+}  // namespace
+
+int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const std::string& textures) {
+    IDirect3DDevice9* d3d = device.device();
+    CountingRenderer counting(renderer);
+    std::string problem;
+    counting.SetFlareTextures(LoadFlareTextures(textures, problem));
+    if (!problem.empty()) {
+        std::printf("%s\n", problem.c_str());
+        return 1;
+    }
+    Camera camera = {};
+    camera.viewportRight = renderer.Width();
+    camera.viewportBottom = renderer.Height();
+    camera.projectionScale = PreviewSession::kProjectionScale;
+    const CameraPose pose = SweepCamera();
+    camera.pitch = pose.pitch;
+    camera.yaw = pose.yaw;
+    const PreviewScene scene = DefaultScene();
+    counting.SetRayTest([&scene](const float* from, const float* to) { return OcclusionRatio(scene, from, to); });
+
+    bool ok = true;
+    for (const auto& values : kStartingValues) {
+        void* entity = entity_calls::Create();
+        PreviewHost host(counting, camera);
+        if (entity == nullptr || entity_calls::Init(entity, &host) != 1) {
+            std::printf("the flare did not attach\n");
+            return 1;
+        }
+        counting.textured = 0;
+        int changedFrames = 0;
+        for (int frame = 0; frame < kFramesPerSet; ++frame) {
+            // The sun from high in the sky to behind the tower, so frames draw and hide.
+            const SkyDirection sun = SweepDirectionAt(renderer, renderer.Width() * (0.3f + 0.04f * frame),
+                                                      renderer.Height() * 0.2f);
+            float position[3];
+            SunPosition(scene, sun, position);
+            LightMessage light(position[0], position[1], position[2]);
+            entity_calls::OnMessage(entity, light.get());
+            entity_calls::SetTimeStep(entity, kFrameMilliseconds);
+            counting.BeginFrame(0, 0, 0);
+            for (int i = 0; i < kStates; ++i) {
+                d3d->SetRenderState(kFlareStates[i], values[i]);
+            }
+            entity_calls::Render(entity);
+            bool kept = true;
+            for (int i = 0; i < kStates; ++i) {
+                DWORD after = 0;
+                d3d->GetRenderState(kFlareStates[i], &after);
+                if (after != values[i]) {
+                    std::printf("  frame %d: state %d is %lu after Render, was %lu\n", frame,
+                                static_cast<int>(kFlareStates[i]), static_cast<unsigned long>(after),
+                                static_cast<unsigned long>(values[i]));
+                    kept = false;
+                }
+            }
+            counting.EndFrame();
+            changedFrames += !kept;
+        }
+        entity_calls::Destroy(entity);
+        std::printf("states %lu %lu %lu %lu %lu: %d frames, %d with a state changed, %d flare triangles\n",
+                    static_cast<unsigned long>(values[0]), static_cast<unsigned long>(values[1]),
+                    static_cast<unsigned long>(values[2]), static_cast<unsigned long>(values[3]),
+                    static_cast<unsigned long>(values[4]), kFramesPerSet, changedFrames, counting.textured);
+        ok &= changedFrames == 0 && counting.textured > 0;
+    }
+    std::printf(ok ? "states kept on the device\n" : "STATES CHANGED or the flare never drew\n");
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "passing_renderer.h"
+
+// Faults a renderer can have, for showing that the pictures' comparisons catch them.
+enum class RendererFault {
+    kNone,
+    kNotAdditive,           // blending stays off while the flare draws
+    kStateNotRestored,      // the flare's restore of the source blend factor is lost
+    kRestoresDropped,       // every restore of the flare's states is lost
+    kRedBlueSwapped,        // vertex colours read as ABGR
+    kFlareMovedTwoPixels,   // textured triangles drawn two pixels to the right
+};
+
+// The names used on command lines: none, not-additive, state-not-restored, restores-dropped,
+// red-blue-swapped, moved-two-pixels. False for any other name.
+bool ParseRendererFault(const std::string& name, RendererFault& fault);
+
+// Passes everything on to another renderer, with one fault.
+class FaultyRenderer final : public PassingRenderer {
+public:
+    FaultyRenderer(SceneRenderer& target, RendererFault fault) : PassingRenderer(target), fault_(fault) {}
+
+    void BeginFrame(uint8_t r, uint8_t g, uint8_t b) override;
+    int32_t DrawTriangle(const ScreenVertex* vertices, int32_t texture) override;
+    int32_t SetRenderState(int32_t state, uint32_t value) override;
+    int32_t GetRenderState(int32_t state, uint32_t* value) override;
+
+private:
+    RendererFault fault_;
+    // Sets since the flare's pass began by reading the blending switch, or -1 outside it.
+    int passSets_ = -1;
+};

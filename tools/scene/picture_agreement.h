@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "image.h"
+
+// How far two pictures of the same frame lie apart.
+struct Agreement {
+    bool sameSize = false;
+    double meanDifference = 0;  // mean absolute channel difference, 0 to 255
+    double farShare = 0;        // share of pixels with a channel more than kFarDifference apart
+
+    bool Agrees() const;
+    std::string Describe() const;
+};
+
+Agreement ComparePictures(const Image& a, const Image& b);
+
+// a | b | their difference amplified, side by side.
+Image ComparisonStrip(const Image& a, const Image& b);

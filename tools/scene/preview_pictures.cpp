@@ -1,0 +1,70 @@
+#include "preview_pictures.h"
+
+#include "preview_session.h"
+
+namespace {
+
+constexpr int kFadeInFrames = 15;
+// The fading still is this many frames after the sun first goes behind something.
+constexpr int kFramesIntoTheFade = 3;
+
+}  // namespace
+
+std::string FrameCaption(int index) { return "frame " + std::to_string(index); }
+
+bool ModuleAttaches(SceneRenderer& renderer, const std::string& textures, std::string& problem) {
+    PreviewSession probe(renderer, textures);
+    probe.Frame(SweepCamera(), {0.0f, 0.2f}, kFrameMilliseconds, "");
+    problem = probe.Problem();
+    return probe.Attached();
+}
+
+Image DrawStill(SceneRenderer& renderer, const std::string& textures, SkyDirection sun, const CameraPose& pose) {
+    PreviewSession session(renderer, textures);
+    for (int i = 0; i < kFadeInFrames; ++i) {
+        session.Frame(pose, sun, kFrameMilliseconds, FrameCaption(i));
+    }
+    return session.Picture();
+}
+
+SkyDirection SweepDirectionAt(SceneRenderer& renderer, float x, float y) {
+    Camera camera = {};
+    camera.viewportRight = renderer.Width();
+    camera.viewportBottom = renderer.Height();
+    camera.projectionScale = PreviewSession::kProjectionScale;
+    const CameraPose pose = SweepCamera();
+    camera.pitch = pose.pitch;
+    camera.yaw = pose.yaw;
+    camera.roll = pose.roll;
+    return DirectionAtScreen(camera, x, y);
+}
+
+PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const std::string& textures, const std::string& path,
+                                    int frames) {
+    PreviewPictures pictures;
+    const float w = static_cast<float>(renderer.Width()), h = static_cast<float>(renderer.Height());
+    const float held[][2] = {{0.45f * w, 0.12f * h}, {0.06f * w, 0.09f * h}, {w - 2.0f, 0.3f * h}};
+    for (int i = 0; i < 3; ++i) {
+        const SkyDirection sun = SweepDirectionAt(renderer, held[i][0], held[i][1]);
+        pictures.stills.push_back({kStillNames[i], DrawStill(renderer, textures, sun, SweepCamera())});
+    }
+
+    PreviewSession session(renderer, textures);
+    std::vector<bool> visible;
+    for (int i = 0; i < frames; ++i) {
+        const PathFrame at = FrameOfPath(path, i, frames);
+        session.Frame(at.pose, at.sun, kFrameMilliseconds, FrameCaption(i));
+        pictures.pathFrames.push_back(session.Picture());
+        visible.push_back(session.SunVisible());
+    }
+    int fading = -1;
+    for (int i = 1; i + kFramesIntoTheFade < frames && fading < 0; ++i) {
+        if (visible[i - 1] && !visible[i]) {
+            fading = i + kFramesIntoTheFade;
+        }
+    }
+    if (fading >= 0 && !visible[fading]) {
+        pictures.stills.push_back({kStillNames[3], pictures.pathFrames[fading]});
+    }
+    return pictures;
+}
