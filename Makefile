@@ -4,6 +4,7 @@
 JOBS ?= $(shell nproc)
 VERSION := $(shell sed -n 's/^project.lensflare VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 WINEPREFIX_DIR := $(CURDIR)/build/windows/wineprefix
+D3D9_WINEPREFIX := $(CURDIR)/build/windows/wineprefix-d3d9
 
 .PHONY: all deps native dll dll-cl windows dist format-check sanitize-build sanitize fuzz bench test demo wine-demo clean
 
@@ -57,9 +58,15 @@ test: native windows sanitize-build
 	ctest --preset windows -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The DLL, then the preview's pictures of the flare in out/preview/.
+# The DLL, then the preview's pictures of the flare in out/preview/, the same drawn by the DLL
+# on a Direct3D 9 device in out/preview/d3d9/, and compare.png side by side.
 demo: dll native
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target flareview
 	./build/native/tools/preview/preview --out out/preview
+	WINEPREFIX=$(D3D9_WINEPREFIX) ./tools/with-xvfb.sh ./tools/wine-run.sh \
+		build/windows/tools/flareview/flareview.exe --dll dist/lensflare.dll --out out/preview/d3d9
+	./build/native/tools/preview/preview --out out/preview --compare out/preview/d3d9
 
 # The DLL under Wine playing one scene, with every call it makes into the host.
 wine-demo: windows

@@ -7,7 +7,14 @@ set(LENSFLARE_DLLS "main=${PROJECT_SOURCE_DIR}/dist/lensflare.dll;cl=${PROJECT_S
     CACHE STRING "NAME=PATH of each DLL the Wine tests run")
 set(LENSFLARE_NATIVE_HOSTSIM ${PROJECT_SOURCE_DIR}/build/native/tools/hostsim/hostsim
     CACHE FILEPATH "The native build's host simulator, for the parity test")
+set(LENSFLARE_NATIVE_PREVIEW ${PROJECT_SOURCE_DIR}/build/native/tools/preview/preview
+    CACHE FILEPATH "The native build's preview, for the Direct3D 9 pictures' comparison")
+set(LENSFLARE_NATIVE_FLARE_MOVED ${PROJECT_SOURCE_DIR}/build/native/tests/d3d9/flare_moved
+    CACHE FILEPATH "The native build's window screenshot check")
 set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+# The Direct3D 9 tests have a prefix of their own: each runs with its own X server, one at a
+# time, and waits for the prefix's processes to end before its server goes.
+set(LENSFLARE_D3D9_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-d3d9)
 set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
 
 add_subdirectory(tools/host_doubles)
@@ -24,6 +31,16 @@ add_subdirectory(tools/flareview)
 # lensflare_wine_test(NAME LABELS COMMAND...): one test per DLL, named NAME.DLLNAME, with
 # @DLL@ in the command standing for the DLL's path.
 function(lensflare_wine_test name labels)
+    lensflare_wine_tests_in(${LENSFLARE_WINEPREFIX} "" ${name} ${labels} ${ARGN})
+endfunction()
+
+# lensflare_d3d9_test(NAME COMMAND...): the same, labelled d3d9, under a virtual X server.
+function(lensflare_d3d9_test name)
+    lensflare_wine_tests_in(${LENSFLARE_D3D9_WINEPREFIX} d3d9 ${name} d3d9
+        ${PROJECT_SOURCE_DIR}/tools/with-xvfb.sh ${ARGN})
+endfunction()
+
+function(lensflare_wine_tests_in prefix lock name labels)
     foreach(entry ${LENSFLARE_DLLS})
         string(REPLACE "=" ";" pair ${entry})
         list(GET pair 0 dll_name)
@@ -35,10 +52,14 @@ function(lensflare_wine_test name labels)
         endforeach()
         add_test(NAME ${name}.${dll_name} COMMAND ${command})
         set_tests_properties(${name}.${dll_name} PROPERTIES LABELS "wine;${labels}"
-            ENVIRONMENT WINEPREFIX=${LENSFLARE_WINEPREFIX})
+            ENVIRONMENT WINEPREFIX=${prefix})
+        if(lock)
+            set_tests_properties(${name}.${dll_name} PROPERTIES RESOURCE_LOCK ${lock})
+        endif()
     endforeach()
 endfunction()
 
 add_subdirectory(tests/wine)
 add_subdirectory(tests/scenes)
 add_subdirectory(tests/parity)
+add_subdirectory(tests/d3d9)

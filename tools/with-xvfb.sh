@@ -1,12 +1,17 @@
 #!/bin/sh
 # Runs a command with DISPLAY set to a virtual X server of its own, on a free display, with a
 # 24-bit screen (Direct3D 9 under Wine needs one); stops that server by its process id after.
+# With WINEPREFIX set, it first waits for that prefix's Wine processes to end, so that none is
+# left holding the display.
 # Usage: with-xvfb.sh COMMAND [ARGUMENTS...]
 set -u
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
 server=$!
 cleanup() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -w 2>/dev/null
+    fi
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
     rm -rf "$work"

@@ -152,4 +152,25 @@ TEST(SoftwareRenderer, TwoTrianglesOfASquareCoverEachPixelOnce) {
     EXPECT_EQ(covered, 16 * 16);
 }
 
+// Direct3D's top-left rule: a square from (0, 0) to (4, 4) covers pixels 0 to 3 each way, in
+// either winding; a bottom-right rule would leave the frame's top row and left column empty.
+TEST(SoftwareRenderer, SquareCoversItsTopRowAndLeftColumnAsDirect3DDoes) {
+    for (const bool clockwise : {true, false}) {
+        SoftwareRenderer renderer(8, 8);
+        renderer.Clear(0, 0, 0);
+        renderer.SetRenderState(RS_ZENABLE, 0);
+        auto corner = [](float x, float y) { return ScreenVertex{x, y, 0.5f, 1.0f, 0xffffffffu, 0xff000000u, 0, 0}; };
+        const ScreenVertex a = corner(0, 0), b = corner(4, 0), c = corner(4, 4), d = corner(0, 4);
+        const ScreenVertex first[3] = {a, clockwise ? b : c, clockwise ? c : b};
+        const ScreenVertex second[3] = {a, clockwise ? c : d, clockwise ? d : c};
+        renderer.DrawTriangle(first, SceneRenderer::kNoTexture);
+        renderer.DrawTriangle(second, SceneRenderer::kNoTexture);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                EXPECT_EQ(renderer.Frame().At(x, y)[0] != 0, x < 4 && y < 4) << x << "," << y << " " << clockwise;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,36 @@
+#!/bin/sh
+# The stills flareview reads back from a Direct3D 9 device must agree with the software
+# preview's, and must not agree when flareview draws through a deliberately broken renderer.
+# Runs inside with-xvfb.sh, with WINEPREFIX set.
+# Usage: check-pictures.sh PREVIEW FLAREVIEW_EXE DLL
+set -u
+preview=$1
+flareview=$2
+dll=$3
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run=$here/../../tools/wine-run.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$preview" --out "$work/software" > /dev/null || { echo "the preview failed"; exit 1; }
+failed=0
+for fault in none not-additive state-not-restored red-blue-swapped moved-two-pixels; do
+    if ! "$wine_run" "$flareview" --dll "$dll" --fault "$fault" --frames 60 --out "$work/$fault" > "$work/log" 2>&1; then
+        echo "flareview --fault $fault failed:"
+        cat "$work/log"
+        exit 1
+    fi
+    echo "== $fault"
+    "$preview" --out "$work/software" --compare "$work/$fault" > "$work/comparison"
+    status=$?
+    grep -v '\.png$' "$work/comparison"
+    if [ "$fault" = none ] && [ "$status" -ne 0 ]; then
+        echo "the Direct3D 9 stills do not agree with the software ones"
+        failed=1
+    elif [ "$fault" != none ] && [ "$status" -eq 0 ]; then
+        echo "the comparison did not catch the fault $fault"
+        failed=1
+    fi
+done
+[ "$failed" -eq 0 ] && echo "pictures agree, and every fault is caught"
+exit "$failed"
