@@ -63,8 +63,8 @@ bool Direct3D9Device::Create(int width, int height, bool visible, const char* ti
     parameters.EnableAutoDepthStencil = TRUE;
     parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_,
-                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &device_))) {
+    if (FAILED(direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                       &parameters, &device_))) {
         problem = "CreateDevice failed";
         return false;
     }

@@ -19,8 +19,7 @@ public:
 
     // A client area of width x height; shown only when `visible`. `windowProcedure` gets the
     // window's messages (DefWindowProc when null).
-    bool Create(int width, int height, bool visible, const char* title, WNDPROC windowProcedure,
-                std::string& problem);
+    bool Create(int width, int height, bool visible, const char* title, WNDPROC windowProcedure, std::string& problem);
 
     IDirect3DDevice9* device() const { return device_; }
     HWND window() const { return window_; }

@@ -34,11 +34,8 @@ LRESULT CALLBACK InteractiveWindowProcedure(HWND window, UINT message, WPARAM wP
             if (wParam == VK_SPACE) input.toggleFlare = true;
             if (wParam == 'S') input.savePicture = true;
             return 0;
-        case WM_CLOSE:
-            input.quit = true;
-            return 0;
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
+        case WM_CLOSE: input.quit = true; return 0;
+        default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 

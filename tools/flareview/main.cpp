@@ -129,8 +129,7 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
         }
     }
     ok &= Save(ContactSheet(tiles, numbers, 6), o.out + "/contact-sheet.png");
-    std::printf("flareview: %zu stills and %d sweep frames in %s/\n", pictures.stills.size(), o.frames,
-                o.out.c_str());
+    std::printf("flareview: %zu stills and %d sweep frames in %s/\n", pictures.stills.size(), o.frames, o.out.c_str());
     return ok ? 0 : 1;
 }
 

@@ -69,8 +69,8 @@ int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const std:
         int changedFrames = 0;
         for (int frame = 0; frame < kFramesPerSet; ++frame) {
             // The sun from high in the sky to behind the tower, so frames draw and hide.
-            const SkyDirection sun = SweepDirectionAt(renderer, renderer.Width() * (0.3f + 0.04f * frame),
-                                                      renderer.Height() * 0.2f);
+            const SkyDirection sun =
+                SweepDirectionAt(renderer, renderer.Width() * (0.3f + 0.04f * frame), renderer.Height() * 0.2f);
             float position[3];
             SunPosition(scene, sun, position);
             LightMessage light(position[0], position[1], position[2]);

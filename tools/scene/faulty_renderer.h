@@ -7,11 +7,11 @@
 // Faults a renderer can have, for showing that the pictures' comparisons catch them.
 enum class RendererFault {
     kNone,
-    kNotAdditive,           // blending stays off while the flare draws
-    kStateNotRestored,      // the flare's restore of the source blend factor is lost
-    kRestoresDropped,       // every restore of the flare's states is lost
-    kRedBlueSwapped,        // vertex colours read as ABGR
-    kFlareMovedTwoPixels,   // textured triangles drawn two pixels to the right
+    kNotAdditive,          // blending stays off while the flare draws
+    kStateNotRestored,     // the flare's restore of the source blend factor is lost
+    kRestoresDropped,      // every restore of the flare's states is lost
+    kRedBlueSwapped,       // vertex colours read as ABGR
+    kFlareMovedTwoPixels,  // textured triangles drawn two pixels to the right
 };
 
 // The names used on command lines: none, not-additive, state-not-restored, restores-dropped,

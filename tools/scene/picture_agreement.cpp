@@ -22,7 +22,9 @@ constexpr int kGap = 4;
 
 }  // namespace
 
-bool Agreement::Agrees() const { return sameSize && meanDifference <= kMostMeanDifference && farShare <= kMostFarShare; }
+bool Agreement::Agrees() const {
+    return sameSize && meanDifference <= kMostMeanDifference && farShare <= kMostFarShare;
+}
 
 std::string Agreement::Describe() const {
     if (!sameSize) {
@@ -64,8 +66,7 @@ Image ComparisonStrip(const Image& a, const Image& b) {
         Paste(b, strip, width + kGap, 0);
         Image difference(width, height);
         for (size_t i = 0; i < difference.rgb.size(); ++i) {
-            difference.rgb[i] =
-                static_cast<uint8_t>(std::min(255, kAmplification * std::abs(a.rgb[i] - b.rgb[i])));
+            difference.rgb[i] = static_cast<uint8_t>(std::min(255, kAmplification * std::abs(a.rgb[i] - b.rgb[i])));
         }
         Paste(difference, strip, 2 * (width + kGap), 0);
     }

@@ -21,8 +21,7 @@ struct PreviewPictures {
 };
 
 // The stills' names, in the order they are drawn.
-constexpr const char* kStillNames[] = {"sun-high", "sun-near-corner", "sun-half-off-screen",
-                                       "sun-behind-tower-fading"};
+constexpr const char* kStillNames[] = {"sun-high", "sun-near-corner", "sun-half-off-screen", "sun-behind-tower-fading"};
 
 // False, with the reason, when the module cannot be created or attached.
 bool ModuleAttaches(SceneRenderer& renderer, const std::string& textures, std::string& problem);
