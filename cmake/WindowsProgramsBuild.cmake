@@ -31,7 +31,7 @@ add_subdirectory(tools/flareview)
 # lensflare_wine_test(NAME LABELS COMMAND...): one test per DLL, named NAME.DLLNAME, with
 # @DLL@ in the command standing for the DLL's path.
 function(lensflare_wine_test name labels)
-    lensflare_wine_tests_in(${LENSFLARE_WINEPREFIX} "" ${name} ${labels} ${ARGN})
+    lensflare_wine_tests_in(${LENSFLARE_WINEPREFIX} "" ${name} "${labels}" ${ARGN})
 endfunction()
 
 # lensflare_d3d9_test(NAME COMMAND...): the same, labelled d3d9, under a virtual X server.
