@@ -1,12 +1,7 @@
 #include "flare/lens_flare.h"
-#include "flare/viewport.h"
+#include "flare/sprite_square.h"
 
 namespace {
-
-// Sprites are drawn at a fixed depth, and their specular colour is opaque black.
-constexpr float kSpriteDepth = 0.5f;
-constexpr float kSpriteRhw = 0.5f;
-constexpr uint32_t kSpriteSpecular = 0xff000000u;
 
 // The square as its four edges with the texture coordinate at each. The corners are
 // top-left (left, top), top-right (right, top), bottom-right (right, bottom) and bottom-left
@@ -45,24 +40,23 @@ ScreenVertex Corner(float x, float y, float u, float v, uint32_t colour) {
 
 }  // namespace
 
-int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t texture) {
-    const float width = static_cast<float>(ViewportWidth(*camera));
-    const float height = static_cast<float>(ViewportHeight(*camera));
-    const float h = static_cast<float>(size) * 0.5f;
-    const float cx = static_cast<float>(x);
-    const float cy = static_cast<float>(y);
+int32_t DrawClippedSquare(Renderer& renderer, const Camera& camera, float cx, float cy, float h, uint32_t colour,
+                          int32_t texture) {
+    const float width = static_cast<float>(ViewportWidth(camera));
+    const float height = static_cast<float>(ViewportHeight(camera));
     SpriteEdges e = {cx - h, cx + h, cy - h, cy + h, 0.0f, 1.0f, 0.0f, 1.0f};
     ClipToViewport(e, width, height);
-
-    // Top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right: both
-    // clockwise on the screen. The renderer takes the three vertices during the call, so the
-    // one array is filled again, whole, for the second triangle.
     const ScreenVertex topLeft = Corner(e.left, e.top, e.uLeft, e.vTop, colour);
     const ScreenVertex bottomRight = Corner(e.right, e.bottom, e.uRight, e.vBottom, colour);
     ScreenVertex triangle[3] = {topLeft, bottomRight, Corner(e.left, e.bottom, e.uLeft, e.vBottom, colour)};
-    renderer->DrawTriangle(triangle, texture);
+    renderer.DrawTriangle(triangle, texture);
     triangle[0] = topLeft;
     triangle[1] = Corner(e.right, e.top, e.uRight, e.vTop, colour);
     triangle[2] = bottomRight;
-    return renderer->DrawTriangle(triangle, texture);
+    return renderer.DrawTriangle(triangle, texture);
+}
+
+int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t texture) {
+    const platform::Float4 centre = {static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f};
+    return DrawSquare(*renderer, *camera, centre, static_cast<float>(size) * 0.5f, colour, texture);
 }

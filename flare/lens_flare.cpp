@@ -72,18 +72,6 @@ int32_t LensFlare::Init(Host* attachedHost) {
     return meteoId != kNoEntity ? 1 : 0;
 }
 
-bool LensFlare::IsAttached() const {
-    if (host == nullptr || renderer == nullptr || camera == nullptr) {
-        return false;
-    }
-    for (int32_t handle : textures) {
-        if (handle < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 int32_t LensFlare::SetTimeStep(uint32_t milliseconds) {
     timeStep = static_cast<float>(milliseconds) * kMillisecondsToSeconds;
     return 1;

@@ -50,7 +50,17 @@ public:
 private:
     // True when the last Init got as far as the "meteo" lookup, so every pointer and texture
     // that a frame uses is in place.
-    bool IsAttached() const;
+    bool IsAttached() const {
+        if (host == nullptr || renderer == nullptr || camera == nullptr) {
+            return false;
+        }
+        for (int32_t handle : textures) {
+            if (handle < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 static_assert(offsetof(LensFlare, enabled) == 344, "LensFlare layout");
 static_assert(offsetof(LensFlare, meteoId) == 348, "LensFlare layout");

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "flare/sun_projection.h"
+#include "platform/maths.h"
+
+constexpr float kRayLength = 1000.0f;
+constexpr int32_t kIdListEnd = -1;
 
 // The ray the renderer tests for occlusion: from a copy of the camera position to the point
 // 1000 units away in the light's direction, against the ids {model id, end mark}.
@@ -10,4 +14,20 @@ struct OcclusionRay {
     int32_t ids[2];
 };
 
-OcclusionRay MakeOcclusionRay(const Camera& camera, const SunProjection& projection, int32_t modelId);
+inline OcclusionRay MakeOcclusionRay(const Camera& camera, const SunProjection& projection, int32_t modelId) {
+    OcclusionRay ray;
+    // The length goes through double, whose range holds the square of any float: a light
+    // 1e30 away or 1e-30 near still gives the point kRayLength from the camera toward it.
+    const float* d = projection.offset;
+    const double x = static_cast<double>(d[0]);
+    const double y = static_cast<double>(d[1]);
+    const double z = static_cast<double>(d[2]);
+    const double scale = static_cast<double>(kRayLength) / platform::Sqrt(x * x + y * y + z * z);
+    for (int32_t i = 0; i < 3; ++i) {
+        ray.from[i] = camera.position[i];
+        ray.to[i] = camera.position[i] + static_cast<float>(static_cast<double>(d[i]) * scale);
+    }
+    ray.ids[0] = modelId;
+    ray.ids[1] = kIdListEnd;
+    return ray;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/camera.h"
+#include "platform/maths.h"
 
 // The viewport figures of one frame. Screen positions run from 0 to the width and height;
 // the viewport's own left and top are never added.
@@ -12,8 +13,20 @@ struct Viewport {
     float focal;  // projectionScale times the exact half width
 };
 
-Viewport ViewportOf(const Camera& camera);
-
 // The viewport's width and height alone, read afresh from the camera.
-int32_t ViewportWidth(const Camera& camera);
-int32_t ViewportHeight(const Camera& camera);
+inline int32_t ViewportWidth(const Camera& camera) {
+    return platform::WrappingSub(camera.viewportRight, camera.viewportLeft);
+}
+inline int32_t ViewportHeight(const Camera& camera) {
+    return platform::WrappingSub(camera.viewportBottom, camera.viewportTop);
+}
+
+inline Viewport ViewportOf(const Camera& camera) {
+    Viewport viewport;
+    viewport.width = ViewportWidth(camera);
+    viewport.height = ViewportHeight(camera);
+    viewport.centreX = static_cast<float>(viewport.width / 2);
+    viewport.centreY = static_cast<float>(viewport.height / 2);
+    viewport.focal = camera.projectionScale * static_cast<float>(viewport.width) * 0.5f;
+    return viewport;
+}

@@ -15,9 +15,6 @@ constexpr uint32_t kMantissaMask = 0x007fffffu;
 constexpr uint32_t kImplicitBit = 0x00800000u;
 constexpr int32_t kMantissaBits = 23;
 constexpr uint32_t kQuarterPiBits = 0x3f490fdbu;  // pi/4 as a float, just above the true value
-// Below 2^-12, x^3/6 and x^2/2 are under half an ulp of x and of 1: sin x rounds to x (its sign
-// kept, -0 included) and cos x to 1.
-constexpr uint32_t kTinyAngleBits = 0x39800000u;
 // The window for exponent field e starts at bit e - 120 of the table above.
 constexpr int32_t kWindowExponentOffset = 120;
 
@@ -96,15 +93,12 @@ Reduced ReduceLarge(uint32_t magnitudeBits) {
 
 }  // namespace
 
-SineCosine SinCos(float radians) {
+SineCosine SinCosOfLargerAngle(float radians) {
     const uint32_t bits = FloatBits(radians);
     const uint32_t magnitude = bits & kMagnitudeMask;
     if ((magnitude & kExponentMask) == kExponentMask) {
         const float nan = radians - radians;
         return {nan, nan};
-    }
-    if (magnitude < kTinyAngleBits) {
-        return {radians, 1.0f};
     }
     if (magnitude < kQuarterPiBits) {
         const double r = static_cast<double>(radians);

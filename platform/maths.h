@@ -12,9 +12,23 @@ struct SineCosine {
     float cosine;
 };
 
+// SinCos for angles of 2^-12 and more, infinities and NaN.
+SineCosine SinCosOfLargerAngle(float radians);
+
+// Below 2^-12, x^3/6 and x^2/2 are under half an ulp of x and of 1: sin x rounds to x (its sign
+// kept, -0 included) and cos x to 1. Cameras often hold such angles (no roll, a level view),
+// so this case is decided here without a call.
+constexpr uint32_t kTinyAngleBits = 0x39800000u;
+constexpr uint32_t kFloatMagnitudeMask = 0x7fffffffu;
+
 // Within one ulp of the correctly rounded float results for every finite angle; the range
 // reduction is exact enough for any float, however large. NaN for NaN and infinities.
-SineCosine SinCos(float radians);
+inline SineCosine SinCos(float radians) {
+    if ((__builtin_bit_cast(uint32_t, radians) & kFloatMagnitudeMask) < kTinyAngleBits) {
+        return {radians, 1.0f};
+    }
+    return SinCosOfLargerAngle(radians);
+}
 
 inline double Sqrt(double value) {
     using Vector = double __attribute__((vector_size(16)));
