@@ -6,32 +6,86 @@
 
 namespace {
 
-uint32_t SpriteColour(const FlareElement& element, float alpha) {
-    const uint32_t r = static_cast<uint32_t>(platform::TruncateToInt32(element.red * alpha));
-    const uint32_t g = static_cast<uint32_t>(platform::TruncateToInt32(element.green * alpha));
-    const uint32_t b = static_cast<uint32_t>(platform::TruncateToInt32(element.blue * alpha));
-    return r * 65536u + g * 256u + b;
+using platform::Float4;
+using platform::Int4;
+using platform::Shuffle;
+
+constexpr int32_t kLanes = 4;
+
+// The frame's figures every element is laid out with.
+struct Axis {
+    Float4 originX, originY, axisX, axisY, width, alpha;
+};
+
+// The integer channel values go into 0xRRGGBB as r * 65536 + g * 256 + b, wrapping.
+Int4 PackColour(Int4 r, Int4 g, Int4 b) {
+    return platform::WrappingAdd(platform::WrappingAdd(platform::ShiftLeft(r, 16), platform::ShiftLeft(g, 8)), b);
+}
+
+// `kCount` elements from `e` at once, each lane the arithmetic of one element: x = centre +
+// position * axis, y likewise, side = viewport width * relative size, each channel = colour
+// * alpha. Lanes past the elements are laid out from zeros.
+template <int32_t kCount>
+void LayOut(const FlareElement* e, const Axis& a, Square* out) {
+    static_assert(offsetof(FlareElement, relativeSize) == offsetof(FlareElement, axisPosition) + 4);
+    static_assert(offsetof(FlareElement, green) == offsetof(FlareElement, axisPosition) + 12);
+    const Float4 zero = platform::Splat(0.0f);
+    // Rows of axisPosition, relativeSize, red, green, turned into columns.
+    const Float4 r0 = platform::Load4(&e[0].axisPosition);
+    const Float4 r1 = kCount > 1 ? platform::Load4(&e[1].axisPosition) : zero;
+    const Float4 r2 = kCount > 2 ? platform::Load4(&e[2].axisPosition) : zero;
+    const Float4 r3 = kCount > 3 ? platform::Load4(&e[3].axisPosition) : zero;
+    const Float4 t0 = Shuffle<0, 4, 1, 5>(r0, r1), t1 = Shuffle<0, 4, 1, 5>(r2, r3);
+    const Float4 t2 = Shuffle<2, 6, 3, 7>(r0, r1), t3 = Shuffle<2, 6, 3, 7>(r2, r3);
+    const Float4 position = Shuffle<0, 1, 4, 5>(t0, t1);
+    const Float4 relativeSize = Shuffle<2, 3, 6, 7>(t0, t1);
+    const Float4 red = Shuffle<0, 1, 4, 5>(t2, t3);
+    const Float4 green = Shuffle<2, 3, 6, 7>(t2, t3);
+    const Float4 blue = {e[0].blue, kCount > 1 ? e[1].blue : 0.0f, kCount > 2 ? e[2].blue : 0.0f,
+                         kCount > 3 ? e[3].blue : 0.0f};
+
+    const Float4 x = platform::ToFloat4(platform::TruncateToInt32x4(a.originX + position * a.axisX));
+    const Float4 y = platform::ToFloat4(platform::TruncateToInt32x4(a.originY + position * a.axisY));
+    const Float4 side = platform::ToFloat4(platform::TruncateToInt32x4(a.width * relativeSize));
+    const Int4 colour =
+        PackColour(platform::TruncateToInt32x4(red * a.alpha), platform::TruncateToInt32x4(green * a.alpha),
+                   platform::TruncateToInt32x4(blue * a.alpha));
+    const Float4 h = side * platform::Splat(0.5f);
+    // Columns x, y, half side and colours turned into one square a row.
+    const Float4 colours = __builtin_bit_cast(Float4, colour);
+    const Float4 specular = platform::Splat(platform::BitsAsFloat(kSpriteSpecular));
+    const Float4 xy01 = Shuffle<0, 4, 1, 5>(x, y), xy23 = Shuffle<2, 6, 3, 7>(x, y);
+    const Float4 h01 = Shuffle<0, 4, 1, 5>(h, zero), h23 = Shuffle<2, 6, 3, 7>(h, zero);
+    const Float4 k01 = Shuffle<0, 4, 1, 5>(colours, specular), k23 = Shuffle<2, 6, 3, 7>(colours, specular);
+    out[0] = {Shuffle<0, 1, 4, 5>(xy01, h01), k01};
+    if (kCount > 1) out[1] = {Shuffle<2, 3, 6, 7>(xy01, h01), Shuffle<2, 3, 2, 3>(k01, k01)};
+    if (kCount > 2) out[2] = {Shuffle<0, 1, 4, 5>(xy23, h23), k23};
+    if (kCount > 3) out[3] = {Shuffle<2, 3, 6, 7>(xy23, h23), Shuffle<2, 3, 2, 3>(k23, k23)};
 }
 
 }  // namespace
 
 void LensFlare::DrawElements(const Viewport& viewport, float drawX, float drawY) {
-    using platform::Float4;
     screenCentre[0] = viewport.centreX;
     screenCentre[1] = viewport.centreY;
     axis[0] = drawX - screenCentre[0];
     axis[1] = drawY - screenCentre[1];
 
     RenderStateGuard states(*renderer);
-    // Lanes: the element's x, y and side, each truncated to an integer as the sprite takes it.
-    const Float4 origin = {screenCentre[0], screenCentre[1], 0.0f, 0.0f};
-    const Float4 reach = {axis[0], axis[1], static_cast<float>(viewport.width), 0.0f};
-    for (const FlareElement& element : elements) {
-        const Float4 along = {element.axisPosition, element.axisPosition, element.relativeSize, 0.0f};
-        const Float4 placed = platform::ToFloat4(platform::TruncateToInt32x4(origin + along * reach));
-        // The centre keeps lanes 0 and 1; the side lane times 0 is 0, as the side is finite.
-        const Float4 centre = placed * Float4{1.0f, 1.0f, 0.0f, 0.0f};
-        DrawSquare(*renderer, *camera, centre, placed[2] * 0.5f, SpriteColour(element, alpha),
-                   textures[element.textureIndex]);
+    const Axis along = {platform::Splat(screenCentre[0]),
+                        platform::Splat(screenCentre[1]),
+                        platform::Splat(axis[0]),
+                        platform::Splat(axis[1]),
+                        platform::Splat(static_cast<float>(viewport.width)),
+                        platform::Splat(alpha)};
+    Square squares[kFlareElementCount];
+    static_assert(kFlareElementCount == 4 * kLanes + 1, "four full groups and one element");
+    LayOut<kLanes>(&elements[0], along, &squares[0]);
+    LayOut<kLanes>(&elements[4], along, &squares[4]);
+    LayOut<kLanes>(&elements[8], along, &squares[8]);
+    LayOut<kLanes>(&elements[12], along, &squares[12]);
+    LayOut<1>(&elements[16], along, &squares[16]);
+    for (int32_t i = 0; i < kFlareElementCount; ++i) {
+        DrawSquare(*renderer, *camera, squares[i], textures[elements[i].textureIndex]);
     }
 }

@@ -10,56 +10,74 @@ constexpr float kSpriteDepth = 0.5f;
 constexpr float kSpriteRhw = 0.5f;
 constexpr uint32_t kSpriteSpecular = 0xff000000u;
 
-// Draws the square that the clip has to cut, from its centre and half side.
-int32_t DrawClippedSquare(Renderer& renderer, const Camera& camera, float cx, float cy, float half, uint32_t colour,
+// One square as DrawSprite takes it: `centre` holds x, y and half the side in lanes 0 to 2;
+// `colours` the diffuse and specular colours' bits in lanes 0 and 1 (lanes 2 and 3 unused).
+struct Square {
+    platform::Float4 centre;
+    platform::Float4 colours;
+};
+
+// The corners of a square by their place in a vertex position: (left, top, right, bottom).
+using SquareEdges = platform::Float4;
+
+// Cuts the square to the viewport and draws it; `size` holds the viewport's width and height
+// in lanes 2 and 3.
+int32_t DrawClippedSquare(Renderer& renderer, SquareEdges edges, platform::Float4 colours, platform::Float4 size,
                           int32_t texture);
 
-// One square centred on lanes 0 and 1 of `centre` (lanes 2 and 3 zero), `half` on each side of
-// it, as two triangles: top-left, bottom-right, bottom-left, then top-left, top-right,
-// bottom-right, both clockwise on the screen. A square within the viewport, the usual case,
-// is filled here with whole-vertex stores; one the viewport cuts goes to DrawClippedSquare.
-// The renderer takes the three vertices during the call, so the one array is filled again,
-// whole, for the second triangle. Returns the second triangle's result.
-inline int32_t DrawSquare(Renderer& renderer, const Camera& camera, platform::Float4 centre, float half,
-                          uint32_t colour, int32_t texture) {
-    using platform::Float4;
-    using platform::Int4;
-    const float width = static_cast<float>(ViewportWidth(camera));
-    const float height = static_cast<float>(ViewportHeight(camera));
-    const Float4 base = centre + Float4{0.0f, 0.0f, kSpriteDepth, kSpriteRhw};
-    const Float4 h = platform::Splat(half);
-    // x - h is x + (-1 * h) exactly, and the depth lanes gain 0 * h, which is 0 for a finite h.
-    const Float4 topLeft = base + Float4{-1.0f, -1.0f, 0.0f, 0.0f} * h;
-    const Float4 bottomRight = base + Float4{1.0f, 1.0f, 0.0f, 0.0f} * h;
-    if (platform::AnyBelowOrAbove(topLeft, Float4{0.0f, 0.0f, 0.0f, 0.0f}, bottomRight,
-                                  Float4{width, height, 1.0f, 1.0f})) {
-        return DrawClippedSquare(renderer, camera, centre[0], centre[1], half, colour, texture);
-    }
-    const Float4 topRight = base + Float4{1.0f, -1.0f, 0.0f, 0.0f} * h;
-    const Float4 bottomLeft = base + Float4{-1.0f, 1.0f, 0.0f, 0.0f} * h;
+namespace sprite_square {
 
-    // Diffuse, specular and the corner's texture coordinate.
-    const Int4 diffuse = Int4{static_cast<int32_t>(colour), 0, 0, 0};
-    constexpr int32_t kSpecular = static_cast<int32_t>(kSpriteSpecular);
-    constexpr int32_t kOne = static_cast<int32_t>(platform::FloatBits(1.0f));
-    const Int4 restTopLeft = platform::Or(diffuse, Int4{0, kSpecular, 0, 0});
-    const Int4 restTopRight = platform::Or(diffuse, Int4{0, kSpecular, kOne, 0});
-    const Int4 restBottomRight = platform::Or(diffuse, Int4{0, kSpecular, kOne, kOne});
-    const Int4 restBottomLeft = platform::Or(diffuse, Int4{0, kSpecular, 0, kOne});
+using platform::Float4;
+using platform::Shuffle;
 
+// Depth and rhw in lanes 2 and 3, and each corner's texture coordinate in the unclipped square.
+constexpr Float4 kDepthAndRhw = {0.0f, 0.0f, kSpriteDepth, kSpriteRhw};
+constexpr Float4 kTopLeftUv = {0.0f, 0.0f, 0.0f, 0.0f};
+constexpr Float4 kTopRightUv = {0.0f, 0.0f, 1.0f, 0.0f};
+constexpr Float4 kBottomRightUv = {0.0f, 0.0f, 1.0f, 1.0f};
+constexpr Float4 kBottomLeftUv = {0.0f, 0.0f, 0.0f, 1.0f};
+
+}  // namespace sprite_square
+
+// The vertices' halves in the order top-left, top-right, bottom-right, bottom-left. Drawn as
+// top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right: both clockwise
+// on the screen. The renderer takes the three vertices during the call, so the one array is
+// filled again, whole, for the second triangle. Returns the second triangle's result.
+inline int32_t DrawTriangles(Renderer& renderer, const platform::Float4 (&position)[4],
+                             const platform::Float4 (&rest)[4], int32_t texture) {
     ScreenVertex triangle[3];
-    platform::Store4(&triangle[0].x, topLeft);
-    platform::Store4(&triangle[0].diffuse, restTopLeft);
-    platform::Store4(&triangle[1].x, bottomRight);
-    platform::Store4(&triangle[1].diffuse, restBottomRight);
-    platform::Store4(&triangle[2].x, bottomLeft);
-    platform::Store4(&triangle[2].diffuse, restBottomLeft);
+    platform::Store4(&triangle[0].x, position[0]);
+    platform::Store4(&triangle[0].diffuse, rest[0]);
+    platform::Store4(&triangle[1].x, position[2]);
+    platform::Store4(&triangle[1].diffuse, rest[2]);
+    platform::Store4(&triangle[2].x, position[3]);
+    platform::Store4(&triangle[2].diffuse, rest[3]);
     renderer.DrawTriangle(triangle, texture);
-    platform::Store4(&triangle[0].x, topLeft);
-    platform::Store4(&triangle[0].diffuse, restTopLeft);
-    platform::Store4(&triangle[1].x, topRight);
-    platform::Store4(&triangle[1].diffuse, restTopRight);
-    platform::Store4(&triangle[2].x, bottomRight);
-    platform::Store4(&triangle[2].diffuse, restBottomRight);
+    platform::Store4(&triangle[0].x, position[0]);
+    platform::Store4(&triangle[0].diffuse, rest[0]);
+    platform::Store4(&triangle[1].x, position[1]);
+    platform::Store4(&triangle[1].diffuse, rest[1]);
+    platform::Store4(&triangle[2].x, position[2]);
+    platform::Store4(&triangle[2].diffuse, rest[2]);
     return renderer.DrawTriangle(triangle, texture);
+}
+
+// One square, cut to the viewport of `camera` as it is at this call when it does not fit.
+// Returns the second triangle's result.
+inline int32_t DrawSquare(Renderer& renderer, const Camera& camera, const Square& square, int32_t texture) {
+    using namespace sprite_square;
+    const Float4 c = square.centre;
+    // x - h is x + (-1 * h) exactly: (left, top, right, bottom).
+    const SquareEdges edges = Shuffle<0, 1, 0, 1>(c, c) + Shuffle<2, 2, 2, 2>(c, c) * Float4{-1.0f, -1.0f, 1.0f, 1.0f};
+    const Float4 size = ViewportSizeHigh(camera);
+    // left < 0 is -left > 0 exactly; right and bottom against the width and height.
+    if (platform::AnyLane(platform::Less(size, edges * Float4{-1.0f, -1.0f, 1.0f, 1.0f}))) {
+        return DrawClippedSquare(renderer, edges, square.colours, size, texture);
+    }
+    const Float4 position[4] = {Shuffle<0, 1, 6, 7>(edges, kDepthAndRhw), Shuffle<2, 1, 6, 7>(edges, kDepthAndRhw),
+                                Shuffle<2, 3, 6, 7>(edges, kDepthAndRhw), Shuffle<0, 3, 6, 7>(edges, kDepthAndRhw)};
+    const Float4 k = square.colours;
+    const Float4 rest[4] = {Shuffle<0, 1, 6, 7>(k, kTopLeftUv), Shuffle<0, 1, 6, 7>(k, kTopRightUv),
+                            Shuffle<0, 1, 6, 7>(k, kBottomRightUv), Shuffle<0, 1, 6, 7>(k, kBottomLeftUv)};
+    return DrawTriangles(renderer, position, rest, texture);
 }
