@@ -51,16 +51,18 @@ void LayOut(const FlareElement* e, const Axis& a, Square* out) {
         PackColour(platform::TruncateToInt32x4(red * a.alpha), platform::TruncateToInt32x4(green * a.alpha),
                    platform::TruncateToInt32x4(blue * a.alpha));
     const Float4 h = side * platform::Splat(0.5f);
-    // Columns x, y, half side and colours turned into one square a row.
+    // Columns of edges and colours turned into one square a row.
     const Float4 colours = __builtin_bit_cast(Float4, colour);
     const Float4 specular = platform::Splat(platform::BitsAsFloat(kSpriteSpecular));
-    const Float4 xy01 = Shuffle<0, 4, 1, 5>(x, y), xy23 = Shuffle<2, 6, 3, 7>(x, y);
-    const Float4 h01 = Shuffle<0, 4, 1, 5>(h, zero), h23 = Shuffle<2, 6, 3, 7>(h, zero);
+    // x - h is x + (-h) exactly.
+    const Float4 left = x - h, top = y - h, right = x + h, bottom = y + h;
+    const Float4 lt01 = Shuffle<0, 4, 1, 5>(left, top), lt23 = Shuffle<2, 6, 3, 7>(left, top);
+    const Float4 rb01 = Shuffle<0, 4, 1, 5>(right, bottom), rb23 = Shuffle<2, 6, 3, 7>(right, bottom);
     const Float4 k01 = Shuffle<0, 4, 1, 5>(colours, specular), k23 = Shuffle<2, 6, 3, 7>(colours, specular);
-    out[0] = {Shuffle<0, 1, 4, 5>(xy01, h01), k01};
-    if (kCount > 1) out[1] = {Shuffle<2, 3, 6, 7>(xy01, h01), Shuffle<2, 3, 2, 3>(k01, k01)};
-    if (kCount > 2) out[2] = {Shuffle<0, 1, 4, 5>(xy23, h23), k23};
-    if (kCount > 3) out[3] = {Shuffle<2, 3, 6, 7>(xy23, h23), Shuffle<2, 3, 2, 3>(k23, k23)};
+    out[0] = {Shuffle<0, 1, 4, 5>(lt01, rb01), k01};
+    if (kCount > 1) out[1] = {Shuffle<2, 3, 6, 7>(lt01, rb01), Shuffle<2, 3, 2, 3>(k01, k01)};
+    if (kCount > 2) out[2] = {Shuffle<0, 1, 4, 5>(lt23, rb23), k23};
+    if (kCount > 3) out[3] = {Shuffle<2, 3, 6, 7>(lt23, rb23), Shuffle<2, 3, 2, 3>(k23, k23)};
 }
 
 }  // namespace

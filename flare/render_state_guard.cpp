@@ -20,18 +20,34 @@ constexpr RenderStateSetting kFlareStates[kFlareStateCount] = {
 
 }  // namespace
 
+// Written out state by state: a frame's fifteen state calls cost no loop.
 RenderStateGuard::RenderStateGuard(Renderer& renderer) : renderer_(renderer) {
-    for (int32_t i = 0; i < kFlareStateCount; ++i) {
-        saved_[i] = kFlareStates[i].direct3dDefault;
-        renderer_.GetRenderState(kFlareStates[i].state, &saved_[i]);
-    }
-    for (const RenderStateSetting& setting : kFlareStates) {
-        renderer_.SetRenderState(setting.state, setting.value);
-    }
+    static_assert(kFlareStateCount == 5, "one line a state");
+    Save(0);
+    Save(1);
+    Save(2);
+    Save(3);
+    Save(4);
+    Set(0);
+    Set(1);
+    Set(2);
+    Set(3);
+    Set(4);
 }
 
 RenderStateGuard::~RenderStateGuard() {
-    for (int32_t i = 0; i < kFlareStateCount; ++i) {
-        renderer_.SetRenderState(kFlareStates[i].state, saved_[i]);
-    }
+    Restore(0);
+    Restore(1);
+    Restore(2);
+    Restore(3);
+    Restore(4);
 }
+
+void RenderStateGuard::Save(int32_t i) {
+    saved_[i] = kFlareStates[i].direct3dDefault;
+    renderer_.GetRenderState(kFlareStates[i].state, &saved_[i]);
+}
+
+void RenderStateGuard::Set(int32_t i) { renderer_.SetRenderState(kFlareStates[i].state, kFlareStates[i].value); }
+
+void RenderStateGuard::Restore(int32_t i) { renderer_.SetRenderState(kFlareStates[i].state, saved_[i]); }

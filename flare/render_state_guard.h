@@ -14,6 +14,10 @@ public:
     RenderStateGuard& operator=(const RenderStateGuard&) = delete;
 
 private:
+    void Save(int32_t i);
+    void Set(int32_t i);
+    void Restore(int32_t i);
+
     Renderer& renderer_;
     uint32_t saved_[kFlareStateCount];
 };

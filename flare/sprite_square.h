@@ -10,20 +10,16 @@ constexpr float kSpriteDepth = 0.5f;
 constexpr float kSpriteRhw = 0.5f;
 constexpr uint32_t kSpriteSpecular = 0xff000000u;
 
-// One square as DrawSprite takes it: `centre` holds x, y and half the side in lanes 0 to 2;
-// `colours` the diffuse and specular colours' bits in lanes 0 and 1 (lanes 2 and 3 unused).
-struct Square {
-    platform::Float4 centre;
-    platform::Float4 colours;
-};
-
 // The corners of a square by their place in a vertex position: (left, top, right, bottom).
 using SquareEdges = platform::Float4;
 
-// Cuts the square to the viewport and draws it; `size` holds the viewport's width and height
-// in lanes 2 and 3.
-int32_t DrawClippedSquare(Renderer& renderer, SquareEdges edges, platform::Float4 colours, platform::Float4 size,
-                          int32_t texture);
+// One square as DrawSprite takes it: its edges, from centre x and y and half side h as x - h,
+// y - h, x + h and y + h; and the diffuse and specular colours' bits in lanes 0 and 1 of
+// `colours` (lanes 2 and 3 unused).
+struct Square {
+    SquareEdges edges;
+    platform::Float4 colours;
+};
 
 namespace sprite_square {
 
@@ -32,10 +28,33 @@ using platform::Shuffle;
 
 // Depth and rhw in lanes 2 and 3, and each corner's texture coordinate in the unclipped square.
 constexpr Float4 kDepthAndRhw = {0.0f, 0.0f, kSpriteDepth, kSpriteRhw};
-constexpr Float4 kTopLeftUv = {0.0f, 0.0f, 0.0f, 0.0f};
-constexpr Float4 kTopRightUv = {0.0f, 0.0f, 1.0f, 0.0f};
-constexpr Float4 kBottomRightUv = {0.0f, 0.0f, 1.0f, 1.0f};
-constexpr Float4 kBottomLeftUv = {0.0f, 0.0f, 0.0f, 1.0f};
+// The texture coordinates at the edges, (u left, v top, u right, v bottom), of the unclipped
+// square.
+constexpr Float4 kWholeTexture = {0.0f, 0.0f, 1.0f, 1.0f};
+
+// Cuts the square to 0..width and 0..height (`size` lanes 2 and 3): top, bottom, left, right,
+// each step seeing the edges as the steps before left them. The horizontal and vertical steps
+// touch different lanes, so top with left and then bottom with right is the same order. The
+// new texture coordinate is the one the unclipped square has at the border, so the visible
+// part of the texture keeps its place on the screen. The comparisons are strict: an edge
+// exactly on the border stays.
+inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
+    using platform::Int4;
+    const Float4 zero = platform::Splat(0.0f);
+    const Int4 lowLanes = {-1, -1, 0, 0};
+    const Int4 cutLow = platform::And(platform::Less(edges, zero), lowLanes);
+    const Int4 cutHigh = platform::AndNot(lowLanes, platform::Greater(edges, size));
+    // Left and top: u = -left / (right - left), the edge to 0.
+    const Float4 across = Shuffle<2, 3, 0, 1>(edges, edges);
+    uv = platform::Select(cutLow, (zero - edges) / (across - edges), uv);
+    edges = platform::Select(cutLow, zero, edges);
+    // Right and bottom: u = uLeft + (width - left) * (1 - uLeft) / (right - left), with the
+    // left edge and uLeft as the first step left them; the edge to the width.
+    const Float4 low = Shuffle<0, 1, 0, 1>(edges, edges);
+    const Float4 uvLow = Shuffle<0, 1, 0, 1>(uv, uv);
+    uv = platform::Select(cutHigh, uvLow + (size - low) * (platform::Splat(1.0f) - uvLow) / (edges - low), uv);
+    edges = platform::Select(cutHigh, size, edges);
+}
 
 }  // namespace sprite_square
 
@@ -66,18 +85,17 @@ inline int32_t DrawTriangles(Renderer& renderer, const platform::Float4 (&positi
 // Returns the second triangle's result.
 inline int32_t DrawSquare(Renderer& renderer, const Camera& camera, const Square& square, int32_t texture) {
     using namespace sprite_square;
-    const Float4 c = square.centre;
-    // x - h is x + (-1 * h) exactly: (left, top, right, bottom).
-    const SquareEdges edges = Shuffle<0, 1, 0, 1>(c, c) + Shuffle<2, 2, 2, 2>(c, c) * Float4{-1.0f, -1.0f, 1.0f, 1.0f};
     const Float4 size = ViewportSizeHigh(camera);
+    Float4 edges = square.edges;
+    Float4 uv = kWholeTexture;
     // left < 0 is -left > 0 exactly; right and bottom against the width and height.
     if (platform::AnyLane(platform::Less(size, edges * Float4{-1.0f, -1.0f, 1.0f, 1.0f}))) {
-        return DrawClippedSquare(renderer, edges, square.colours, size, texture);
+        CutToViewport(edges, uv, size);
     }
     const Float4 position[4] = {Shuffle<0, 1, 6, 7>(edges, kDepthAndRhw), Shuffle<2, 1, 6, 7>(edges, kDepthAndRhw),
                                 Shuffle<2, 3, 6, 7>(edges, kDepthAndRhw), Shuffle<0, 3, 6, 7>(edges, kDepthAndRhw)};
     const Float4 k = square.colours;
-    const Float4 rest[4] = {Shuffle<0, 1, 6, 7>(k, kTopLeftUv), Shuffle<0, 1, 6, 7>(k, kTopRightUv),
-                            Shuffle<0, 1, 6, 7>(k, kBottomRightUv), Shuffle<0, 1, 6, 7>(k, kBottomLeftUv)};
+    const Float4 rest[4] = {Shuffle<0, 1, 4, 5>(k, uv), Shuffle<0, 1, 6, 5>(k, uv), Shuffle<0, 1, 6, 7>(k, uv),
+                            Shuffle<0, 1, 4, 7>(k, uv)};
     return DrawTriangles(renderer, position, rest, texture);
 }

@@ -48,6 +48,9 @@ Int4 Shuffle(Int4 a, Int4 b) {
 inline Int4 Less(Float4 a, Float4 b) { return a < b; }
 inline Int4 Greater(Float4 a, Float4 b) { return a > b; }
 inline Int4 Either(Int4 a, Int4 b) { return a | b; }
+inline Int4 And(Int4 a, Int4 b) { return a & b; }
+// b where a is clear.
+inline Int4 AndNot(Int4 a, Int4 b) { return ~a & b; }
 // a's lane where the mask is set, b's elsewhere.
 inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
     return __builtin_bit_cast(Float4, (mask & __builtin_bit_cast(Int4, a)) | (~mask & __builtin_bit_cast(Int4, b)));
@@ -139,6 +142,12 @@ inline Int4 Greater(Float4 a, Float4 b) {
     return EachLane<Int4>(a, b, [](float x, float y) { return x > y ? -1 : 0; });
 }
 inline Int4 Either(Int4 a, Int4 b) { return Or(a, b); }
+inline Int4 And(Int4 a, Int4 b) {
+    return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return x & y; });
+}
+inline Int4 AndNot(Int4 a, Int4 b) {
+    return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return ~x & y; });
+}
 inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
     Float4 out;
     for (int i = 0; i < 4; ++i) {
