@@ -5,6 +5,7 @@
 #include "host/camera.h"
 #include "host/host.h"
 #include "host/renderer.h"
+#include "platform/float4.h"
 
 struct Viewport;
 
@@ -54,12 +55,9 @@ private:
         if (host == nullptr || renderer == nullptr || camera == nullptr) {
             return false;
         }
-        for (int32_t handle : textures) {
-            if (handle < 0) {
-                return false;
-            }
-        }
-        return true;
+        // No texture handle negative: no sign bit set among the four.
+        static_assert(kTextureCount == 4, "the handles are read as one group of four");
+        return !platform::AnySignBit(platform::LoadInt4(textures));
     }
 };
 static_assert(offsetof(LensFlare, enabled) == 344, "LensFlare layout");

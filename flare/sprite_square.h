@@ -85,7 +85,7 @@ inline int32_t DrawTriangles(Renderer& renderer, const platform::Float4 (&positi
 // Returns the second triangle's result.
 inline int32_t DrawSquare(Renderer& renderer, const Camera& camera, const Square& square, int32_t texture) {
     using namespace sprite_square;
-    const Float4 size = ViewportSizeHigh(camera);
+    const Float4 size = ViewportFarEdges(camera);
     Float4 edges = square.edges;
     Float4 uv = kWholeTexture;
     // left < 0 is -left > 0 exactly; right and bottom against the width and height.

@@ -22,16 +22,11 @@ inline int32_t ViewportHeight(const Camera& camera) {
     return platform::WrappingSub(camera.viewportBottom, camera.viewportTop);
 }
 
-// The width and height as floats in lanes 0 and 1 (zeros in 2 and 3), from one read of the
-// camera's four viewport edges, wrapping as ViewportWidth and ViewportHeight do.
-inline platform::Float4 ViewportSize(const Camera& camera) {
+// The viewport as the edges (left, top, right, bottom) of a rectangle from the origin: 0, 0,
+// the width and the height as floats, from one read of the camera's four viewport edges,
+// wrapping as ViewportWidth and ViewportHeight do.
+inline platform::Float4 ViewportFarEdges(const Camera& camera) {
     static_assert(offsetof(Camera, viewportBottom) == offsetof(Camera, viewportLeft) + 12);
-    const platform::Int4 edges = platform::LoadInt4(&camera.viewportLeft);
-    return platform::ToFloat4(platform::WrappingSub(platform::Shuffle<2, 3, 2, 3>(edges, edges), edges));
-}
-
-// 0, 0, then the width and height as floats, from one read of the camera's four viewport edges.
-inline platform::Float4 ViewportSizeHigh(const Camera& camera) {
     const platform::Int4 edges = platform::LoadInt4(&camera.viewportLeft);
     return platform::ToFloat4(platform::WrappingSub(edges, platform::Shuffle<0, 1, 0, 1>(edges, edges)));
 }

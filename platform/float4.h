@@ -32,7 +32,6 @@ inline Int4 WrappingAdd(Int4 a, Int4 b) {
 inline Int4 WrappingSub(Int4 a, Int4 b) {
     return __builtin_bit_cast(Int4, __builtin_bit_cast(UInt4, a) - __builtin_bit_cast(UInt4, b));
 }
-inline Int4 Or(Int4 a, Int4 b) { return a | b; }
 
 // Lanes 0 to 3 name a's lanes, 4 to 7 b's.
 template <int I0, int I1, int I2, int I3>
@@ -47,7 +46,6 @@ Int4 Shuffle(Int4 a, Int4 b) {
 // All ones in each lane where the comparison holds; false for NaN.
 inline Int4 Less(Float4 a, Float4 b) { return a < b; }
 inline Int4 Greater(Float4 a, Float4 b) { return a > b; }
-inline Int4 Either(Int4 a, Int4 b) { return a | b; }
 inline Int4 And(Int4 a, Int4 b) { return a & b; }
 // b where a is clear.
 inline Int4 AndNot(Int4 a, Int4 b) { return ~a & b; }
@@ -55,8 +53,9 @@ inline Int4 AndNot(Int4 a, Int4 b) { return ~a & b; }
 inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
     return __builtin_bit_cast(Float4, (mask & __builtin_bit_cast(Int4, a)) | (~mask & __builtin_bit_cast(Int4, b)));
 }
-inline bool AnyOfLanes01(Int4 mask) { return (__builtin_ia32_movmskps(__builtin_bit_cast(Float4, mask)) & 3) != 0; }
+// movmskps gathers the lanes' sign bits: any mask lane set, or any lane negative.
 inline bool AnyLane(Int4 mask) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, mask)) != 0; }
+inline bool AnySignBit(Int4 v) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, v)) != 0; }
 
 }  // namespace sse
 #else
@@ -120,9 +119,6 @@ inline Int4 WrappingSub(Int4 a, Int4 b) {
         return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y));
     });
 }
-inline Int4 Or(Int4 a, Int4 b) {
-    return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return x | y; });
-}
 
 template <int I0, int I1, int I2, int I3>
 Float4 Shuffle(Float4 a, Float4 b) {
@@ -141,7 +137,6 @@ inline Int4 Less(Float4 a, Float4 b) {
 inline Int4 Greater(Float4 a, Float4 b) {
     return EachLane<Int4>(a, b, [](float x, float y) { return x > y ? -1 : 0; });
 }
-inline Int4 Either(Int4 a, Int4 b) { return Or(a, b); }
 inline Int4 And(Int4 a, Int4 b) {
     return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return x & y; });
 }
@@ -155,8 +150,8 @@ inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
     }
     return out;
 }
-inline bool AnyOfLanes01(Int4 mask) { return mask[0] != 0 || mask[1] != 0; }
 inline bool AnyLane(Int4 mask) { return mask[0] != 0 || mask[1] != 0 || mask[2] != 0 || mask[3] != 0; }
+inline bool AnySignBit(Int4 v) { return v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0; }
 
 }  // namespace lanes
 #endif
@@ -172,8 +167,6 @@ inline Int4 LoadInt4(const void* from) {
     __builtin_memcpy(&v, from, sizeof v);
     return v;
 }
-// Two floats into lanes 0 and 1, zeros in lanes 2 and 3.
-inline Float4 LoadPair(const float* from) { return Float4{from[0], from[1], 0.0f, 0.0f}; }
 inline void Store4(void* to, Float4 v) { __builtin_memcpy(to, &v, sizeof v); }
 inline void Store4(void* to, Int4 v) { __builtin_memcpy(to, &v, sizeof v); }
 

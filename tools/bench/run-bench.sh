@@ -18,26 +18,44 @@ instructions() {
 
 allocations() { sed -n 's/.*, \([0-9]*\) heap allocations/\1/p' "$work/stdout"; }
 
-printf '%-9s %14s %14s %7s %22s\n' frame "module Ir/frame" "floor Ir/frame" ratio "heap allocations/frame"
+# The bars: a drawn frame at most this many times the floor's instructions, a hidden frame at
+# most this many instructions.
+drawn_ratio_bar=1.7
+hidden_instructions_bar=350
+
+printf '%-9s %14s %14s %7s %22s  %s\n' frame "module Ir/frame" "floor Ir/frame" ratio "heap allocations/frame" bar
 allocating=""
+above=""
 for kind in drawn hidden disabled; do
     module=$(instructions '*RunFrames*' module "$kind")
     module_allocations=$(allocations)
     [ "$module_allocations" -eq 0 ] || allocating="$allocating $kind"
     floor=$(instructions '*RunFrames*' floor "$kind")
-    awk -v k="$kind" -v m="$module" -v f="$floor" -v n="$frames" -v a="$module_allocations" 'BEGIN {
+    verdict=$(awk -v k="$kind" -v m="$module" -v f="$floor" -v n="$frames" -v a="$module_allocations" \
+        -v rb="$drawn_ratio_bar" -v ib="$hidden_instructions_bar" 'BEGIN {
         mf = m / n; ff = f / n;
         ratio = ff > 0 ? sprintf("%.2f", mf / ff) : "-";
-        printf "%-9s %14.1f %14.1f %7s %22.3f\n", k, mf, ff, ratio, a / n
-    }'
+        bar = "-"; over = 0;
+        if (k == "drawn") { bar = "ratio <= " rb; over = mf > rb * ff }
+        if (k == "hidden") { bar = "Ir <= " ib; over = mf > ib }
+        printf "%-9s %14.1f %14.1f %7s %22.3f  %s%s\n", k, mf, ff, ratio, a / n, bar, over ? "  ABOVE" : ""
+    }')
+    printf '%s\n' "$verdict"
+    case "$verdict" in *ABOVE*) above="$above $kind" ;; esac
 done
-
-if [ -n "$allocating" ]; then
-    echo "frames that allocate from the heap:$allocating"
-    exit 1
-fi
 
 if [ -x "$build/tools/bench/frame_time" ]; then
     echo
     "$build/tools/bench/frame_time" --benchmark_min_time=0.2
 fi
+
+status=0
+if [ -n "$allocating" ]; then
+    echo "frames that allocate from the heap:$allocating"
+    status=1
+fi
+if [ -n "$above" ]; then
+    echo "frames above their bar:$above"
+    status=1
+fi
+exit "$status"
