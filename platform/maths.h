@@ -30,18 +30,31 @@ inline SineCosine SinCos(float radians) {
     return SinCosOfLargerAngle(radians);
 }
 
+// Truncates toward zero (TruncateToInt32): NaN and values outside the int32 range give
+// INT32_MIN. Both builds run on x86, whose SSE conversion instruction gives exactly that for
+// every input, so it is used directly rather than a C++ cast, which is undefined outside the
+// range; another target gets the same from a range check.
+#if defined(__SSE2__)
 inline double Sqrt(double value) {
     using Vector = double __attribute__((vector_size(16)));
     return __builtin_ia32_sqrtsd(Vector{value, 0.0})[0];
 }
 
-// Truncates toward zero. NaN and values outside the int32 range give INT32_MIN. Both builds
-// run on x86, whose SSE conversion instruction gives exactly that for every input, so it is
-// used directly rather than a C++ cast, which is undefined outside the range.
 inline int32_t TruncateToInt32(float value) {
     using Vector = float __attribute__((vector_size(16)));
     return __builtin_ia32_cvttss2si(Vector{value, 0.0f, 0.0f, 0.0f});
 }
+#else
+inline double Sqrt(double value) { return __builtin_sqrt(value); }
+
+inline int32_t TruncateToInt32(float value) {
+    // Inside the range the cast is defined; NaN fails both comparisons.
+    if (value >= -2147483648.0f && value < 2147483648.0f) {
+        return static_cast<int32_t>(value);
+    }
+    return INT32_MIN;
+}
+#endif
 
 // Host-given integers are combined with wrapping 32-bit arithmetic.
 inline int32_t WrappingSub(int32_t a, int32_t b) {
