@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "contact_sheet.h"
 #include "direct3d9_device.h"
 #include "direct3d9_renderer.h"
 #include "entity_calls.h"
@@ -95,14 +94,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-bool Save(const Image& image, const std::string& path) {
-    if (!WritePng(image, path)) {
-        std::fprintf(stderr, "flareview: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 int WritePictures(SceneRenderer& renderer, const Options& o) {
     std::string problem;
     if (!ModuleAttaches(renderer, o.textures, problem)) {
@@ -112,23 +103,12 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
     std::error_code made;
     std::filesystem::create_directories(o.out + "/sweep", made);
     const PreviewPictures pictures = DrawPreviewPictures(renderer, o.textures, "sweep", o.frames);
-    bool ok = true;
-    for (const NamedPicture& still : pictures.stills) {
-        ok &= Save(still.picture, o.out + "/" + still.name + ".png");
-    }
-    std::vector<Image> tiles;
-    std::vector<int> numbers;
-    const int step = o.frames > 30 ? (o.frames + 29) / 30 : 1;
+    bool ok = WritePreviewPictures(pictures, o.out, "flareview");
     for (int i = 0; i < o.frames; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/sweep/frame-%02d.png", i);
-        ok &= Save(pictures.pathFrames[i], o.out + name);
-        if (i % step == 0) {
-            tiles.push_back(pictures.pathFrames[i]);
-            numbers.push_back(i);
-        }
+        ok &= SavePng(pictures.pathFrames[i], o.out + name, "flareview");
     }
-    ok &= Save(ContactSheet(tiles, numbers, 6), o.out + "/contact-sheet.png");
     std::printf("flareview: %zu stills and %d sweep frames in %s/\n", pictures.stills.size(), o.frames, o.out.c_str());
     return ok ? 0 : 1;
 }

@@ -3,13 +3,9 @@
 #include <cstdio>
 
 #include "camera_paths.h"
-#include "entity_calls.h"
 #include "passing_renderer.h"
-#include "preview_host.h"
 #include "preview_pictures.h"
-#include "preview_scene.h"
 #include "preview_session.h"
-#include "tools/host_doubles/light_message.h"
 
 namespace {
 
@@ -41,46 +37,20 @@ public:
 int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const std::string& textures) {
     IDirect3DDevice9* d3d = device.device();
     CountingRenderer counting(renderer);
-    std::string problem;
-    counting.SetFlareTextures(LoadFlareTextures(textures, problem));
-    if (!problem.empty()) {
-        std::printf("%s\n", problem.c_str());
-        return 1;
-    }
-    Camera camera = {};
-    camera.viewportRight = renderer.Width();
-    camera.viewportBottom = renderer.Height();
-    camera.projectionScale = PreviewSession::kProjectionScale;
-    const CameraPose pose = SweepCamera();
-    camera.pitch = pose.pitch;
-    camera.yaw = pose.yaw;
-    const PreviewScene scene = DefaultScene();
-    counting.SetRayTest([&scene](const float* from, const float* to) { return OcclusionRatio(scene, from, to); });
-
     bool ok = true;
     for (const auto& values : kStartingValues) {
-        void* entity = entity_calls::Create();
-        PreviewHost host(counting, camera);
-        if (entity == nullptr || entity_calls::Init(entity, &host) != 1) {
-            std::printf("the flare did not attach\n");
-            return 1;
-        }
+        PreviewSession session(counting, textures);
         counting.textured = 0;
         int changedFrames = 0;
         for (int frame = 0; frame < kFramesPerSet; ++frame) {
-            // The sun from high in the sky to behind the tower, so frames draw and hide.
+            // The sun moves across the sky toward the tower, so each frame lays the flare out anew.
             const SkyDirection sun =
                 SweepDirectionAt(renderer, renderer.Width() * (0.3f + 0.04f * frame), renderer.Height() * 0.2f);
-            float position[3];
-            SunPosition(scene, sun, position);
-            LightMessage light(position[0], position[1], position[2]);
-            entity_calls::OnMessage(entity, light.get());
-            entity_calls::SetTimeStep(entity, kFrameMilliseconds);
             counting.BeginFrame(0, 0, 0);
             for (int i = 0; i < kStates; ++i) {
                 d3d->SetRenderState(kFlareStates[i], values[i]);
             }
-            entity_calls::Render(entity);
+            session.RenderFlare(SweepCamera(), sun, kFrameMilliseconds);
             bool kept = true;
             for (int i = 0; i < kStates; ++i) {
                 DWORD after = 0;
@@ -95,7 +65,10 @@ int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const std:
             counting.EndFrame();
             changedFrames += !kept;
         }
-        entity_calls::Destroy(entity);
+        if (!session.Attached()) {
+            std::printf("%s\n", session.Problem().c_str());
+            return 1;
+        }
         std::printf("states %lu %lu %lu %lu %lu: %d frames, %d with a state changed, %d flare triangles\n",
                     static_cast<unsigned long>(values[0]), static_cast<unsigned long>(values[1]),
                     static_cast<unsigned long>(values[2]), static_cast<unsigned long>(values[3]),

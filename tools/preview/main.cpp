@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "contact_sheet.h"
 #include "gif_writer.h"
 #include "image.h"
 #include "picture_agreement.h"
@@ -103,14 +102,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-bool Save(const Image& image, const std::string& path) {
-    if (!WritePng(image, path)) {
-        std::fprintf(stderr, "preview: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("  %s\n", path.c_str());
-    return true;
-}
+bool Save(const Image& image, const std::string& path) { return SavePng(image, path, "preview"); }
 
 // The built-in textures as 8-bit pictures.
 bool WriteFlareTextures(const std::string& folder) {
@@ -182,18 +174,7 @@ int main(int argc, char** argv) {
     }
 
     const PreviewPictures pictures = DrawPreviewPictures(renderer, o.textures, o.path, o.frames);
-    bool ok = true;
-    for (const NamedPicture& still : pictures.stills) {
-        ok &= Save(still.picture, o.out + "/" + still.name + ".png");
-    }
-    std::vector<Image> tiles;
-    std::vector<int> numbers;
-    const int step = o.frames > 30 ? (o.frames + 29) / 30 : 1;
-    for (int i = 0; i < o.frames; i += step) {
-        tiles.push_back(pictures.pathFrames[i]);
-        numbers.push_back(i);
-    }
-    ok &= Save(ContactSheet(tiles, numbers, 6), o.out + "/contact-sheet.png");
+    bool ok = WritePreviewPictures(pictures, o.out, "preview");
 
     std::vector<Image> small;
     for (const Image& frame : pictures.pathFrames) {

@@ -27,3 +27,17 @@ Image ContactSheet(const std::vector<Image>& frames, const std::vector<int>& num
     }
     return sheet.Frame();
 }
+
+Image PathContactSheet(const std::vector<Image>& frames) {
+    constexpr int kMostTiles = 30;
+    constexpr int kColumns = 6;
+    const int count = static_cast<int>(frames.size());
+    const int step = count > kMostTiles ? (count + kMostTiles - 1) / kMostTiles : 1;
+    std::vector<Image> tiles;
+    std::vector<int> numbers;
+    for (int i = 0; i < count; i += step) {
+        tiles.push_back(frames[i]);
+        numbers.push_back(i);
+    }
+    return ContactSheet(tiles, numbers, kColumns);
+}

@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include <cstdio>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #define STB_IMAGE_IMPLEMENTATION
@@ -44,5 +46,14 @@ bool ReadPng(const std::string& path, Image& image) {
     image = Image(w, h);
     image.rgb.assign(pixels, pixels + static_cast<size_t>(w) * h * 3);
     stbi_image_free(pixels);
+    return true;
+}
+
+bool SavePng(const Image& image, const std::string& path, const char* program) {
+    if (!WritePng(image, path)) {
+        std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
+        return false;
+    }
+    std::printf("  %s\n", path.c_str());
     return true;
 }

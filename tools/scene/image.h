@@ -23,4 +23,7 @@ Image HalfSize(const Image& image);
 void Paste(const Image& tile, Image& sheet, int x, int y);
 
 bool WritePng(const Image& image, const std::string& path);
+// WritePng that says what it did: "  PATH" on standard output, or "PROGRAM: cannot write PATH"
+// on standard error.
+bool SavePng(const Image& image, const std::string& path, const char* program);
 bool ReadPng(const std::string& path, Image& image);

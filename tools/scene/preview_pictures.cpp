@@ -1,5 +1,6 @@
 #include "preview_pictures.h"
 
+#include "contact_sheet.h"
 #include "preview_session.h"
 
 namespace {
@@ -28,15 +29,7 @@ Image DrawStill(SceneRenderer& renderer, const std::string& textures, SkyDirecti
 }
 
 SkyDirection SweepDirectionAt(SceneRenderer& renderer, float x, float y) {
-    Camera camera = {};
-    camera.viewportRight = renderer.Width();
-    camera.viewportBottom = renderer.Height();
-    camera.projectionScale = PreviewSession::kProjectionScale;
-    const CameraPose pose = SweepCamera();
-    camera.pitch = pose.pitch;
-    camera.yaw = pose.yaw;
-    camera.roll = pose.roll;
-    return DirectionAtScreen(camera, x, y);
+    return DirectionAtScreen(PreviewCamera(renderer.Width(), renderer.Height(), SweepCamera()), x, y);
 }
 
 PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const std::string& textures, const std::string& path,
@@ -67,4 +60,12 @@ PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const std::string& 
         pictures.stills.push_back({kStillNames[3], pictures.pathFrames[fading]});
     }
     return pictures;
+}
+
+bool WritePreviewPictures(const PreviewPictures& pictures, const std::string& folder, const char* program) {
+    bool ok = true;
+    for (const NamedPicture& still : pictures.stills) {
+        ok &= SavePng(still.picture, folder + "/" + still.name + ".png", program);
+    }
+    return SavePng(PathContactSheet(pictures.pathFrames), folder + "/contact-sheet.png", program) && ok;
 }

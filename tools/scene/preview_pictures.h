@@ -29,6 +29,10 @@ bool ModuleAttaches(SceneRenderer& renderer, const std::string& textures, std::s
 PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const std::string& textures, const std::string& path,
                                     int frames);
 
+// Writes each still as FOLDER/NAME.png and the path's contact sheet as FOLDER/contact-sheet.png;
+// false when one of them could not be written.
+bool WritePreviewPictures(const PreviewPictures& pictures, const std::string& folder, const char* program);
+
 // The sun held at one place long enough for the flare to fade in fully.
 Image DrawStill(SceneRenderer& renderer, const std::string& textures, SkyDirection sun, const CameraPose& pose);
 

@@ -6,12 +6,27 @@
 #include "host/message.h"
 #include "tools/host_doubles/light_message.h"
 
+namespace {
+
+constexpr float kEyeHeight = 2.0f;
+
+}  // namespace
+
+Camera PreviewCamera(int width, int height, const CameraPose& pose) {
+    Camera camera = {};
+    camera.viewportRight = width;
+    camera.viewportBottom = height;
+    camera.projectionScale = PreviewSession::kProjectionScale;
+    camera.position[1] = kEyeHeight;
+    camera.pitch = pose.pitch;
+    camera.yaw = pose.yaw;
+    camera.roll = pose.roll;
+    return camera;
+}
+
 PreviewSession::PreviewSession(SceneRenderer& renderer, const std::string& textureFolder)
     : renderer_(renderer), scene_(DefaultScene()) {
-    camera_.viewportRight = renderer.Width();
-    camera_.viewportBottom = renderer.Height();
-    camera_.projectionScale = kProjectionScale;
-    camera_.position[1] = 2.0f;
+    camera_ = PreviewCamera(renderer.Width(), renderer.Height(), CameraPose{0.0f, 0.0f, 0.0f});
     renderer_.SetFlareTextures(LoadFlareTextures(textureFolder, problem_));
     renderer_.SetRayTest([this](const float* from, const float* to) { return OcclusionRatio(scene_, from, to); });
     entity_ = entity_calls::Create();
@@ -34,10 +49,9 @@ void PreviewSession::SetEnabled(bool enabled) {
     }
 }
 
-void PreviewSession::Frame(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds,
-                           const std::string& caption) {
+bool PreviewSession::Advance(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds, float sunPosition[3]) {
     if (entity_ == nullptr) {
-        return;
+        return false;
     }
     if (host_ == nullptr) {
         // Attached at the first frame, as the host does once its world is loaded.
@@ -50,13 +64,19 @@ void PreviewSession::Frame(const CameraPose& pose, SkyDirection sun, uint32_t mi
     camera_.pitch = pose.pitch;
     camera_.yaw = pose.yaw;
     camera_.roll = pose.roll;
-
-    float sunPosition[3];
     SunPosition(scene_, sun, sunPosition);
     LightMessage light(sunPosition[0], sunPosition[1], sunPosition[2]);
     entity_calls::OnMessage(entity_, light.get());
     entity_calls::SetTimeStep(entity_, milliseconds);
+    return true;
+}
 
+void PreviewSession::Frame(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds,
+                           const std::string& caption) {
+    float sunPosition[3];
+    if (!Advance(pose, sun, milliseconds, sunPosition)) {
+        return;
+    }
     renderer_.BeginFrame(0, 0, 0);
     SetHostStates(renderer_);
     DrawWorld(renderer_, camera_, scene_, sunPosition);
@@ -64,4 +84,11 @@ void PreviewSession::Frame(const CameraPose& pose, SkyDirection sun, uint32_t mi
     const std::string text = caption + (SunVisible() ? "   sun visible" : "   sun hidden");
     DrawCaption(renderer_, camera_, text.c_str());
     renderer_.EndFrame();
+}
+
+void PreviewSession::RenderFlare(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds) {
+    float sunPosition[3];
+    if (Advance(pose, sun, milliseconds, sunPosition)) {
+        entity_calls::Render(entity_);
+    }
 }

@@ -13,6 +13,9 @@ struct CameraPose {
     float roll;
 };
 
+// The host's camera record for a frame of width x height seen from `pose`.
+Camera PreviewCamera(int width, int height, const CameraPose& pose);
+
 // One lens flare driven as the host drives it: made by the factory, attached, told the light
 // position and the time step, and rendered every frame between the host's own drawing.
 class PreviewSession {
@@ -32,6 +35,9 @@ public:
     // Draws one frame `milliseconds` after the last one; the caption bar shows `caption` and
     // whether the module found the sun visible.
     void Frame(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds, const std::string& caption);
+    // The flare's part of a frame alone, for a host that draws around it itself: the camera
+    // at `pose`, the light where the sun is, the time step, and Render.
+    void RenderFlare(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds);
     void SetEnabled(bool enabled);
 
     const Image& Picture() { return renderer_.Picture(); }
@@ -39,6 +45,10 @@ public:
     Camera& CameraRecord() { return camera_; }
 
 private:
+    // Attaches at the first call, then poses the camera and tells the flare the light and the
+    // time step; false when there is no flare.
+    bool Advance(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds, float sunPosition[3]);
+
     SceneRenderer& renderer_;
     Camera camera_ = {};
     PreviewScene scene_;
