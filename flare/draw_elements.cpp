@@ -67,13 +67,13 @@ void LayOut(const FlareElement* e, const Axis& a, Square* out) {
 
 }  // namespace
 
-void LensFlare::DrawElements(const Viewport& viewport, float drawX, float drawY) {
+void LensFlare::DrawElements(const DrawTarget& target, const Viewport& viewport, float drawX, float drawY) {
     screenCentre[0] = viewport.centreX;
     screenCentre[1] = viewport.centreY;
     axis[0] = drawX - screenCentre[0];
     axis[1] = drawY - screenCentre[1];
 
-    RenderStateGuard states(*renderer);
+    RenderStateGuard states(target.renderer, target.arithmetic);
     const Axis along = {platform::Splat(screenCentre[0]),
                         platform::Splat(screenCentre[1]),
                         platform::Splat(axis[0]),
@@ -88,6 +88,6 @@ void LensFlare::DrawElements(const Viewport& viewport, float drawX, float drawY)
     LayOut<kLanes>(&elements[12], along, &squares[12]);
     LayOut<1>(&elements[16], along, &squares[16]);
     for (int32_t i = 0; i < kFlareElementCount; ++i) {
-        DrawSquare(*renderer, *camera, squares[i], textures[elements[i].textureIndex]);
+        DrawSquare(target, squares[i], textures[elements[i].textureIndex]);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "host/message.h"
 #include "platform/format.h"
+#include "platform/mxcsr.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int32_t LensFlare::Init(Host* attachedHost) {
 }
 
 int32_t LensFlare::SetTimeStep(uint32_t milliseconds) {
+    platform::ModuleArithmetic arithmetic;
     timeStep = static_cast<float>(milliseconds) * kMillisecondsToSeconds;
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "host/renderer.h"
 #include "platform/float4.h"
 
+struct DrawTarget;
 struct Viewport;
 
 constexpr int32_t kTextureCount = 4;
@@ -28,7 +29,7 @@ public:
 
     // Lays the elements out on the axis from the draw position through the viewport centre and
     // draws them additively, with the renderer's states put back afterwards.
-    void DrawElements(const Viewport& viewport, float drawX, float drawY);
+    void DrawElements(const DrawTarget& target, const Viewport& viewport, float drawX, float drawY);
 
     bool enabled;
     uint8_t reserved5[3];

@@ -17,12 +17,14 @@ struct OcclusionRay {
 inline OcclusionRay MakeOcclusionRay(const Camera& camera, const SunProjection& projection, int32_t modelId) {
     OcclusionRay ray;
     // The length goes through double, whose range holds the square of any float: a light
-    // 1e30 away or 1e-30 near still gives the point kRayLength from the camera toward it.
+    // 1e30 away or 1e-30 near still gives the point kRayLength from the camera toward it. A
+    // light at the camera has no direction: its ray ends where it starts, with no division.
     const float* d = projection.offset;
     const double x = static_cast<double>(d[0]);
     const double y = static_cast<double>(d[1]);
     const double z = static_cast<double>(d[2]);
-    const double scale = static_cast<double>(kRayLength) / platform::Sqrt(x * x + y * y + z * z);
+    const double squared = x * x + y * y + z * z;
+    const double scale = squared == 0.0 ? 0.0 : static_cast<double>(kRayLength) / platform::Sqrt(squared);
     for (int32_t i = 0; i < 3; ++i) {
         ray.from[i] = camera.position[i];
         ray.to[i] = camera.position[i] + static_cast<float>(static_cast<double>(d[i]) * scale);

@@ -1,10 +1,12 @@
 #include "flare/fade.h"
 #include "flare/lens_flare.h"
 #include "flare/occlusion_ray.h"
+#include "flare/sprite_square.h"
 #include "flare/sun_projection.h"
 #include "flare/viewport.h"
 #include "flare/visibility.h"
 #include "host/message.h"
+#include "platform/mxcsr.h"
 
 namespace {
 
@@ -17,23 +19,37 @@ int32_t LensFlare::Render(int32_t, int32_t) {
     if (!enabled || !IsAttached()) {
         return 0;
     }
-    const Viewport viewport = ViewportOf(*camera);
-    const SunProjection projection = ProjectLight(*camera, lightPosition, viewport);
-    const OcclusionRay ray = MakeOcclusionRay(*camera, projection, host->LookupId(kModelName, kModelName));
+    platform::ModuleArithmetic arithmetic;
+    // A callback may attach the entity again; this frame goes on with the objects it began with.
+    Host& frameHost = *host;
+    Renderer& frameRenderer = *renderer;
+    const Camera& frameCamera = *camera;
 
-    const bool visible = IsSunVisible(lightPosition, projection, viewport, *renderer, ray);
+    const Viewport viewport = ViewportOf(frameCamera);
+    const SunProjection projection = ProjectLight(frameCamera, lightPosition, viewport);
+    int32_t modelId;
+    {
+        platform::HostCall call(arithmetic);
+        modelId = frameHost.LookupId(kModelName, kModelName);
+    }
+    const OcclusionRay ray = MakeOcclusionRay(frameCamera, projection, modelId);
+
+    const bool visible = IsSunVisible(lightPosition, projection, viewport, frameRenderer, ray, arithmetic);
     fade = FadeToward(fade, visible, timeStep);
     if (visible) {
         lastScreenPosition[0] = projection.screenX;
         lastScreenPosition[1] = projection.screenY;
     }
     sunVisible = visible ? 1 : 0;
-    host->SendEntityMessage(MSG_SUN_VISIBLE, meteoId, 0, kSunVisibleFormat, &sunVisible);
+    {
+        platform::HostCall call(arithmetic);
+        frameHost.SendEntityMessage(MSG_SUN_VISIBLE, meteoId, 0, kSunVisibleFormat, &sunVisible);
+    }
 
     alpha = intensity * fade;
     if (alpha != 0.0f) {
         // While hidden the flare stays at the last visible position and fades out there.
-        DrawElements(viewport, lastScreenPosition[0], lastScreenPosition[1]);
+        DrawElements({frameRenderer, frameCamera, arithmetic}, viewport, lastScreenPosition[0], lastScreenPosition[1]);
     }
     return 1;
 }

@@ -21,8 +21,10 @@ constexpr RenderStateSetting kFlareStates[kFlareStateCount] = {
 }  // namespace
 
 // Written out state by state: a frame's fifteen state calls cost no loop.
-RenderStateGuard::RenderStateGuard(Renderer& renderer) : renderer_(renderer) {
+RenderStateGuard::RenderStateGuard(Renderer& renderer, platform::ModuleArithmetic& arithmetic)
+    : renderer_(renderer), arithmetic_(arithmetic) {
     static_assert(kFlareStateCount == 5, "one line a state");
+    platform::HostCall call(arithmetic_);
     Save(0);
     Save(1);
     Save(2);
@@ -36,6 +38,7 @@ RenderStateGuard::RenderStateGuard(Renderer& renderer) : renderer_(renderer) {
 }
 
 RenderStateGuard::~RenderStateGuard() {
+    platform::HostCall call(arithmetic_);
     Restore(0);
     Restore(1);
     Restore(2);

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "host/renderer.h"
+#include "platform/mxcsr.h"
 
 constexpr int32_t kFlareStateCount = 5;
 
 // Reads the five flare states, sets additive blending without depth writes or fog, and puts
-// the values read back, in the same order, when it goes out of scope.
+// the values read back, in the same order, when it goes out of scope. The renderer's calls run
+// under the host's SSE state.
 class RenderStateGuard {
 public:
-    explicit RenderStateGuard(Renderer& renderer);
+    RenderStateGuard(Renderer& renderer, platform::ModuleArithmetic& arithmetic);
     ~RenderStateGuard();
     RenderStateGuard(const RenderStateGuard&) = delete;
     RenderStateGuard& operator=(const RenderStateGuard&) = delete;
@@ -19,5 +21,6 @@ private:
     void Restore(int32_t i);
 
     Renderer& renderer_;
+    platform::ModuleArithmetic& arithmetic_;
     uint32_t saved_[kFlareStateCount];
 };

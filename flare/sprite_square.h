@@ -4,6 +4,7 @@
 #include "host/camera.h"
 #include "host/renderer.h"
 #include "platform/float4.h"
+#include "platform/mxcsr.h"
 
 // Sprites are drawn at a fixed depth, and their specular colour is opaque black.
 constexpr float kSpriteDepth = 0.5f;
@@ -12,6 +13,14 @@ constexpr uint32_t kSpriteSpecular = 0xff000000u;
 
 // The corners of a square by their place in a vertex position: (left, top, right, bottom).
 using SquareEdges = platform::Float4;
+
+// What a frame draws with: the renderer and camera it began with, whatever a callback attaches
+// meanwhile, and the thread's SSE state, which calls into the renderer hand back to the host.
+struct DrawTarget {
+    Renderer& renderer;
+    const Camera& camera;
+    platform::ModuleArithmetic& arithmetic;
+};
 
 // One square as DrawSprite takes it: its edges, from centre x and y and half side h as x - h,
 // y - h, x + h and y + h; and the diffuse and specular colours' bits in lanes 0 and 1 of
@@ -37,23 +46,30 @@ constexpr Float4 kWholeTexture = {0.0f, 0.0f, 1.0f, 1.0f};
 // touch different lanes, so top with left and then bottom with right is the same order. The
 // new texture coordinate is the one the unclipped square has at the border, so the visible
 // part of the texture keeps its place on the screen. The comparisons are strict: an edge
-// exactly on the border stays.
+// exactly on the border stays. A lane that is not cut, or whose square has no extent there,
+// divides 0 by 1: no division raises an exception or makes a NaN, and a square without area
+// keeps the coordinates of its edges.
 inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
     using platform::Int4;
+    using platform::Select;
     const Float4 zero = platform::Splat(0.0f);
+    const Float4 one = platform::Splat(1.0f);
     const Int4 lowLanes = {-1, -1, 0, 0};
     const Int4 cutLow = platform::And(platform::Less(edges, zero), lowLanes);
     const Int4 cutHigh = platform::AndNot(lowLanes, platform::Greater(edges, size));
     // Left and top: u = -left / (right - left), the edge to 0.
     const Float4 across = Shuffle<2, 3, 0, 1>(edges, edges);
-    uv = platform::Select(cutLow, (zero - edges) / (across - edges), uv);
-    edges = platform::Select(cutLow, zero, edges);
+    const Int4 divideLow = platform::AndNot(platform::Equal(across, edges), cutLow);
+    uv = Select(cutLow, Select(divideLow, zero - edges, zero) / Select(divideLow, across - edges, one), uv);
+    edges = Select(cutLow, zero, edges);
     // Right and bottom: u = uLeft + (width - left) * (1 - uLeft) / (right - left), with the
     // left edge and uLeft as the first step left them; the edge to the width.
     const Float4 low = Shuffle<0, 1, 0, 1>(edges, edges);
     const Float4 uvLow = Shuffle<0, 1, 0, 1>(uv, uv);
-    uv = platform::Select(cutHigh, uvLow + (size - low) * (platform::Splat(1.0f) - uvLow) / (edges - low), uv);
-    edges = platform::Select(cutHigh, size, edges);
+    const Int4 divideHigh = platform::AndNot(platform::Equal(edges, low), cutHigh);
+    const Float4 shift = Select(divideHigh, (size - low) * (one - uvLow), zero) / Select(divideHigh, edges - low, one);
+    uv = Select(cutHigh, uvLow + shift, uv);
+    edges = Select(cutHigh, size, edges);
 }
 
 }  // namespace sprite_square
@@ -62,8 +78,11 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
 // top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right: both clockwise
 // on the screen. The renderer takes the three vertices during the call, so the one array is
 // filled again, whole, for the second triangle. Returns the second triangle's result.
-inline int32_t DrawTriangles(Renderer& renderer, const platform::Float4 (&position)[4],
+inline int32_t DrawTriangles(const DrawTarget& target, const platform::Float4 (&position)[4],
                              const platform::Float4 (&rest)[4], int32_t texture) {
+    Renderer& renderer = target.renderer;
+    // Only stores between the two calls: the host's SSE state holds for both.
+    platform::HostCall call(target.arithmetic);
     ScreenVertex triangle[3];
     platform::Store4(&triangle[0].x, position[0]);
     platform::Store4(&triangle[0].diffuse, rest[0]);
@@ -81,11 +100,11 @@ inline int32_t DrawTriangles(Renderer& renderer, const platform::Float4 (&positi
     return renderer.DrawTriangle(triangle, texture);
 }
 
-// One square, cut to the viewport of `camera` as it is at this call when it does not fit.
+// One square, cut to the viewport of the camera as it is at this call when it does not fit.
 // Returns the second triangle's result.
-inline int32_t DrawSquare(Renderer& renderer, const Camera& camera, const Square& square, int32_t texture) {
+inline int32_t DrawSquare(const DrawTarget& target, const Square& square, int32_t texture) {
     using namespace sprite_square;
-    const Float4 size = ViewportFarEdges(camera);
+    const Float4 size = ViewportFarEdges(target.camera);
     Float4 edges = square.edges;
     Float4 uv = kWholeTexture;
     // left < 0 is -left > 0 exactly; right and bottom against the width and height.
@@ -97,5 +116,5 @@ inline int32_t DrawSquare(Renderer& renderer, const Camera& camera, const Square
     const Float4 k = square.colours;
     const Float4 rest[4] = {Shuffle<0, 1, 4, 5>(k, uv), Shuffle<0, 1, 6, 5>(k, uv), Shuffle<0, 1, 6, 7>(k, uv),
                             Shuffle<0, 1, 4, 7>(k, uv)};
-    return DrawTriangles(renderer, position, rest, texture);
+    return DrawTriangles(target, position, rest, texture);
 }

@@ -46,6 +46,7 @@ Int4 Shuffle(Int4 a, Int4 b) {
 // All ones in each lane where the comparison holds; false for NaN.
 inline Int4 Less(Float4 a, Float4 b) { return a < b; }
 inline Int4 Greater(Float4 a, Float4 b) { return a > b; }
+inline Int4 Equal(Float4 a, Float4 b) { return a == b; }
 inline Int4 And(Int4 a, Int4 b) { return a & b; }
 // b where a is clear.
 inline Int4 AndNot(Int4 a, Int4 b) { return ~a & b; }
@@ -136,6 +137,9 @@ inline Int4 Less(Float4 a, Float4 b) {
 }
 inline Int4 Greater(Float4 a, Float4 b) {
     return EachLane<Int4>(a, b, [](float x, float y) { return x > y ? -1 : 0; });
+}
+inline Int4 Equal(Float4 a, Float4 b) {
+    return EachLane<Int4>(a, b, [](float x, float y) { return x == y ? -1 : 0; });
 }
 inline Int4 And(Int4 a, Int4 b) {
     return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return x & y; });

@@ -2,6 +2,8 @@
 
 #include "fake_host.h"
 #include "flare/lens_flare.h"
+#include "flare/sprite_square.h"
+#include "flare/viewport.h"
 #include "tools/host_doubles/light_message.h"
 
 // A lens flare attached to a fake host whose camera sits at the origin looking along +z with a
@@ -22,6 +24,12 @@ struct AttachedFlare {
         host.camera.viewportTop = top;
         host.camera.viewportRight = right;
         host.camera.viewportBottom = bottom;
+    }
+
+    // The drawing pass alone, from draw position (x, y), as a frame runs it.
+    void DrawElements(float x, float y) {
+        platform::ModuleArithmetic arithmetic;
+        flare.DrawElements({host.renderer, host.camera, arithmetic}, ViewportOf(host.camera), x, y);
     }
 
     FakeHost host;

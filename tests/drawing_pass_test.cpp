@@ -28,7 +28,7 @@ TEST(DrawingPass, LaysOutTheSeventeenElementsOfTheExampleFrame) {
     AttachedFlare f;
     f.SetViewport(0, 0, 1024, 768);
     f.flare.alpha = 0.5f;
-    f.flare.DrawElements(ViewportOf(f.host.camera), 900.0f, 100.0f);
+    f.DrawElements(900.0f, 100.0f);
     EXPECT_EQ(f.flare.screenCentre[0], 512.0f);
     EXPECT_EQ(f.flare.screenCentre[1], 384.0f);
     EXPECT_EQ(f.flare.axis[0], 388.0f);
@@ -53,7 +53,7 @@ TEST(DrawingPass, PutsTheFiveStatesBackAsTheyWere) {
     AttachedFlare f;
     f.host.renderer.states = {{27, 0}, {19, 5}, {20, 6}, {14, 1}, {28, 1}};
     f.flare.alpha = 0.5f;
-    f.flare.DrawElements(ViewportOf(f.host.camera), 320.0f, 240.0f);
+    f.DrawElements(320.0f, 240.0f);
     const std::vector<std::string> expected = {"get 27",   "get 19",   "get 20",   "get 14",   "get 28",
                                                "set 27 1", "set 19 2", "set 20 2", "set 14 0", "set 28 0",
                                                "set 27 0", "set 19 5", "set 20 6", "set 14 1", "set 28 1"};
@@ -67,7 +67,7 @@ TEST(DrawingPass, NarrowViewportsStillDrawEverySquare) {
     AttachedFlare f;
     f.SetViewport(0, 0, 199, 100);
     f.flare.alpha = 0.5f;
-    f.flare.DrawElements(ViewportOf(f.host.camera), -0.7f, 50.0f);
+    f.DrawElements(-0.7f, 50.0f);
     ASSERT_EQ(f.host.renderer.triangles.size(), 34u);
     const auto& row9 = f.host.renderer.triangles[18].vertices;
     EXPECT_EQ(row9[0].x, row9[1].x) << "row 9's side truncates to 0";

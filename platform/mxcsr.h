@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// The SSE control and status register of the calling thread. The host may leave any value in
+// it: exceptions unmasked, flush-to-zero, denormals-are-zero, any rounding mode. The module's
+// arithmetic runs under one fixed value, and the host's own value, flags included, is on the
+// thread whenever the host's code runs.
+namespace platform {
+
+// Every exception masked, denormals kept, rounding to nearest, no flags raised.
+constexpr uint32_t kModuleMxcsr = 0x1f80u;
+
+#if defined(__SSE__)
+// The compiler's own forms, which it orders against the SSE arithmetic around them.
+inline uint32_t ReadMxcsr() { return __builtin_ia32_stmxcsr(); }
+inline void WriteMxcsr(uint32_t value) { __builtin_ia32_ldmxcsr(value); }
+#elif defined(__i386__) || defined(__x86_64__)
+// Programs built without SSE code still run on a processor that has the register.
+inline uint32_t ReadMxcsr() {
+    uint32_t value;
+    __asm__ volatile("stmxcsr %0" : "=m"(value));
+    return value;
+}
+inline void WriteMxcsr(uint32_t value) { __asm__ volatile("ldmxcsr %0" : : "m"(value)); }
+#else
+inline uint32_t ReadMxcsr() { return kModuleMxcsr; }
+inline void WriteMxcsr(uint32_t) {}
+#endif
+
+// For the length of an entry point: the module's MXCSR on the thread, and the host's back on
+// return. Calls into the host go through HostCall.
+class ModuleArithmetic {
+public:
+    ModuleArithmetic() : host_(ReadMxcsr()) { WriteMxcsr(kModuleMxcsr); }
+    ~ModuleArithmetic() { WriteMxcsr(host_); }
+    ModuleArithmetic(const ModuleArithmetic&) = delete;
+    ModuleArithmetic& operator=(const ModuleArithmetic&) = delete;
+
+private:
+    friend class HostCall;
+    uint32_t host_;
+};
+
+// The host's MXCSR for one call into the host, or a run of calls with no arithmetic of the
+// module between them. What the host's code leaves in it is the host's from then on.
+class HostCall {
+public:
+    explicit HostCall(ModuleArithmetic& arithmetic) : arithmetic_(arithmetic) { WriteMxcsr(arithmetic_.host_); }
+    ~HostCall() {
+        arithmetic_.host_ = ReadMxcsr();
+        WriteMxcsr(kModuleMxcsr);
+    }
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
+
+private:
+    ModuleArithmetic& arithmetic_;
+};
+
+}  // namespace platform
