@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "attached_flare.h"
+#include "tools/host_doubles/host_mxcsr.h"
 
 namespace {
 
@@ -129,6 +131,37 @@ TEST(DrawSprite, SizeZeroStillDrawsAndTheSecondResultIsAnswered) {
     EXPECT_EQ(f.flare.DrawSprite(320, 240, 0, 0, 1), 9);
     EXPECT_EQ(f.flare.DrawSprite(-10, 500, 0, 0, 1), 9) << "a clipped empty square";
     EXPECT_EQ(f.host.renderer.triangles.size(), 4u);
+}
+
+// Squares without area, or in views without area, cut on any side: the texture coordinates
+// are finite, and the cut divides nothing by zero.
+TEST(DrawSprite, SquaresWithoutAreaGetFiniteTextureCoordinates) {
+    const int32_t viewports[][4] = {{0, 0, 640, 480}, {0, 0, 0, 0}, {0, 0, 1, 1}, {5, 5, 7, 6}, {0, 0, -640, -480}};
+    const int32_t centres[][2] = {{-10, 240}, {700, 240}, {320, -10}, {320, 500}, {-10, -10},
+                                  {700, 500}, {0, 0},     {1, 1},     {2, 0}};
+    constexpr uint32_t kInvalidOrDivideByZero = 0x05u;
+    for (const auto& v : viewports) {
+        for (const auto& c : centres) {
+            for (int32_t size : {0, 1, 64, -64, 2000}) {
+                AttachedFlare f;
+                f.SetViewport(v[0], v[1], v[2], v[3]);
+                f.flare.DrawSprite(c[0], c[1], size, 0x102030, 1);
+                ASSERT_EQ(f.host.renderer.triangles.size(), 2u);
+                for (const auto& t : f.host.renderer.triangles) {
+                    for (const ScreenVertex& vertex : t.vertices) {
+                        EXPECT_TRUE(std::isfinite(vertex.x) && std::isfinite(vertex.y) && std::isfinite(vertex.u) &&
+                                    std::isfinite(vertex.v))
+                            << "size " << size << " at " << c[0] << "," << c[1] << " in " << v[2] << "x" << v[3];
+                    }
+                }
+                Square square = {{c[0] - size * 0.5f, c[1] - size * 0.5f, c[0] + size * 0.5f, c[1] + size * 0.5f}, {}};
+                platform::Float4 uv = sprite_square::kWholeTexture;
+                ScopedMxcsr thread(platform::kModuleMxcsr);
+                sprite_square::CutToViewport(square.edges, uv, ViewportFarEdges(f.host.camera));
+                EXPECT_EQ(platform::ReadMxcsr() & kInvalidOrDivideByZero, 0u) << "size " << size;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "attached_flare.h"
+#include "flare/factory.h"
 #include "tools/host_doubles/float_bits.h"
+#include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/x87_control_word.h"
 
 namespace {
@@ -66,6 +70,137 @@ TEST(HostConditions, FramesDoNotDependOnTheX87ControlWord) {
             } else {
                 EXPECT_TRUE(record == expected) << "control word " << std::hex << word << " pitch " << angles.pitch;
             }
+        }
+    }
+}
+
+// A frame's setting: a camera and a light, on screen or not.
+struct MxcsrCase {
+    const char* name;
+    CameraAngles angles;
+    float light[3];  // camera at (0, 200, 0); NaN: straight ahead, placed from the angles
+};
+
+constexpr float kAhead = std::numeric_limits<float>::quiet_NaN();
+constexpr float kMax = std::numeric_limits<float>::max();
+
+// Suns 5 pixels in from each corner of the 640 by 480 view cut squares on every side; the far
+// lights have an inverse depth below the smallest normal float.
+const MxcsrCase kMxcsrCases[] = {
+    {"top-left corner", {}, {-98.4375f, 273.4375f, 100.0f}},
+    {"top-right corner", {}, {98.4375f, 273.4375f, 100.0f}},
+    {"bottom-right corner", {}, {98.4375f, 126.5625f, 100.0f}},
+    {"bottom-left corner", {}, {-98.4375f, 126.5625f, 100.0f}},
+    {"at the camera", {}, {0.0f, 200.0f, 0.0f}},
+    {"far, off screen", {}, {3e38f, 10.0f, 1e38f}},
+    {"far, on screen", {}, {5e37f, 200.0f, 1e38f}},
+    {"near the largest float", {}, {kMax, kMax, kMax}},
+    {"large yaw", {0.0f, 12345.67f, 0.0f}, {kAhead}},
+    {"pitch 2^40", {1099511627776.0f, 0.0f, 0.0f}, {kAhead}},
+    {"largest pitch", {kMax, -0.7f, 100000.5f}, {kAhead}},
+};
+
+// Everything the host saw of two frames, and the MXCSR at each call into it and on return.
+struct MxcsrRun {
+    std::string record;
+    std::vector<uint32_t> seenByHost;
+    uint32_t onReturn;
+};
+
+MxcsrRun RunUnderMxcsr(const MxcsrCase& c, uint32_t mxcsr) {
+    AttachedFlare f;
+    f.host.camera.position[1] = 200.0f;
+    f.host.camera.pitch = c.angles.pitch;
+    f.host.camera.yaw = c.angles.yaw;
+    f.host.camera.roll = c.angles.roll;
+    if (std::isnan(c.light[0])) {
+        PlaceLightAhead(f, c.angles);
+    } else {
+        f.SetLight(c.light[0], c.light[1], c.light[2]);
+    }
+    MxcsrRun run;
+    auto seen = [&run](const char*) { run.seenByHost.push_back(platform::ReadMxcsr()); };
+    f.host.onCall = seen;
+    f.host.renderer.onCall = seen;
+    {
+        ScopedMxcsr thread(mxcsr);
+        f.flare.SetTimeStep(100);
+        f.flare.Render(0, 0);
+        f.flare.Render(0, 0);
+        run.onReturn = platform::ReadMxcsr();
+    }
+    run.record = FrameRecord(f);
+    return run;
+}
+
+// Any exception mask, flush-to-zero, denormals-are-zero and rounding mode give the frames of
+// the default MXCSR, raise nothing, and leave the host's value, flags included, on the thread
+// for every call into the host and on return.
+TEST(HostConditions, FramesDoNotDependOnTheMxcsr) {
+    for (const MxcsrCase& c : kMxcsrCases) {
+        const MxcsrRun expected = RunUnderMxcsr(c, platform::kModuleMxcsr);
+        ASSERT_FALSE(expected.seenByHost.empty());
+        for (uint32_t mxcsr : kHostMxcsrs) {
+            const MxcsrRun run = RunUnderMxcsr(c, mxcsr);
+            EXPECT_TRUE(run.record == expected.record) << c.name << " at " << std::hex << mxcsr;
+            EXPECT_EQ(run.onReturn, mxcsr) << c.name;
+            EXPECT_EQ(run.seenByHost, std::vector<uint32_t>(expected.seenByHost.size(), mxcsr)) << c.name;
+        }
+    }
+}
+
+TEST(HostConditions, FramesRaiseNoFlagAndKeepTheFlagsTheHostRaises) {
+    constexpr uint32_t kFlags = 0x3fu;
+    constexpr uint32_t kPrecisionFlag = 0x20u;
+    AttachedFlare f;
+    f.SetLight(-98.4375f, 73.4375f, 100.0f);  // near the top-left corner: squares are cut
+    f.flare.SetTimeStep(100);
+    {
+        ScopedMxcsr thread(platform::kModuleMxcsr);
+        f.flare.Render(0, 0);
+        EXPECT_EQ(platform::ReadMxcsr() & kFlags, 0u) << "the module's own arithmetic left flags";
+    }
+    ASSERT_EQ(f.host.renderer.triangles.size(), 34u);
+    f.host.renderer.onCall = [](const char* operation) {
+        if (std::strcmp(operation, "DrawTriangle") == 0) platform::WriteMxcsr(platform::ReadMxcsr() | kPrecisionFlag);
+    };
+    ScopedMxcsr thread(platform::kModuleMxcsr);
+    f.flare.Render(0, 0);
+    EXPECT_EQ(platform::ReadMxcsr(), platform::kModuleMxcsr | kPrecisionFlag) << "the renderer's flag is the host's";
+}
+
+// Every operation of the table, and the factory, hand back the MXCSR they found.
+TEST(HostConditions, EveryOperationHandsBackTheMxcsrItFound) {
+    for (uint32_t mxcsr : kHostMxcsrs) {
+        FakeHost host;
+        host.camera.position[1] = 200.0f;
+        ScopedMxcsr thread(mxcsr);
+        Entity* entity = CreateEntity(nullptr);
+        ASSERT_NE(entity, nullptr);
+        EXPECT_EQ(platform::ReadMxcsr(), mxcsr) << "CreateEntity";
+        const float block[4] = {0.0f, 1.0f, 250.0f, 3.0f};
+        Message light = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
+        Message enable = {0, MSG_ENABLE, 0, 0, 1};
+        const uint32_t params[6] = {1, 2, 3, 4, 5, 6};
+        const struct {
+            const char* name;
+            std::function<void()> call;
+        } operations[] = {
+            {"Init", [&] { entity->Init(&host); }},
+            {"SetTimeStep", [&] { entity->SetTimeStep(16); }},
+            {"OnMessage", [&] { entity->OnMessage(&light); }},
+            {"OnMessage enable", [&] { entity->OnMessage(&enable); }},
+            {"Render", [&] { entity->Render(0, 0); }},
+            {"OnCommand", [&] { entity->OnCommand(1, 2, 3); }},
+            {"Operation2", [&] { entity->Operation2(0); }},
+            {"SetParam", [&] { entity->SetParam(1, 0.1f); }},
+            {"SetParams", [&] { entity->SetParams(params[0], params[1], params[2], params[3], params[4], params[5]); }},
+            {"GetMessageMap", [&] { entity->GetMessageMap(); }},
+            {"destructor", [&] { delete entity; }},
+        };
+        for (const auto& operation : operations) {
+            operation.call();
+            EXPECT_EQ(platform::ReadMxcsr(), mxcsr) << operation.name << " at " << std::hex << mxcsr;
         }
     }
 }

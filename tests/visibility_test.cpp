@@ -154,17 +154,23 @@ TEST(Visibility, RotatedCamerasProjectAsTheViewTransformSays) {
     }
 }
 
-// Empty, inverted and wrapping viewports: the frame still runs to its message.
-TEST(Visibility, DegenerateViewportsStillRunTheFrame) {
-    const int32_t viewports[][4] = {
-        {0, 0, 0, 0}, {0, 0, -640, -480}, {INT32_MIN, 0, INT32_MAX, 480}, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}};
+// Empty, inverted and wrapping viewports: the frame still runs to its message, and a view
+// without width or height shows no sun, though every light ahead projects onto its one point.
+TEST(Visibility, ViewportsWithoutAreaShowNoSun) {
+    const int32_t viewports[][4] = {{0, 0, 0, 0},          {0, 0, 0, 480},
+                                    {0, 0, 640, 0},        {10, 10, 10, 10},
+                                    {0, 0, -640, -480},    {INT32_MIN, 0, INT32_MAX, 480},  // width -1, wrapping
+                                    {0, 0, 640, INT32_MIN}};
     for (const auto& v : viewports) {
         AttachedFlare f;
         f.SetViewport(v[0], v[1], v[2], v[3]);
         f.SetLight(0.0f, 0.0f, 100.0f);
         f.flare.SetTimeStep(100);
         EXPECT_EQ(f.flare.Render(0, 0), 1);
-        EXPECT_EQ(f.host.messages.size(), 1u);
+        EXPECT_EQ(f.host.renderer.rayCalls.size(), 0u) << v[0] << " " << v[1] << " " << v[2] << " " << v[3];
+        ASSERT_EQ(f.host.messages.size(), 1u);
+        EXPECT_EQ(f.host.messages[0].flagValue, 0);
+        EXPECT_EQ(f.flare.fade, 0.0f);
     }
 }
 

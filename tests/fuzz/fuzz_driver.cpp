@@ -15,6 +15,7 @@
 #include "flare/lens_flare.h"
 #include "host/message.h"
 #include "platform/native/heap_control.h"
+#include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/x87_control_word.h"
 
@@ -80,15 +81,35 @@ private:
     std::abort();
 }
 
+// The MXCSR the host thread holds around the current frame, and how many callbacks found
+// another one. Outside frames the driver's own arithmetic raises flags, and nothing is checked.
+constexpr uint32_t kUnchecked = ~0u;
+uint32_t hostMxcsr = kUnchecked;
+int64_t foreignMxcsrs = 0;
+
+// Opens every callback: the host's own code runs under the default MXCSR, and counts a call
+// into it that did not come with the host's.
+class HostCode {
+public:
+    HostCode() {
+        if (hostMxcsr != kUnchecked && code_.given() != hostMxcsr) ++foreignMxcsrs;
+    }
+
+private:
+    HostCodeMxcsr code_;
+};
+
 // A renderer that answers anything and keeps count of what it was asked.
 class AnyRenderer : public NoopRenderer {
 public:
     explicit AnyRenderer(Random& random) : random_(random) {}
     int32_t LoadTexture(const char* name) override {
+        const HostCode hostCode;
         if (std::strlen(name) != 13) ++badCalls;
         return random_.Chance(90) ? static_cast<int32_t>(random_.Below(1000)) : random_.AnyInt();
     }
     int32_t DrawTriangle(const ScreenVertex* v, int32_t) override {
+        const HostCode hostCode;
         ++triangles;
         // Read every field, as a renderer would.
         float sum = 0.0f;
@@ -97,15 +118,18 @@ public:
         return random_.AnyInt();
     }
     int32_t SetRenderState(int32_t state, uint32_t value) override {
+        const HostCode hostCode;
         states[state & 63] = value;
         return random_.AnyInt();
     }
     int32_t GetRenderState(int32_t state, uint32_t* value) override {
+        const HostCode hostCode;
         *value = states[state & 63];
         return random_.AnyInt();
     }
     float RayTest(const float* from, const float* to, float* a, float* b, float* c, float* point, int32_t,
                   const int32_t* ids) override {
+        const HostCode hostCode;
         ++rayTests;
         if (from[0] != from[0] && to[0] != to[0] && ids[1] != -1) ++badCalls;
         *a = *b = *c = random_.AnyFloat();
@@ -129,18 +153,32 @@ public:
     AnyHost(Random& random, AnyRenderer& renderer, Camera& camera)
         : NoopHost(&renderer, &camera), random_(random), anyRenderer_(renderer) {}
     int32_t LookupId(const char*, const char*) override {
+        const HostCode hostCode;
         ++lookups;
         return random_.AnyInt();
     }
-    int32_t FindEntity(const char*, int32_t) override { return random_.Chance(30) ? -1 : random_.AnyInt(); }
+    int32_t FindEntity(const char*, int32_t) override {
+        const HostCode hostCode;
+        return random_.Chance(30) ? -1 : random_.AnyInt();
+    }
     int32_t SendFlag(int32_t code, int32_t, int32_t, const char*, const int32_t*) override {
+        const HostCode hostCode;
         ++messages;
         if (code != MSG_SUN_VISIBLE) ++anyRenderer_.badCalls;
         return random_.AnyInt();
     }
-    void* GetSubsystem(int32_t) override { return reinterpret_cast<void*>(static_cast<uintptr_t>(random_.Next())); }
-    Renderer* GetRenderer(void*) override { return random_.Chance(10) ? nullptr : renderer_; }
-    Camera* GetCamera(int32_t) override { return random_.Chance(10) ? nullptr : camera_; }
+    void* GetSubsystem(int32_t) override {
+        const HostCode hostCode;
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(random_.Next()));
+    }
+    Renderer* GetRenderer(void*) override {
+        const HostCode hostCode;
+        return random_.Chance(10) ? nullptr : renderer_;
+    }
+    Camera* GetCamera(int32_t) override {
+        const HostCode hostCode;
+        return random_.Chance(10) ? nullptr : camera_;
+    }
 
     int64_t lookups = 0;
     int64_t messages = 0;
@@ -221,8 +259,21 @@ int main(int argc, char** argv) {
             const uint16_t controlWord = r.Chance(30) ? static_cast<uint16_t>(0x7f | (r.Next() & 0xf00)) : 0;
             const uint16_t callerWord = X87ControlWord();
             if (controlWord != 0) SetX87ControlWord(controlWord);
-            const int32_t result = entity->Render(r.AnyInt(), r.AnyInt());
+            // And any MXCSR: masks, flush-to-zero, denormals-are-zero, rounding and flags.
+            const int32_t a = r.AnyInt(), b = r.AnyInt();
+            const uint32_t heldMxcsr = r.Chance(30) ? r.Next() & 0xffffu : platform::kModuleMxcsr;
+            int32_t result;
+            uint32_t mxcsrOnReturn;
+            {
+                ScopedMxcsr thread(heldMxcsr);
+                hostMxcsr = heldMxcsr;
+                result = entity->Render(a, b);
+                mxcsrOnReturn = platform::ReadMxcsr();
+                hostMxcsr = kUnchecked;
+            }
             SetX87ControlWord(callerWord);
+            if (mxcsrOnReturn != heldMxcsr) Fail(seed, op, "Render changed the host's MXCSR");
+            if (foreignMxcsrs != 0) Fail(seed, op, "a call into the host came without the host's MXCSR");
             const int64_t calls = host.lookups + host.messages + renderer.triangles + renderer.rayTests - callsBefore;
             if (result != 0 && result != 1) Fail(seed, op, "Render answered neither 0 nor 1");
             if ((!enabled || result == 0) && calls != 0) Fail(seed, op, "a frame that did nothing made calls");

@@ -5,14 +5,18 @@
 
 #include "entity_calls.h"
 #include "numbers.h"
+#include "platform/mxcsr.h"
 #include "random_scene.h"
 #include "simulator.h"
 #include "text_out.h"
+#include "tools/host_doubles/host_mxcsr.h"
 
-// hostsim [--dll PATH] SCENE_FILE          the trace of a scene
-// hostsim [--dll PATH] --random-scene SEED the random scene of a seed
-// hostsim [--dll PATH] --random-trace SEED the trace of that scene
-// hostsim [--dll PATH] --parity FIRST COUNT one line per seed: the seed and its trace's hash
+// hostsim [OPTIONS] SCENE_FILE          the trace of a scene
+// hostsim [OPTIONS] --random-scene SEED the random scene of a seed
+// hostsim [OPTIONS] --random-trace SEED the trace of that scene
+// hostsim [OPTIONS] --parity FIRST COUNT one line per seed: the seed and its trace's hash
+// hostsim --host-mxcsrs                  the MXCSR values of awkward host threads, one a line
+// OPTIONS: --dll PATH (the module to load), --mxcsr WORD (the host thread's MXCSR)
 namespace {
 
 constexpr size_t kSceneCapacity = 1 << 20;
@@ -22,14 +26,19 @@ TextOut out;
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 int Usage() {
-    out.Text("usage: hostsim [--dll PATH] SCENE | --random-scene SEED | --random-trace SEED | --parity FIRST COUNT");
+    out.Text(
+        "usage: hostsim [--dll PATH] [--mxcsr WORD] SCENE | --random-scene SEED | --random-trace SEED | "
+        "--parity FIRST COUNT");
     out.EndLine();
     out.Flush();
     return 2;
 }
 
+uint32_t hostMxcsr = platform::kModuleMxcsr;
+
 int Play(const char* text) {
     Simulator simulator(out);
+    simulator.SetHostMxcsr(hostMxcsr);
     const bool ok = simulator.Run(text);
     out.Flush();
     return ok ? 0 : 1;
@@ -41,6 +50,7 @@ int Parity(uint32_t first, uint32_t count) {
         out.SetEcho(false);
         out.ResetHash();
         Simulator simulator(out);
+        simulator.SetHostMxcsr(hostMxcsr);
         simulator.Run(sceneText);
         const uint64_t hash = out.Hash();
         out.SetEcho(true);
@@ -57,13 +67,27 @@ int main(int argc, char** argv) {
     int count = argc - 1;
     char** a = argv + 1;
     const char* dll = "lensflare.dll";
-    if (count >= 2 && Is(a[0], "--dll")) {
-        dll = a[1];
+    for (;;) {
+        int32_t word = 0;
+        if (count >= 2 && Is(a[0], "--dll")) {
+            dll = a[1];
+        } else if (count >= 2 && Is(a[0], "--mxcsr") && ParseInt(a[1], word) && word >= 0 && word <= 0xffff) {
+            hostMxcsr = static_cast<uint32_t>(word);
+        } else {
+            break;
+        }
         a += 2;
         count -= 2;
     }
     if (count == 0) {
         return Usage();
+    }
+    if (count == 1 && Is(a[0], "--host-mxcsrs")) {
+        for (uint32_t value : kHostMxcsrs) {
+            out.Hex(value).EndLine();
+        }
+        out.Flush();
+        return 0;
     }
     if (!entity_calls::LoadModule(dll)) {
         out.Text("hostsim: cannot load ").Text(dll).EndLine();

@@ -5,6 +5,7 @@
 #include "entity_calls.h"
 #include "host/message.h"
 #include "numbers.h"
+#include "platform/mxcsr.h"
 #include "tools/host_doubles/float_bits.h"
 #include "tools/host_doubles/light_message.h"
 #include "tools/host_doubles/x87_control_word.h"
@@ -39,7 +40,28 @@ bool YesNo(const char* word, bool& value) {
     return value || Is(word, "no");
 }
 
+// The host thread around one call into the entity: it holds the scene's MXCSR, and the module
+// must hand it back as it was, flags included. The simulator's own work keeps the program's.
+class HostThread {
+public:
+    HostThread(const HostScript& script, TextOut& out) : script_(script), out_(out), thread_(script.mxcsr) {}
+    ~HostThread() { CheckMxcsr(out_, script_.mxcsr, "on return"); }
+    HostThread(const HostThread&) = delete;
+    HostThread& operator=(const HostThread&) = delete;
+
+private:
+    const HostScript& script_;
+    TextOut& out_;
+    ScopedMxcsr thread_;
+};
+
 }  // namespace
+
+template <typename Operation>
+auto Simulator::AsHost(Operation operation) {
+    const HostThread thread(script_, out_);
+    return operation();
+}
 
 Simulator::Simulator(TextOut& out, Renderer* passOn)
     : out_(out), camera_(), renderer_(script_, camera_, out, passOn), host_(script_, camera_, renderer_, out) {
@@ -51,12 +73,12 @@ Simulator::Simulator(TextOut& out, Renderer* passOn)
 
 int32_t Simulator::RenderFrame(void* entity) {
     if (script_.x87ControlWord == 0) {
-        return entity_calls::Render(entity);
+        return AsHost([&] { return entity_calls::Render(entity); });
     }
     // Only the module's frame runs at the host's precision; the simulator's own parsing and
     // printing keep the program's.
     ScopedX87ControlWord precision(script_.x87ControlWord);
-    return entity_calls::Render(entity);
+    return AsHost([&] { return entity_calls::Render(entity); });
 }
 
 void Simulator::Result(int32_t value) { out_.Text("  = ").Int(value).EndLine(); }
@@ -111,7 +133,7 @@ bool Simulator::Run(const char* text) {
         }
     }
     if (entity_ != nullptr) {
-        entity_calls::Destroy(entity_);
+        AsHost([&] { entity_calls::Destroy(entity_); });
         entity_ = nullptr;
     }
     return ok;
@@ -139,7 +161,7 @@ bool Simulator::Step(char** words, int count) {
         if (entity_ != nullptr) {
             return false;
         }
-        entity_ = entity_calls::Create();
+        entity_ = AsHost([] { return entity_calls::Create(); });
         host_.entity = entity_;
         out_.Text(entity_ != nullptr ? "  = entity" : "  = null").EndLine();
         return true;
@@ -179,6 +201,8 @@ bool Simulator::HostStep(char** words, int count) {
         script_.drawResult = value;
     } else if (Is(words[0], "x87") && value >= 0 && value <= 0xffff) {
         script_.x87ControlWord = static_cast<uint16_t>(value);
+    } else if (Is(words[0], "mxcsr") && value >= 0 && value <= 0xffff) {
+        script_.mxcsr = static_cast<uint32_t>(value);
     } else {
         return false;
     }
@@ -224,7 +248,7 @@ bool Simulator::EntityStep(char** words, int count) {
         if (count == 2 && !nullHost) {
             return false;
         }
-        Result(entity_calls::Init(entity, nullHost ? nullptr : &host_));
+        Result(AsHost([&] { return entity_calls::Init(entity, nullHost ? nullptr : &host_); }));
     } else if (Is(step, "render") && count <= 2) {
         int32_t frames = 1;
         if (count == 2 && (!ParseInt(words[1], frames) || frames < 0 || frames > 100000)) {
@@ -238,23 +262,23 @@ bool Simulator::EntityStep(char** words, int count) {
         if (!ParseInt(words[1], milliseconds)) {
             return false;
         }
-        Result(entity_calls::SetTimeStep(entity, static_cast<uint32_t>(milliseconds)));
+        Result(AsHost([&] { return entity_calls::SetTimeStep(entity, static_cast<uint32_t>(milliseconds)); }));
     } else if (Is(step, "light") && count == 4) {
         float xyz[3];
         if (!Floats(words + 1, 3, xyz)) {
             return false;
         }
         LightMessage message(xyz[0], xyz[1], xyz[2]);
-        Result(entity_calls::OnMessage(entity, message.get()));
+        Result(AsHost([&] { return entity_calls::OnMessage(entity, message.get()); }));
     } else if (Is(step, "enable") && count == 2) {
         int32_t data;
         if (!ParseInt(words[1], data)) {
             return false;
         }
         Message message = {0, MSG_ENABLE, 0, 0, static_cast<uint32_t>(data)};
-        Result(entity_calls::OnMessage(entity, &message));
+        Result(AsHost([&] { return entity_calls::OnMessage(entity, &message); }));
     } else if (Is(step, "message") && count == 2 && Is(words[1], "null")) {
-        Result(entity_calls::OnMessage(entity, nullptr));
+        Result(AsHost([&] { return entity_calls::OnMessage(entity, nullptr); }));
     } else if (Is(step, "message") && count == 3) {
         int32_t values[2];
         // The light position carries an address: use the light step, but for addresses in the
@@ -264,14 +288,14 @@ bool Simulator::EntityStep(char** words, int count) {
             return false;
         }
         Message message = {0, values[0], 0, 0, static_cast<uint32_t>(values[1])};
-        Result(entity_calls::OnMessage(entity, &message));
+        Result(AsHost([&] { return entity_calls::OnMessage(entity, &message); }));
     } else if (Is(step, "param") && count == 3) {
         int32_t index;
         float value;
         if (!ParseInt(words[1], index) || !ParseFloat(words[2], value)) {
             return false;
         }
-        Result(entity_calls::SetParam(entity, index, value));
+        Result(AsHost([&] { return entity_calls::SetParam(entity, index, value); }));
     } else if (Is(step, "params") && count == 7) {
         float values[6];
         if (!Floats(words + 1, 6, values)) {
@@ -281,15 +305,15 @@ bool Simulator::EntityStep(char** words, int count) {
         for (int i = 0; i < 6; ++i) {
             bits[i] = Bits(values[i]);
         }
-        Result(entity_calls::SetParams(entity, bits));
+        Result(AsHost([&] { return entity_calls::SetParams(entity, bits); }));
     } else if (Is(step, "command") && count == 4) {
         int32_t values[3];
         if (!Ints(words + 1, 3, values)) {
             return false;
         }
-        Result(entity_calls::OnCommand(entity, values[0], values[1], values[2]));
+        Result(AsHost([&] { return entity_calls::OnCommand(entity, values[0], values[1], values[2]); }));
     } else if (Is(step, "destroy") && count == 1) {
-        entity_calls::Destroy(entity);
+        AsHost([&] { entity_calls::Destroy(entity); });
         entity_ = nullptr;
         host_.entity = nullptr;
     } else {

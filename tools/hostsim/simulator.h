@@ -10,6 +10,8 @@ class Simulator {
 public:
     // `passOn`, when given, is a real renderer that also gets the module's drawing.
     explicit Simulator(TextOut& out, Renderer* passOn = nullptr);
+    // The MXCSR the host thread holds during calls into the entity until a scene says otherwise.
+    void SetHostMxcsr(uint32_t value) { script_.mxcsr = value; }
     // False, after writing why into the trace, when a line cannot be played.
     bool Run(const char* sceneText);
 
@@ -19,6 +21,8 @@ private:
     bool CameraStep(char** words, int count);
     bool EntityStep(char** words, int count);
     int32_t RenderFrame(void* entity);
+    template <typename Operation>
+    auto AsHost(Operation operation);
     void Result(int32_t value);
 
     TextOut& out_;

@@ -1,5 +1,6 @@
 #include "trace_host.h"
 
+#include "platform/mxcsr.h"
 #include "tools/host_doubles/texture_name.h"
 
 namespace {
@@ -29,9 +30,25 @@ void DefaultHostScript(HostScript& script) {
     script.drawResult = 0;
     script.readsStates = true;
     script.x87ControlWord = 0;
+    script.mxcsr = platform::kModuleMxcsr;
+}
+
+void CheckMxcsr(TextOut& out, uint32_t expected, const char* where) {
+    const uint32_t seen = platform::ReadMxcsr();
+    if (seen != expected) {
+        out.Text("  mxcsr ").Hex(seen).Text(" ").Text(where).Text(", the host's is ").Hex(expected).EndLine();
+    }
+}
+
+HostCallback::HostCallback(const HostScript& script, TextOut& out, const char* name) {
+    if (code_.given() != script.mxcsr) {
+        out.Text("  mxcsr ").Hex(code_.given()).Text(" in ").Text(name).Text(", the host's is ").Hex(script.mxcsr);
+        out.EndLine();
+    }
 }
 
 int32_t TraceRenderer::LoadTexture(const char* fileName) {
+    const HostCallback callback(script_, out_, "renderer.LoadTexture");
     const int32_t index = FlareTextureIndex(fileName);
     const int32_t handle = index == script_.refuseTexture ? -1 : script_.textureBase + index;
     out_.Text("  renderer.LoadTexture(");
@@ -41,6 +58,7 @@ int32_t TraceRenderer::LoadTexture(const char* fileName) {
 }
 
 int32_t TraceRenderer::DrawTriangle(const ScreenVertex* vertices, int32_t texture) {
+    const HostCallback callback(script_, out_, "renderer.DrawTriangle");
     out_.Text("  renderer.DrawTriangle(texture ").Int(texture).Text(") -> ").Int(script_.drawResult).EndLine();
     for (int i = 0; i < 3; ++i) {
         const ScreenVertex& v = vertices[i];
@@ -55,6 +73,7 @@ int32_t TraceRenderer::DrawTriangle(const ScreenVertex* vertices, int32_t textur
 }
 
 int32_t TraceRenderer::SetRenderState(int32_t state, uint32_t value) {
+    const HostCallback callback(script_, out_, "renderer.SetRenderState");
     out_.Text("  renderer.SetRenderState(").Int(state).Text(", ").Unsigned(value).Text(") -> 0").EndLine();
     states[static_cast<uint32_t>(state) & 255u] = value;
     if (passOn_ != nullptr) {
@@ -64,6 +83,7 @@ int32_t TraceRenderer::SetRenderState(int32_t state, uint32_t value) {
 }
 
 int32_t TraceRenderer::GetRenderState(int32_t state, uint32_t* value) {
+    const HostCallback callback(script_, out_, "renderer.GetRenderState");
     if (!script_.readsStates) {
         out_.Text("  renderer.GetRenderState(").Int(state).Text(") -> -1, nothing written").EndLine();
         return -1;
@@ -75,6 +95,7 @@ int32_t TraceRenderer::GetRenderState(int32_t state, uint32_t* value) {
 
 float TraceRenderer::RayTest(const float* from, const float* to, float* scratchA, float* scratchB, float* scratchC,
                              float* scratchPoint, int32_t zero, const int32_t* ids) {
+    const HostCallback callback(script_, out_, "renderer.RayTest");
     out_.Text("  renderer.RayTest(from ");
     Point(out_, from);
     out_.Text(from == camera_.position ? " camera position" : " copy");
@@ -87,6 +108,7 @@ float TraceRenderer::RayTest(const float* from, const float* to, float* scratchA
 }
 
 int32_t TraceHost::LookupId(const char* name, const char* kind) {
+    const HostCallback callback(script_, out_, "host.LookupId");
     out_.Text("  host.LookupId(");
     Quoted(out_, name);
     out_.Text(", ");
@@ -96,6 +118,7 @@ int32_t TraceHost::LookupId(const char* name, const char* kind) {
 }
 
 int32_t TraceHost::FindEntity(const char* name, int32_t zero) {
+    const HostCallback callback(script_, out_, "host.FindEntity");
     out_.Text("  host.FindEntity(");
     Quoted(out_, name);
     out_.Text(", ").Int(zero).Text(") -> ").Int(script_.meteoId).EndLine();
@@ -103,6 +126,7 @@ int32_t TraceHost::FindEntity(const char* name, int32_t zero) {
 }
 
 int32_t TraceHost::SendFlag(int32_t code, int32_t target, int32_t zero, const char* format, const int32_t* flag) {
+    const HostCallback callback(script_, out_, "host.SendEntityMessage");
     out_.Text("  host.SendEntityMessage(").Int(code).Text(", ").Int(target).Text(", ").Int(zero).Text(", ");
     Quoted(out_, format);
     const uintptr_t offset = reinterpret_cast<uintptr_t>(flag) - reinterpret_cast<uintptr_t>(entity);
@@ -112,17 +136,20 @@ int32_t TraceHost::SendFlag(int32_t code, int32_t target, int32_t zero, const ch
 }
 
 void* TraceHost::GetSubsystem(int32_t which) {
+    const HostCallback callback(script_, out_, "host.GetSubsystem");
     out_.Text("  host.GetSubsystem(").Int(which).Text(") -> ").Hex(kSubsystemHandle).EndLine();
     return reinterpret_cast<void*>(kSubsystemHandle);
 }
 
 Renderer* TraceHost::GetRenderer(void* subsystem) {
+    const HostCallback callback(script_, out_, "host.GetRenderer");
     out_.Text("  host.GetRenderer(").Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(subsystem))).Text(") -> ");
     out_.Text(script_.hasRenderer ? "renderer" : "null").EndLine();
     return script_.hasRenderer ? renderer_ : nullptr;
 }
 
 Camera* TraceHost::GetCamera(int32_t which) {
+    const HostCallback callback(script_, out_, "host.GetCamera");
     out_.Text("  host.GetCamera(").Int(which).Text(") -> ").Text(script_.hasCamera ? "camera" : "null").EndLine();
     return script_.hasCamera ? camera_ : nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text_out.h"
+#include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
 
 // What the simulated host and renderer answer; scene lines set it.
@@ -15,7 +16,22 @@ struct HostScript {
     int32_t drawResult;
     bool readsStates;         // false: GetRenderState fails and writes nothing
     uint16_t x87ControlWord;  // what the host thread holds during Render; 0 leaves it alone
+    uint32_t mxcsr;           // what the host thread holds during every call into the entity
 };
+
+// The host's code inside a callback: notes in the trace when the module did not hand the host
+// the MXCSR it called the entity with, does its own work under the program's MXCSR and hands
+// back the one it was given.
+class HostCallback {
+public:
+    HostCallback(const HostScript& script, TextOut& out, const char* name);
+
+private:
+    HostCodeMxcsr code_;
+};
+
+// Writes a trace line when the thread's MXCSR is not `expected`, naming where.
+void CheckMxcsr(TextOut& out, uint32_t expected, const char* where);
 
 void DefaultHostScript(HostScript& script);
 
