@@ -4,6 +4,7 @@
 #include "console.h"
 #include "host/message.h"
 #include "scripted_host.h"
+#include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/x87_control_word.h"
 #include "tools/windows/entity_slots.h"
 
@@ -83,6 +84,39 @@ void CheckFramesUnderEachControlWord(const EntityModule& module) {
     }
 }
 
+// Suns near two corners, so that squares are cut, under every awkward MXCSR a host thread may
+// hold: the frames of the default one, no trap, and the host's value back on return.
+void CheckFramesUnderEachMxcsr(const EntityModule& module) {
+    static Fixture f;
+    static CallLog reference;
+    const float corners[][3] = {{-98.4375f, 273.4375f, 100.0f}, {98.4375f, 126.5625f, 100.0f}};
+    for (const auto& light : corners) {
+        void* entity = AttachedEntity(module, f);
+        f.camera.position[1] = 200.0f;
+        SetLight(entity, light);
+        f.log.count = 0;
+        CallSlot<int32_t>(entity, slot::kRender, 0, 0);
+        CheckEqual(f.log.count, 1 + 1 + 1 + 5 + 5 + 34 + 5, "a drawn frame near a corner");
+        __builtin_memcpy(&reference, &f.log, sizeof reference);
+        DestroyEntity(entity);
+        for (uint32_t mxcsr : kHostMxcsrs) {
+            entity = AttachedEntity(module, f);
+            f.camera.position[1] = 200.0f;
+            SetLight(entity, light);
+            f.log.count = 0;
+            uint32_t onReturn;
+            {
+                ScopedMxcsr thread(mxcsr);
+                CallSlot<int32_t>(entity, slot::kRender, 0, 0);
+                onReturn = platform::ReadMxcsr();
+            }
+            CheckEqual(onReturn, mxcsr, "Render hands back the host's MXCSR");
+            Check(SameCalls(f.log, reference), "the frame does not depend on the MXCSR");
+            DestroyEntity(entity);
+        }
+    }
+}
+
 void CheckLightMessages(const EntityModule& module) {
     static Fixture f;
     void* entity = AttachedEntity(module, f);
@@ -144,6 +178,7 @@ void CheckUnreadableStates(const EntityModule& module) {
 
 void CheckDirect3DHostConditions(const EntityModule& module) {
     CheckFramesUnderEachControlWord(module);
+    CheckFramesUnderEachMxcsr(module);
     CheckLightMessages(module);
     CheckFarAndNearLights(module);
     CheckUnreadableStates(module);
