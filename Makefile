@@ -17,16 +17,22 @@ native: deps
 	cmake --preset native
 	cmake --build --preset native -j $(JOBS)
 
+# The element table the DLL is built with, `make dll ELEMENTS=FILE`; without it, the built-in
+# flare/flare_elements.txt.
+ELEMENTS ?=
+ELEMENTS_OPTION = -DLENSFLARE_ELEMENTS=$(if $(ELEMENTS),$(abspath $(ELEMENTS)),)
+
 dll: deps
-	cmake --preset win32
+	cmake --preset win32 $(ELEMENTS_OPTION)
 	cmake --build --preset win32 -j $(JOBS) --target lensflare
 
 dll-cl: deps
-	cmake --preset win32-cl
+	cmake --preset win32-cl $(ELEMENTS_OPTION)
 	cmake --build --preset win32-cl -j $(JOBS)
 
 # The Windows programs; the parity test also needs the native host simulator.
 windows: dll dll-cl native
+	cmake --build --preset win32 -j $(JOBS)
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 

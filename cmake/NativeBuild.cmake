@@ -16,11 +16,13 @@ target_include_directories(lensflare_native PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare_native PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
 target_compile_options(lensflare_native PUBLIC -msse2 -mfpmath=sse -ffp-contract=off)
 target_link_libraries(lensflare_native PUBLIC m)
+lensflare_element_table(lensflare_native ${LENSFLARE_ELEMENTS_FILE})
 
 set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest and GoogleMock sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+add_subdirectory(tools/elements)
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tests)
 add_subdirectory(tools/entity_calls)

@@ -22,20 +22,32 @@ enable_language(RC)
 configure_file(${PROJECT_SOURCE_DIR}/platform/win32/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
 
 set(LENSFLARE_DEF ${PROJECT_SOURCE_DIR}/platform/win32/lensflare.def)
-add_library(lensflare SHARED
+# The module once; each DLL adds its element table.
+add_library(lensflare_objects OBJECT
     ${LENSFLARE_MODULE_SOURCES}
     platform/win32/heap_win32.cpp
     platform/win32/format_win32.cpp
     platform/win32/crt_support.cpp
     platform/win32/dll_entry.cpp
-    ${CMAKE_BINARY_DIR}/version.rc
 )
-target_include_directories(lensflare PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_options(lensflare PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
-target_link_options(lensflare PRIVATE LINKER:/def:${LENSFLARE_DEF} LINKER:/noimplib)
-set_property(TARGET lensflare APPEND PROPERTY LINK_DEPENDS ${LENSFLARE_DEF})
-target_link_libraries(lensflare PRIVATE module_kernel32 module_user32)
-set_target_properties(lensflare PROPERTIES PREFIX "" OUTPUT_NAME lensflare)
+target_include_directories(lensflare_objects PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_options(lensflare_objects PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
+
+# lensflare_dll(TARGET NAME TABLE): the DLL NAME.dll with the element table of TABLE.
+function(lensflare_dll target name table)
+    add_library(${target} SHARED $<TARGET_OBJECTS:lensflare_objects> ${CMAKE_BINARY_DIR}/version.rc)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
+    target_link_options(${target} PRIVATE LINKER:/def:${LENSFLARE_DEF} LINKER:/noimplib)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${LENSFLARE_DEF})
+    target_link_libraries(${target} PRIVATE module_kernel32 module_user32)
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+    lensflare_element_table(${target} ${table})
+endfunction()
+
+lensflare_dll(lensflare lensflare ${LENSFLARE_ELEMENTS_FILE})
+# A DLL with another table, for the tests that tell a table built in from the built-in one.
+lensflare_dll(lensflare_custom_elements lensflare-custom-elements ${PROJECT_SOURCE_DIR}/tests/elements/custom-flare.txt)
 
 option(LENSFLARE_SHIP "Copy the DLL to dist/, as the one that ships" ON)
 if(LENSFLARE_SHIP)

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "camera_paths.h"
 #include "faulty_renderer.h"
 #include "image.h"
 #include "preview_session.h"
 #include "software_renderer.h"
+#include "texture.h"
 
 namespace {
 
@@ -17,7 +19,8 @@ constexpr int kCaptionRows = 16;
 
 // A session on its own software renderer, with one fault between it and the picture.
 struct SoftwareSession {
-    explicit SoftwareSession(RendererFault fault = RendererFault::kNone) : faulty(renderer, fault), session(faulty) {}
+    explicit SoftwareSession(RendererFault fault = RendererFault::kNone, const FlareLook& look = {})
+        : faulty(renderer, fault), session(faulty, look) {}
     const Image& Picture() { return session.Picture(); }
 
     SoftwareRenderer renderer{kWidth, kHeight};
@@ -65,6 +68,32 @@ TEST(Preview, GoldenFrameOfTheSweep) {
     }
     EXPECT_LE(off, actual.rgb.size() / 500) << "channels off by more than 3";
     if (off > actual.rgb.size() / 500) WritePng(actual, "golden-sweep-frame-20.actual.png");
+}
+
+// The table file of the built-in table draws exactly what no file draws; another table draws
+// another flare.
+TEST(Preview, AnElementTableFileIsWhatIsDrawn) {
+    FlareLook builtIn, custom;
+    std::vector<std::string> faults;
+    ASSERT_TRUE(ReadElementTable(BUILT_IN_ELEMENTS, builtIn.elements.emplace(), faults));
+    ASSERT_TRUE(ReadElementTable(CUSTOM_ELEMENTS, custom.elements.emplace(), faults));
+    SoftwareSession none, withBuiltIn(RendererFault::kNone, builtIn), withCustom(RendererFault::kNone, custom);
+    HoldSun(none, 100, 40);
+    HoldSun(withBuiltIn, 100, 40);
+    HoldSun(withCustom, 100, 40);
+    EXPECT_TRUE(withBuiltIn.Picture().rgb == none.Picture().rgb);
+    EXPECT_FALSE(withCustom.Picture().rgb == none.Picture().rgb);
+}
+
+// The PNG files that ship are the texels every renderer draws: a preview from them is the
+// preview from the built-in textures, byte for byte.
+TEST(Preview, ShippedTexturePicturesDrawWhatTheBuiltInTexturesDraw) {
+    const std::string folder = ::testing::TempDir() + "/shipped-textures";
+    ASSERT_TRUE(WriteFlareTextures(folder, "preview_tests"));
+    SoftwareSession builtIn, shipped(RendererFault::kNone, FlareLook{folder, {}});
+    HoldSun(builtIn, 100, 40);
+    HoldSun(shipped, 100, 40);
+    EXPECT_TRUE(shipped.Picture().rgb == builtIn.Picture().rgb);
 }
 
 TEST(Preview, AdditiveFlareOnlyBrightensAndBlendingOffDarkens) {

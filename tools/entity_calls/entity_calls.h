@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 class Host;
+struct ElementTable;
 struct Message;
 
 // The entity as the host holds it: an opaque object made by the module's factory and worked
@@ -23,5 +24,8 @@ int32_t OnMessage(void* entity, Message* message);
 int32_t SetParam(void* entity, int32_t index, float value);
 int32_t SetParams(void* entity, const uint32_t (&values)[6]);
 void Destroy(void* entity);
+
+// Writes `table` into the entity's copy of the element table, the one its drawing pass reads.
+void WriteElements(void* entity, const ElementTable& table);
 
 }  // namespace entity_calls

@@ -1,5 +1,7 @@
 #include "entity_calls.h"
 #include "flare/factory.h"
+#include "flare/lens_flare.h"
+#include "flare_elements_of.h"
 
 namespace entity_calls {
 namespace {
@@ -21,5 +23,8 @@ int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
     return AsEntity(entity)->SetParams(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 void Destroy(void* entity) { delete AsEntity(entity); }
+void WriteElements(void* entity, const ElementTable& table) {
+    FlareElementsOf(table, static_cast<LensFlare*>(AsEntity(entity))->elements);
+}
 
 }  // namespace entity_calls

@@ -2,8 +2,10 @@
 #include <io.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "entity_calls.h"
+#include "flare_elements_of.h"
 #include "tools/windows/entity_module.h"
 #include "tools/windows/entity_slots.h"
 
@@ -37,5 +39,10 @@ int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
     return CallSlot<int32_t>(entity, slot::kSetParams, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 void Destroy(void* entity) { DestroyEntity(entity); }
+void WriteElements(void* entity, const ElementTable& table) {
+    FlareElement elements[kFlareElementCount];
+    FlareElementsOf(table, elements);
+    std::memcpy(static_cast<char*>(entity) + field::kElements, elements, sizeof elements);
+}
 
 }  // namespace entity_calls

@@ -10,8 +10,6 @@ namespace {
 // The module's vertex: position with reciprocal w, diffuse, specular, one texture coordinate.
 constexpr DWORD kScreenVertexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1;
 
-uint8_t TexelByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 Direct3D9Renderer::Direct3D9Renderer(Direct3D9Device& device)
@@ -51,10 +49,10 @@ void Direct3D9Renderer::SetFlareTextures(const std::vector<Texture>& flareTextur
         for (int y = 0; y < source.height; ++y) {
             uint8_t* row = static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch;
             for (int x = 0; x < source.width; ++x) {
-                const float* texel = &source.rgb[(static_cast<size_t>(y) * source.width + x) * 3];
-                row[4 * x] = TexelByte(texel[2]);
-                row[4 * x + 1] = TexelByte(texel[1]);
-                row[4 * x + 2] = TexelByte(texel[0]);
+                const uint8_t* texel = source.At(x, y);
+                row[4 * x] = texel[2];
+                row[4 * x + 1] = texel[1];
+                row[4 * x + 2] = texel[0];
                 row[4 * x + 3] = 0xff;
             }
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "camera_paths.h"
+#include "element_table_watch.h"
 #include "preview_pictures.h"
 #include "preview_session.h"
 
@@ -39,8 +40,12 @@ LRESULT CALLBACK InteractiveWindowProcedure(HWND window, UINT message, WPARAM wP
     }
 }
 
-int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const std::string& textures) {
-    PreviewSession session(renderer, textures);
+int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const FlareLook& look,
+                       const std::string& elementsFile) {
+    PreviewSession session(renderer, look);
+    ElementTableWatch watch(elementsFile);
+    ElementTable elements = {};
+    std::string shownProblem;
     bool enabled = true;
     int saved = 0;
     SkyDirection sun = SweepDirectionAt(renderer, 0.45f * renderer.Width(), 0.2f * renderer.Height());
@@ -60,8 +65,13 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const s
             session.SetEnabled(enabled);
             input.toggleFlare = false;
         }
-        session.Frame(SweepCamera(), sun, kFrameMilliseconds,
-                      std::string(enabled ? "flare on" : "flare off") + "  mouse: sun  space: flare  S: save");
+        if (watch.Poll(elements)) {
+            session.SetElements(elements);
+        }
+        const std::string caption = watch.Problem().empty() ? std::string(enabled ? "flare on" : "flare off") +
+                                                                  "  mouse: sun  space: flare  S: save"
+                                                            : watch.Problem();
+        session.Frame(SweepCamera(), sun, kFrameMilliseconds, caption);
         if (!session.Attached()) {
             std::fprintf(stderr, "flareview: %s\n", session.Problem().c_str());
             return 1;
@@ -73,9 +83,12 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const s
             input.savePicture = false;
         }
         device.Present();
-        if (frame == 0 || session.SunVisible() != wasVisible) {
+        if (frame == 0 || session.SunVisible() != wasVisible || watch.Problem() != shownProblem) {
             wasVisible = session.SunVisible();
-            const std::string title = std::string(kTitle) + (wasVisible ? " - sun visible" : " - sun hidden");
+            shownProblem = watch.Problem();
+            const std::string title = std::string(kTitle) + (!shownProblem.empty() ? " - " + shownProblem
+                                                             : wasVisible          ? " - sun visible"
+                                                                                   : " - sun hidden");
             SetWindowTextA(device.window(), title.c_str());
         }
         Sleep(kFrameMilliseconds);

@@ -22,6 +22,9 @@ const char kHelp[] =
     "  --dll PATH       the module (default lensflare.dll, found next to flareview.exe first)\n"
     "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png instead of\n"
     "                   the built-in glow, ring, disc and star\n"
+    "  --elements FILE  draw the element table in FILE instead of the DLL's own (the format of\n"
+    "                   flare/flare_elements.txt); the window draws the file again whenever it\n"
+    "                   changes, and keeps the last good table while it is wrong\n"
     "  --out DIR        write the preview's stills, the sweep's frames (sweep/frame-NN.png) and\n"
     "                   its contact sheet, read back from the device, and stop\n"
     "  --frames N       frames in the sweep (default 60)\n"
@@ -43,7 +46,8 @@ constexpr int kSceneHeight = 480;
 
 struct Options {
     std::string dll = "lensflare.dll";
-    std::string textures;
+    FlareLook look;
+    std::string elementsFile;
     std::string out;
     std::string scene;
     int frames = 60;
@@ -70,7 +74,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (option == "--dll") {
             o.dll = value;
         } else if (option == "--textures") {
-            o.textures = value;
+            o.look.textureFolder = value;
+        } else if (option == "--elements") {
+            if (!ReadElementsOption(value, o.look, "flareview")) {
+                return false;  // the file's faults are written, each naming its line
+            }
+            o.elementsFile = value;
         } else if (option == "--out") {
             o.out = value;
         } else if (option == "--scene") {
@@ -96,13 +105,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 
 int WritePictures(SceneRenderer& renderer, const Options& o) {
     std::string problem;
-    if (!ModuleAttaches(renderer, o.textures, problem)) {
+    if (!ModuleAttaches(renderer, o.look, problem)) {
         std::fprintf(stderr, "flareview: %s\n", problem.c_str());
         return 1;
     }
     std::error_code made;
     std::filesystem::create_directories(o.out + "/sweep", made);
-    const PreviewPictures pictures = DrawPreviewPictures(renderer, o.textures, "sweep", o.frames);
+    const PreviewPictures pictures = DrawPreviewPictures(renderer, o.look, "sweep", o.frames);
     bool ok = WritePreviewPictures(pictures, o.out, "flareview");
     for (int i = 0; i < o.frames; ++i) {
         char name[32];
@@ -119,7 +128,9 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
-        std::fprintf(stderr, "flareview: %s (see --help)\n", error.c_str());
+        if (!error.empty()) {
+            std::fprintf(stderr, "flareview: %s (see --help)\n", error.c_str());
+        }
         return 2;
     }
     if (!entity_calls::LoadModule(o.dll.c_str())) {
@@ -143,10 +154,10 @@ int main(int argc, char** argv) {
         return status;
     }
     if (o.checkStates) {
-        return CheckStates(device, direct3d9, o.textures);
+        return CheckStates(device, direct3d9, o.look);
     }
     if (!o.out.empty()) {
         return WritePictures(renderer, o);
     }
-    return RunInteractiveView(device, renderer, o.textures);
+    return RunInteractiveView(device, renderer, o.look, o.elementsFile);
 }

@@ -34,12 +34,12 @@ public:
 
 }  // namespace
 
-int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const std::string& textures) {
+int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const FlareLook& look) {
     IDirect3DDevice9* d3d = device.device();
     CountingRenderer counting(renderer);
     bool ok = true;
     for (const auto& values : kStartingValues) {
-        PreviewSession session(counting, textures);
+        PreviewSession session(counting, look);
         counting.textured = 0;
         int changedFrames = 0;
         for (int frame = 0; frame < kFramesPerSet; ++frame) {

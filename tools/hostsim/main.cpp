@@ -1,7 +1,10 @@
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "entity_calls.h"
 #include "numbers.h"
@@ -16,7 +19,8 @@
 // hostsim [OPTIONS] --random-trace SEED the trace of that scene
 // hostsim [OPTIONS] --parity FIRST COUNT one line per seed: the seed and its trace's hash
 // hostsim --host-mxcsrs                  the MXCSR values of awkward host threads, one a line
-// OPTIONS: --dll PATH (the module to load), --mxcsr WORD (the host thread's MXCSR)
+// OPTIONS: --dll PATH (the module to load), --mxcsr WORD (the host thread's MXCSR),
+//          --elements FILE (an element table written into the entity after each init)
 namespace {
 
 constexpr size_t kSceneCapacity = 1 << 20;
@@ -27,7 +31,8 @@ bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 int Usage() {
     out.Text(
-        "usage: hostsim [--dll PATH] [--mxcsr WORD] SCENE | --random-scene SEED | --random-trace SEED | "
+        "usage: hostsim [--dll PATH] [--mxcsr WORD] [--elements FILE] SCENE | --random-scene SEED | --random-trace "
+        "SEED | "
         "--parity FIRST COUNT");
     out.EndLine();
     out.Flush();
@@ -35,10 +40,16 @@ int Usage() {
 }
 
 uint32_t hostMxcsr = platform::kModuleMxcsr;
+std::optional<ElementTable> elements;
+
+void Prepare(Simulator& simulator) {
+    simulator.SetHostMxcsr(hostMxcsr);
+    if (elements) simulator.SetElements(*elements);
+}
 
 int Play(const char* text) {
     Simulator simulator(out);
-    simulator.SetHostMxcsr(hostMxcsr);
+    Prepare(simulator);
     const bool ok = simulator.Run(text);
     out.Flush();
     return ok ? 0 : 1;
@@ -50,7 +61,7 @@ int Parity(uint32_t first, uint32_t count) {
         out.SetEcho(false);
         out.ResetHash();
         Simulator simulator(out);
-        simulator.SetHostMxcsr(hostMxcsr);
+        Prepare(simulator);
         simulator.Run(sceneText);
         const uint64_t hash = out.Hash();
         out.SetEcho(true);
@@ -73,6 +84,14 @@ int main(int argc, char** argv) {
             dll = a[1];
         } else if (count >= 2 && Is(a[0], "--mxcsr") && ParseInt(a[1], word) && word >= 0 && word <= 0xffff) {
             hostMxcsr = static_cast<uint32_t>(word);
+        } else if (count >= 2 && Is(a[0], "--elements")) {
+            ElementTable table;
+            std::vector<std::string> faults;
+            if (!ReadElementTable(a[1], table, faults)) {
+                for (const std::string& fault : faults) std::fprintf(stderr, "hostsim: %s\n", fault.c_str());
+                return 2;
+            }
+            elements = table;
         } else {
             break;
         }

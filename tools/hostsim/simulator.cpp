@@ -249,6 +249,9 @@ bool Simulator::EntityStep(char** words, int count) {
             return false;
         }
         Result(AsHost([&] { return entity_calls::Init(entity, nullHost ? nullptr : &host_); }));
+        if (elements_) {
+            entity_calls::WriteElements(entity, *elements_);
+        }
     } else if (Is(step, "render") && count <= 2) {
         int32_t frames = 1;
         if (count == 2 && (!ParseInt(words[1], frames) || frames < 0 || frames > 100000)) {

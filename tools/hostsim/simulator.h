@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "element_table.h"
 #include "host/camera.h"
 #include "text_out.h"
 #include "trace_host.h"
@@ -12,6 +15,8 @@ public:
     explicit Simulator(TextOut& out, Renderer* passOn = nullptr);
     // The MXCSR the host thread holds during calls into the entity until a scene says otherwise.
     void SetHostMxcsr(uint32_t value) { script_.mxcsr = value; }
+    // A table written into the entity's copy of the elements after every `init`.
+    void SetElements(const ElementTable& table) { elements_ = table; }
     // False, after writing why into the trace, when a line cannot be played.
     bool Run(const char* sceneText);
 
@@ -31,4 +36,5 @@ private:
     TraceRenderer renderer_;
     TraceHost host_;
     void* entity_ = nullptr;
+    std::optional<ElementTable> elements_;
 };

@@ -28,6 +28,8 @@ const char kHelp[] =
     "                   after the flare has faded in\n"
     "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png instead of\n"
     "                   the built-in glow, ring, disc and star\n"
+    "  --elements FILE  draw the element table in FILE instead of the built-in one (the format\n"
+    "                   of flare/flare_elements.txt)\n"
     "  --write-textures DIR  write the four built-in flare textures as DIR/lensflare0.png to\n"
     "                   lensflare3.png, for artists to convert to the host's format, and stop\n"
     "  --help           this text\n"
@@ -43,7 +45,7 @@ struct Options {
     std::string path = "sweep";
     bool oneSun = false;
     SkyDirection sun = {0.0f, 0.0f};
-    std::string textures;
+    FlareLook look;
     std::string writeTextures;
     std::string compare;
 };
@@ -93,7 +95,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (option == "--compare") {
             o.compare = value;
         } else if (option == "--textures") {
-            o.textures = value;
+            o.look.textureFolder = value;
+        } else if (option == "--elements") {
+            if (!ReadElementsOption(value, o.look, "preview")) {
+                return false;  // the file's faults are written, each naming its line
+            }
         } else {
             error = "unknown option " + option;
             return false;
@@ -103,23 +109,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 bool Save(const Image& image, const std::string& path) { return SavePng(image, path, "preview"); }
-
-// The built-in textures as 8-bit pictures.
-bool WriteFlareTextures(const std::string& folder) {
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
-    bool ok = true;
-    for (int k = 0; k < 4; ++k) {
-        const Texture texture = MakeFlareTexture(k);
-        Image image(texture.width, texture.height);
-        for (size_t i = 0; i < image.rgb.size(); ++i) {
-            const float value = std::clamp(texture.rgb[i], 0.0f, 1.0f);
-            image.rgb[i] = static_cast<uint8_t>(value * 255.0f + 0.5f);
-        }
-        ok &= Save(image, folder + "/lensflare" + std::to_string(k) + ".png");
-    }
-    return ok;
-}
 
 }  // namespace
 
@@ -151,11 +140,13 @@ int main(int argc, char** argv) {
     Options o;
     std::string error;
     if (!ParseOptions(argc, argv, o, error)) {
-        std::fprintf(stderr, "preview: %s (see --help)\n", error.c_str());
+        if (!error.empty()) {
+            std::fprintf(stderr, "preview: %s (see --help)\n", error.c_str());
+        }
         return 2;
     }
     if (!o.writeTextures.empty()) {
-        return WriteFlareTextures(o.writeTextures) ? 0 : 1;
+        return WriteFlareTextures(o.writeTextures, "preview") ? 0 : 1;
     }
     if (!o.compare.empty()) {
         return Compare(o);
@@ -164,16 +155,16 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(o.out, made);
     SoftwareRenderer renderer(o.width, o.height);
     std::string problem;
-    if (!ModuleAttaches(renderer, o.textures, problem)) {
+    if (!ModuleAttaches(renderer, o.look, problem)) {
         std::fprintf(stderr, "preview: %s\n", problem.c_str());
         return 1;
     }
     std::printf("preview: pictures in %s/\n", o.out.c_str());
     if (o.oneSun) {
-        return Save(DrawStill(renderer, o.textures, o.sun, SweepCamera()), o.out + "/sun.png") ? 0 : 1;
+        return Save(DrawStill(renderer, o.look, o.sun, SweepCamera()), o.out + "/sun.png") ? 0 : 1;
     }
 
-    const PreviewPictures pictures = DrawPreviewPictures(renderer, o.textures, o.path, o.frames);
+    const PreviewPictures pictures = DrawPreviewPictures(renderer, o.look, o.path, o.frames);
     bool ok = WritePreviewPictures(pictures, o.out, "preview");
 
     std::vector<Image> small;

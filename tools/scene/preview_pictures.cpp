@@ -13,15 +13,15 @@ constexpr int kFramesIntoTheFade = 3;
 
 std::string FrameCaption(int index) { return "frame " + std::to_string(index); }
 
-bool ModuleAttaches(SceneRenderer& renderer, const std::string& textures, std::string& problem) {
-    PreviewSession probe(renderer, textures);
+bool ModuleAttaches(SceneRenderer& renderer, const FlareLook& look, std::string& problem) {
+    PreviewSession probe(renderer, look);
     probe.Frame(SweepCamera(), {0.0f, 0.2f}, kFrameMilliseconds, "");
     problem = probe.Problem();
     return probe.Attached();
 }
 
-Image DrawStill(SceneRenderer& renderer, const std::string& textures, SkyDirection sun, const CameraPose& pose) {
-    PreviewSession session(renderer, textures);
+Image DrawStill(SceneRenderer& renderer, const FlareLook& look, SkyDirection sun, const CameraPose& pose) {
+    PreviewSession session(renderer, look);
     for (int i = 0; i < kFadeInFrames; ++i) {
         session.Frame(pose, sun, kFrameMilliseconds, FrameCaption(i));
     }
@@ -32,17 +32,17 @@ SkyDirection SweepDirectionAt(SceneRenderer& renderer, float x, float y) {
     return DirectionAtScreen(PreviewCamera(renderer.Width(), renderer.Height(), SweepCamera()), x, y);
 }
 
-PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const std::string& textures, const std::string& path,
+PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const FlareLook& look, const std::string& path,
                                     int frames) {
     PreviewPictures pictures;
     const float w = static_cast<float>(renderer.Width()), h = static_cast<float>(renderer.Height());
     const float held[][2] = {{0.45f * w, 0.12f * h}, {0.06f * w, 0.09f * h}, {w - 2.0f, 0.3f * h}};
     for (int i = 0; i < 3; ++i) {
         const SkyDirection sun = SweepDirectionAt(renderer, held[i][0], held[i][1]);
-        pictures.stills.push_back({kStillNames[i], DrawStill(renderer, textures, sun, SweepCamera())});
+        pictures.stills.push_back({kStillNames[i], DrawStill(renderer, look, sun, SweepCamera())});
     }
 
-    PreviewSession session(renderer, textures);
+    PreviewSession session(renderer, look);
     std::vector<bool> visible;
     for (int i = 0; i < frames; ++i) {
         const PathFrame at = FrameOfPath(path, i, frames);

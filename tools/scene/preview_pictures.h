@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "camera_paths.h"
+#include "flare_look.h"
 #include "image.h"
 #include "scene_renderer.h"
 
@@ -24,9 +25,9 @@ struct PreviewPictures {
 constexpr const char* kStillNames[] = {"sun-high", "sun-near-corner", "sun-half-off-screen", "sun-behind-tower-fading"};
 
 // False, with the reason, when the module cannot be created or attached.
-bool ModuleAttaches(SceneRenderer& renderer, const std::string& textures, std::string& problem);
+bool ModuleAttaches(SceneRenderer& renderer, const FlareLook& look, std::string& problem);
 
-PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const std::string& textures, const std::string& path,
+PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const FlareLook& look, const std::string& path,
                                     int frames);
 
 // Writes each still as FOLDER/NAME.png and the path's contact sheet as FOLDER/contact-sheet.png;
@@ -34,7 +35,7 @@ PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const std::string& 
 bool WritePreviewPictures(const PreviewPictures& pictures, const std::string& folder, const char* program);
 
 // The sun held at one place long enough for the flare to fade in fully.
-Image DrawStill(SceneRenderer& renderer, const std::string& textures, SkyDirection sun, const CameraPose& pose);
+Image DrawStill(SceneRenderer& renderer, const FlareLook& look, SkyDirection sun, const CameraPose& pose);
 
 // The sky direction the sweep's camera shows at screen point (x, y).
 SkyDirection SweepDirectionAt(SceneRenderer& renderer, float x, float y);

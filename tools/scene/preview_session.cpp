@@ -24,10 +24,10 @@ Camera PreviewCamera(int width, int height, const CameraPose& pose) {
     return camera;
 }
 
-PreviewSession::PreviewSession(SceneRenderer& renderer, const std::string& textureFolder)
-    : renderer_(renderer), scene_(DefaultScene()) {
+PreviewSession::PreviewSession(SceneRenderer& renderer, const FlareLook& look)
+    : renderer_(renderer), scene_(DefaultScene()), elements_(look.elements) {
     camera_ = PreviewCamera(renderer.Width(), renderer.Height(), CameraPose{0.0f, 0.0f, 0.0f});
-    renderer_.SetFlareTextures(LoadFlareTextures(textureFolder, problem_));
+    renderer_.SetFlareTextures(LoadFlareTextures(look.textureFolder, problem_));
     renderer_.SetRayTest([this](const float* from, const float* to) { return OcclusionRatio(scene_, from, to); });
     entity_ = entity_calls::Create();
     if (entity_ == nullptr) {
@@ -39,6 +39,13 @@ PreviewSession::~PreviewSession() {
     renderer_.SetRayTest(nullptr);
     if (entity_ != nullptr) {
         entity_calls::Destroy(entity_);
+    }
+}
+
+void PreviewSession::SetElements(const ElementTable& elements) {
+    elements_ = elements;
+    if (entity_ != nullptr && host_ != nullptr) {
+        entity_calls::WriteElements(entity_, elements);
     }
 }
 
@@ -57,6 +64,9 @@ bool PreviewSession::Advance(const CameraPose& pose, SkyDirection sun, uint32_t 
         // Attached at the first frame, as the host does once its world is loaded.
         host_ = std::make_unique<PreviewHost>(renderer_, camera_);
         attached_ = entity_calls::Init(entity_, host_.get()) == 1;
+        if (elements_) {
+            entity_calls::WriteElements(entity_, *elements_);
+        }
         if (!attached_ && problem_.empty()) {
             problem_ = "the flare did not attach";
         }

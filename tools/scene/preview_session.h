@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "flare_look.h"
 #include "preview_host.h"
 #include "preview_scene.h"
 #include "scene_renderer.h"
@@ -20,10 +21,9 @@ Camera PreviewCamera(int width, int height, const CameraPose& pose);
 // position and the time step, and rendered every frame between the host's own drawing.
 class PreviewSession {
 public:
-    // Built-in textures, or lensflare0.png to lensflare3.png from `textureFolder`.
     static constexpr float kProjectionScale = 1.2f;
 
-    explicit PreviewSession(SceneRenderer& renderer, const std::string& textureFolder = "");
+    explicit PreviewSession(SceneRenderer& renderer, const FlareLook& look = {});
     ~PreviewSession();
     PreviewSession(const PreviewSession&) = delete;
     PreviewSession& operator=(const PreviewSession&) = delete;
@@ -39,6 +39,8 @@ public:
     // at `pose`, the light where the sun is, the time step, and Render.
     void RenderFlare(const CameraPose& pose, SkyDirection sun, uint32_t milliseconds);
     void SetEnabled(bool enabled);
+    // Draws `elements` from the next frame on, in this entity and after any later attach.
+    void SetElements(const ElementTable& elements);
 
     const Image& Picture() { return renderer_.Picture(); }
     bool SunVisible() const { return host_ != nullptr && host_->sunVisible; }
@@ -54,6 +56,7 @@ private:
     PreviewScene scene_;
     std::unique_ptr<PreviewHost> host_;
     void* entity_ = nullptr;
+    std::optional<ElementTable> elements_;
     bool attached_ = false;
     std::string problem_;
 };

@@ -16,7 +16,7 @@ void Sample(const Texture& t, float u, float v, float out[3]) {
     const int x1 = std::min(x0 + 1, t.width - 1), y1 = std::min(y0 + 1, t.height - 1);
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
     for (int c = 0; c < 3; ++c) {
-        auto texel = [&](int tx, int ty) { return t.rgb[(static_cast<size_t>(ty) * t.width + tx) * 3 + c]; };
+        auto texel = [&](int tx, int ty) { return static_cast<float>(t.At(tx, ty)[c]) / 255.0f; };
         const float top = texel(x0, y0) + (texel(x1, y0) - texel(x0, y0)) * fx;
         const float bottom = texel(x0, y1) + (texel(x1, y1) - texel(x0, y1)) * fx;
         out[c] = top + (bottom - top) * fy;

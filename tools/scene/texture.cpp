@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "flare/lens_flare.h"
 #include "image.h"
 
 namespace {
+
+// A shape's brightness, 0 to 1, as a texel's byte: the one place where a float becomes a texel.
+uint8_t TexelByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 float Smooth(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -42,34 +47,26 @@ float FlareShape(int index, float x, float y) {
 }  // namespace
 
 Texture MakeFlareTexture(int index, int size) {
-    Texture texture;
-    texture.width = size;
-    texture.height = size;
-    texture.rgb.resize(static_cast<size_t>(size) * size * 3);
+    Texture texture(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float fx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
             const float fy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-            const float value = std::clamp(FlareShape(index, fx, fy), 0.0f, 1.0f);
-            float* texel = &texture.rgb[(static_cast<size_t>(y) * size + x) * 3];
-            texel[0] = texel[1] = texel[2] = value;
+            uint8_t* texel = texture.At(x, y);
+            texel[0] = texel[1] = texel[2] = TexelByte(FlareShape(index, fx, fy));
         }
     }
     return texture;
 }
 
-bool LoadTexturePng(const std::string& path, Texture& texture) {
-    Image image;
-    if (!ReadPng(path, image)) {
-        return false;
+bool WriteFlareTextures(const std::string& folder, const char* program) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    bool ok = true;
+    for (int k = 0; k < kTextureCount; ++k) {
+        ok &= SavePng(MakeFlareTexture(k), folder + "/lensflare" + std::to_string(k) + ".png", program);
     }
-    texture.width = image.width;
-    texture.height = image.height;
-    texture.rgb.resize(image.rgb.size());
-    for (size_t i = 0; i < image.rgb.size(); ++i) {
-        texture.rgb[i] = static_cast<float>(image.rgb[i]) / 255.0f;
-    }
-    return true;
+    return ok;
 }
 
 std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& problem) {
@@ -80,7 +77,7 @@ std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& p
             texture = MakeFlareTexture(i);
         } else {
             const std::string path = folder + "/lensflare" + std::to_string(i) + ".png";
-            if (!LoadTexturePng(path, texture)) {
+            if (!ReadPng(path, texture)) {
                 problem = "cannot read " + path;
                 return {};
             }

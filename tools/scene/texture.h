@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-// A greyscale-and-colour texture the software renderer samples, values 0 to 1.
-struct Texture {
-    int width = 0;
-    int height = 0;
-    std::vector<float> rgb;
-};
+#include "image.h"
+
+// A flare texture as every renderer and the shipped PNG files hold it: 8-bit RGB, so that the
+// software renderer, the Direct3D 9 device and a host loading the PNG files draw the same texels.
+using Texture = Image;
 
 // The four built-in flare textures, by index: 0 soft glow, 1 ring, 2 disc with falloff,
 // 3 star burst.
 Texture MakeFlareTexture(int index, int size = 128);
 
-// Loads a texture from PNG; false when the file cannot be read.
-bool LoadTexturePng(const std::string& path, Texture& texture);
+// Writes the built-in textures as FOLDER/lensflare0.png to lensflare3.png, the texels that every
+// renderer draws; false, after saying so on standard error, when one cannot be written.
+bool WriteFlareTextures(const std::string& folder, const char* program);
 
 // The flare's textures: the built-in ones, or lensflare0.png to lensflare3.png from `folder`.
 // Empty, with the reason, when one cannot be read.

@@ -1,0 +1,129 @@
+#include "element_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sixteen good rows; a test adds the seventeenth, or changes one.
+std::string SixteenRows() {
+    std::string text;
+    for (int i = 0; i < 16; ++i) text += "0 0.5 0.1 10 20 30\n";
+    return text;
+}
+
+uint32_t Bits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Each decimal must give the float its C++ literal gives, bit for bit.
+TEST(ElementTable, DecimalsGiveTheBitsOfTheirLiterals) {
+    const struct {
+        const char* text;
+        float literal;
+    } cases[] = {
+        {"0.1", 0.1f},
+        {"0.041", 0.041f},
+        {"-1.31", -1.31f},
+        {"1e-3", 1e-3f},
+        {"255", 255.0f},
+        {"-0", -0.0f},
+        {"0.35", 0.35f},
+        {".5", .5f},
+        {"5.", 5.f},
+        {"+2.5E+1", +2.5E+1f},
+        {"1.00000005960464477539062500000000001", 1.00000005960464477539062500000000001f},  // just past a tie
+        {"1.000000059604644775390625", 1.000000059604644775390625f},                        // a tie, to even
+        {"3.4028235e38", 3.4028235e38f},
+        {"1e-40", 1e-40f},  // subnormal
+    };
+    for (const auto& c : cases) {
+        ElementTable table;
+        std::vector<std::string> errors;
+        const std::string text = SixteenRows() + "2 " + c.text + " 0 0 0 0\n";
+        ASSERT_TRUE(ParseElementTable(text, "t.txt", table, errors)) << c.text << ": " << errors.front();
+        EXPECT_EQ(Bits(table.rows[16].axisPosition), Bits(c.literal)) << c.text;
+        EXPECT_EQ(table.rows[16].textureIndex, 2);
+    }
+}
+
+TEST(ElementTable, CommentsBlankLinesTabsAndWindowsLineEnds) {
+    std::string text = "# a table\n\n";
+    for (int i = 0; i < 17; ++i) text += "\t1\t-0.25  0.125 255 0\t7.5  # row\r\n";
+    text += "   \n# the end";
+    ElementTable table;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseElementTable(text, "t.txt", table, errors)) << errors.front();
+    const ElementRow& row = table.rows[16];
+    EXPECT_EQ(row.textureIndex, 1);
+    EXPECT_EQ(row.axisPosition, -0.25f);
+    EXPECT_EQ(row.relativeSize, 0.125f);
+    EXPECT_EQ(row.red, 255.0f);
+    EXPECT_EQ(row.green, 0.0f);
+    EXPECT_EQ(row.blue, 7.5f);
+}
+
+// Each fault names the file and its line; the seventeenth row is on line 17.
+TEST(ElementTable, RejectsWhatIsNoTableNamingTheLine) {
+    const struct {
+        const char* row;
+        const char* error;
+    } cases[] = {
+        {"4 0.5 0.1 10 20 30", "t.txt:17: texture \"4\" is not an integer from 0 to 3"},
+        {"-1 0.5 0.1 10 20 30", "t.txt:17: texture \"-1\" is not an integer from 0 to 3"},
+        {"1.0 0.5 0.1 10 20 30", "t.txt:17: texture \"1.0\" is not an integer from 0 to 3"},
+        {"0 abc 0.1 10 20 30", "t.txt:17: axis-position \"abc\" is not a finite decimal number"},
+        {"0 nan 0.1 10 20 30", "t.txt:17: axis-position \"nan\" is not a finite decimal number"},
+        {"0 inf 0.1 10 20 30", "t.txt:17: axis-position \"inf\" is not a finite decimal number"},
+        {"0 0x1p3 0.1 10 20 30", "t.txt:17: axis-position \"0x1p3\" is not a finite decimal number"},
+        {"0 1e39 0.1 10 20 30", "t.txt:17: axis-position \"1e39\" is not a finite decimal number"},
+        {"0 0.5 0.1f 10 20 30", "t.txt:17: relative-size \"0.1f\" is not a finite decimal number"},
+        {"0 0.5 1e 10 20 30", "t.txt:17: relative-size \"1e\" is not a finite decimal number"},
+        {"0 0.5 -0.1 10 20 30", "t.txt:17: relative-size \"-0.1\" is negative"},
+        {"0 0.5 0.1 256 20 30", "t.txt:17: red \"256\" is outside 0 to 255"},
+        {"0 0.5 0.1 10 -1 30", "t.txt:17: green \"-1\" is outside 0 to 255"},
+        {"0 0.5 0.1 10 20 255.5", "t.txt:17: blue \"255.5\" is outside 0 to 255"},
+        {"0 0.5 0.1 10 20",
+         "t.txt:17: 5 columns where a row has 6: texture axis-position relative-size red green blue"},
+        {"0 0.5 0.1 10 20 30 40",
+         "t.txt:17: 7 columns where a row has 6: texture axis-position relative-size red green blue"},
+    };
+    for (const auto& c : cases) {
+        ElementTable table;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(ParseElementTable(SixteenRows() + c.row + "\n", "t.txt", table, errors)) << c.row;
+        ASSERT_EQ(errors.size(), 1u) << c.row;
+        EXPECT_EQ(errors[0], c.error);
+    }
+}
+
+TEST(ElementTable, RejectsAnyCountButSeventeen) {
+    ElementTable table;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseElementTable(SixteenRows() + "# end\n", "t.txt", table, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{"t.txt:17: 16 rows, but the table has exactly 17 rows"}));
+    errors.clear();
+    const std::string eighteen = SixteenRows() + "0 0 0 0 0 0\n\n0 0 0 0 0 0\n0 0 0 0 0 0\n";
+    EXPECT_FALSE(ParseElementTable(eighteen, "t.txt", table, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{"t.txt:19: row 18, but the table has exactly 17 rows"}));
+    errors.clear();
+    EXPECT_FALSE(ParseElementTable("", "empty.txt", table, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{"empty.txt:1: 0 rows, but the table has exactly 17 rows"}));
+}
+
+TEST(ElementTable, AFileThatCannotBeReadIsOneError) {
+    ElementTable table;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ReadElementTable("/nonexistent/table.txt", table, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{"/nonexistent/table.txt: cannot read it"}));
+    errors.clear();
+    EXPECT_FALSE(ReadElementTable("/", table, errors));
+    EXPECT_EQ(errors, (std::vector<std::string>{"/: cannot read it"}));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "element_table.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kColumnNames[kElementTableColumns] = {"texture", "axis-position", "relative-size",
+                                                            "red",     "green",         "blue"};
+// A table file is a few hundred bytes; anything much larger is not one.
+constexpr std::streamsize kLargestFile = 1 << 20;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// [+-]digits[.digits][e[+-]digits], or with the digits only after the point: what a C++
+// decimal floating literal holds, without its suffix.
+bool IsDecimal(const std::string& text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        size_t exponentDigits = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i) ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    return i == text.size();
+}
+
+// The power of ten of a decimal's first non-zero digit, saturating: below 0 for a number under
+// 1. Tells a decimal too small for a float from one too large.
+long long LeadingPower(const std::string& text) {
+    const size_t e = text.find_first_of("eE");
+    const std::string significand = text.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        size_t i = e + 1;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        for (; i < text.size() && exponent < 100000; ++i) exponent = exponent * 10 + (text[i] - '0');
+        if (negative) exponent = -exponent;
+    }
+    const size_t point = significand.find('.');
+    const size_t integerEnd = point == std::string::npos ? significand.size() : point;
+    const size_t first = significand.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    const long long place = first < integerEnd ? static_cast<long long>(integerEnd - first) - 1
+                                               : -static_cast<long long>(first - integerEnd);
+    return place + exponent;
+}
+
+// A decimal as the float its literal gives; false when it is none or beyond the float range.
+// One too small for the smallest float gives zero of its sign, as its literal does.
+bool ParseDecimal(const std::string& text, float& value) {
+    if (!IsDecimal(text)) return false;
+    const bool negative = text[0] == '-';
+    const std::string unsigned_ = text[0] == '+' || text[0] == '-' ? text.substr(1) : text;
+    float magnitude = 0.0f;
+    const auto result = std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), magnitude);
+    if (result.ec == std::errc::result_out_of_range && LeadingPower(unsigned_) < 0) {
+        magnitude = 0.0f;
+    } else if (result.ec != std::errc() || result.ptr != unsigned_.data() + unsigned_.size() ||
+               !std::isfinite(magnitude)) {
+        return false;
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool ParseTexture(const std::string& text, int32_t& value) {
+    if (text.empty() || text.size() > 1 || !IsDigit(text[0])) return false;
+    value = text[0] - '0';
+    return value <= kLastTextureIndex;
+}
+
+// The fields of one line, its comment and line end dropped.
+std::vector<std::string> Fields(std::string line) {
+    const size_t comment = line.find('#');
+    if (comment != std::string::npos) line.erase(comment);
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : line + ' ') {
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (!field.empty()) fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    return fields;
+}
+
+// One row's faults, each as "what is wrong".
+std::vector<std::string> ParseRow(const std::vector<std::string>& fields, ElementRow& row) {
+    std::vector<std::string> faults;
+    if (fields.size() != kElementTableColumns) {
+        faults.push_back(std::to_string(fields.size()) + (fields.size() == 1 ? " column" : " columns") +
+                         " where a row has 6: texture axis-position relative-size red green blue");
+        return faults;
+    }
+    if (!ParseTexture(fields[0], row.textureIndex)) {
+        faults.push_back("texture \"" + fields[0] + "\" is not an integer from 0 to 3");
+    }
+    float* const values[] = {&row.axisPosition, &row.relativeSize, &row.red, &row.green, &row.blue};
+    for (int i = 1; i < kElementTableColumns; ++i) {
+        const std::string quoted = std::string(kColumnNames[i]) + " \"" + fields[i] + "\"";
+        float& value = *values[i - 1];
+        if (!ParseDecimal(fields[i], value)) {
+            faults.push_back(quoted + " is not a finite decimal number");
+        } else if (i == 2 && value < 0.0f) {
+            faults.push_back(quoted + " is negative");
+        } else if (i >= 3 && (value < 0.0f || value > kLargestChannel)) {
+            faults.push_back(quoted + " is outside 0 to 255");
+        }
+    }
+    return faults;
+}
+
+}  // namespace
+
+bool ParseElementTable(const std::string& text, const std::string& fileName, ElementTable& table,
+                       std::vector<std::string>& errors) {
+    const size_t errorsBefore = errors.size();
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.empty()) continue;
+        const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
+        ++rows;
+        if (rows > kElementTableRows) {
+            if (rows == kElementTableRows + 1) {
+                errors.push_back(where + "row " + std::to_string(rows) + ", but the table has exactly 17 rows");
+            }
+            continue;
+        }
+        ElementRow row = {};
+        for (const std::string& fault : ParseRow(fields, row)) errors.push_back(where + fault);
+        table.rows[rows - 1] = row;
+    }
+    if (rows < kElementTableRows) {
+        errors.push_back(fileName + ":" + std::to_string(lineNumber > 0 ? lineNumber : 1) + ": " + std::to_string(rows) +
+                         (rows == 1 ? " row" : " rows") + ", but the table has exactly 17 rows");
+    }
+    return errors.size() == errorsBefore;
+}
+
+bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors) {
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    if (file) {
+        text.resize(static_cast<size_t>(kLargestFile) + 1);
+        file.read(&text[0], kLargestFile + 1);
+        text.resize(static_cast<size_t>(file.gcount()));
+    }
+    if (!file && !file.eof()) {
+        errors.push_back(path + ": cannot read it");
+        return false;
+    }
+    if (text.size() > static_cast<size_t>(kLargestFile)) {
+        errors.push_back(path + ": over 1 MiB, too large for an element table");
+        return false;
+    }
+    return ParseElementTable(text, path, table, errors);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The flare's element table as a text file: one element a line, in drawing order, its six
+// fields separated by spaces or tabs:
+//
+//     texture axis-position relative-size red green blue
+//
+// `#` starts a comment and blank lines are ignored. The build makes the module's built-in
+// table from such a file, and the preview and flareview draw any such file live.
+
+// Rows in a table: the entity's layout holds this many.
+constexpr int kElementTableRows = 17;
+constexpr int kElementTableColumns = 6;
+constexpr int32_t kLastTextureIndex = 3;
+constexpr float kLargestChannel = 255.0f;
+
+struct ElementRow {
+    int32_t textureIndex;  // 0 to 3
+    float axisPosition;
+    float relativeSize;  // 0 or more
+    float red;           // 0 to 255 each
+    float green;
+    float blue;
+};
+
+struct ElementTable {
+    ElementRow rows[kElementTableRows];
+};
+
+// Reads `text` as a table named `fileName`. True when it is one; otherwise false, with each
+// fault as "FILE:LINE: what is wrong" in `errors`. A decimal field gives the float32 that the
+// C++ literal of the same text gives: the nearest, ties to even.
+bool ParseElementTable(const std::string& text, const std::string& fileName, ElementTable& table,
+                       std::vector<std::string>& errors);
+
+// The same for a file; a file that cannot be read is one error, "FILE: cannot read it".
+bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors);

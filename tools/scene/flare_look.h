@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "element_table.h"
+
+// What a preview's flare looks like: the textures it is drawn with and, when given, an element
+// table written into the entity's copy after each attach in place of the built-in one, which is
+// the copy the drawing pass reads.
+struct FlareLook {
+    std::string textureFolder;  // empty: the built-in textures
+    std::optional<ElementTable> elements;
+};
+
+// The element table of an --elements option, into `look`. False when the file cannot be read
+// or is no table, after writing each fault to standard error as "PROGRAM: FILE:LINE: ...".
+bool ReadElementsOption(const std::string& path, FlareLook& look, const char* program);
