@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "camera_paths.h"
+#include "element_table_watch.h"
 #include "faulty_renderer.h"
 #include "image.h"
 #include "preview_session.h"
@@ -94,6 +97,40 @@ TEST(Preview, ShippedTexturePicturesDrawWhatTheBuiltInTexturesDraw) {
     HoldSun(builtIn, 100, 40);
     HoldSun(shipped, 100, 40);
     EXPECT_TRUE(shipped.Picture().rgb == builtIn.Picture().rgb);
+}
+
+std::string FileText(const char* path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// flareview's view of a table an author edits: every change is read, a wrong file keeps the
+// last good table and names its fault, and the next good one is drawn again. Each version of
+// the file has another size, so a coarse file clock cannot hide a change.
+TEST(ElementTableWatch, FollowsTheFileAndKeepsTheLastGoodTable) {
+    const std::string path = ::testing::TempDir() + "/watched-flare.txt";
+    auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    write(FileText(BUILT_IN_ELEMENTS));
+    ElementTableWatch watch(path);
+    ElementTable table = {};
+    EXPECT_FALSE(watch.Poll(table)) << "no change yet";
+
+    write(FileText(CUSTOM_ELEMENTS));
+    ASSERT_TRUE(watch.Poll(table));
+    EXPECT_EQ(table.rows[0].axisPosition, 1.4f);
+    EXPECT_FALSE(watch.Poll(table)) << "read once";
+
+    write("2 1.5 0.35 60 40\n");
+    EXPECT_FALSE(watch.Poll(table));
+    EXPECT_EQ(watch.Problem().rfind(path + ":1: 5 columns", 0), 0u) << watch.Problem();
+    EXPECT_EQ(table.rows[0].axisPosition, 1.4f) << "the last good table stays";
+
+    write(FileText(BUILT_IN_ELEMENTS));
+    ASSERT_TRUE(watch.Poll(table));
+    EXPECT_EQ(watch.Problem(), "");
+    EXPECT_EQ(table.rows[0].axisPosition, 1.5f);
 }
 
 TEST(Preview, AdditiveFlareOnlyBrightensAndBlendingOffDarkens) {

@@ -151,8 +151,8 @@ bool ParseElementTable(const std::string& text, const std::string& fileName, Ele
         table.rows[rows - 1] = row;
     }
     if (rows < kElementTableRows) {
-        errors.push_back(fileName + ":" + std::to_string(lineNumber > 0 ? lineNumber : 1) + ": " + std::to_string(rows) +
-                         (rows == 1 ? " row" : " rows") + ", but the table has exactly 17 rows");
+        errors.push_back(fileName + ":" + std::to_string(lineNumber > 0 ? lineNumber : 1) + ": " +
+                         std::to_string(rows) + (rows == 1 ? " row" : " rows") + ", but the table has exactly 17 rows");
     }
     return errors.size() == errorsBefore;
 }
