@@ -9,7 +9,6 @@ namespace {
 constexpr int32_t kLensFlareKind = 17;
 constexpr float kIntensity = 0.5f;
 constexpr float kMillisecondsToSeconds = 0.001f;
-constexpr const char* kTextureNameFormat = "lensflare%d.tf";
 constexpr const char* kMeteoName = "meteo";
 constexpr int32_t kRendererSubsystem = 2;
 constexpr int32_t kMainCamera = 0;
@@ -54,9 +53,9 @@ int32_t LensFlare::Init(Host* attachedHost) {
     if (camera == nullptr) {
         return 0;
     }
-    for (int32_t i = 0; i < kTextureCount; ++i) {
+    for (int32_t i = 0; i < kFlareTextureCount; ++i) {
         char fileName[platform::kNameBufferSize];
-        platform::FormatName(fileName, kTextureNameFormat, i);
+        platform::FormatName(fileName, kFlareTextureNameFormat, i);
         textures[i] = renderer->LoadTexture(fileName);
         if (textures[i] < 0) {
             return 0;

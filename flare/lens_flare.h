@@ -3,14 +3,13 @@
 #include "entity/entity.h"
 #include "flare/flare_element.h"
 #include "host/camera.h"
+#include "host/flare_contract.h"
 #include "host/host.h"
 #include "host/renderer.h"
 #include "platform/float4.h"
 
 struct DrawTarget;
 struct Viewport;
-
-constexpr int32_t kTextureCount = 4;
 
 // The lens-flare entity: follows a light, fades with its visibility and draws seventeen
 // additively blended squares on the line from the light through the viewport centre.
@@ -34,7 +33,7 @@ public:
     bool enabled;
     uint8_t reserved5[3];
     int32_t meteoId;
-    int32_t textures[kTextureCount];
+    int32_t textures[kFlareTextureCount];
     float lightPosition[3];
     float intensity;
     float fade;
@@ -57,7 +56,7 @@ private:
             return false;
         }
         // No texture handle negative: no sign bit set among the four.
-        static_assert(kTextureCount == 4, "the handles are read as one group of four");
+        static_assert(kFlareTextureCount == 4, "the handles are read as one group of four");
         return !platform::AnySignBit(platform::LoadInt4(textures));
     }
 };

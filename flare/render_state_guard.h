@@ -1,9 +1,8 @@
 #pragma once
 
+#include "host/flare_contract.h"
 #include "host/renderer.h"
 #include "platform/mxcsr.h"
-
-constexpr int32_t kFlareStateCount = 5;
 
 // Reads the five flare states, sets additive blending without depth writes or fog, and puts
 // the values read back, in the same order, when it goes out of scope. The renderer's calls run

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/flare_contract.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"
 
@@ -95,9 +96,9 @@ public:
     };
 
     FakeHost() : NoopHost(&renderer, &camera) {
-        camera.viewportRight = 640;
-        camera.viewportBottom = 480;
-        camera.projectionScale = 1.0f;
+        camera.viewportRight = kDefaultViewportWidth;
+        camera.viewportBottom = kDefaultViewportHeight;
+        camera.projectionScale = kDefaultProjectionScale;
     }
 
     int32_t LookupId(const char* name, const char* kind) override {

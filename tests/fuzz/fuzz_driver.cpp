@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
+#include "checked_frame.h"
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
 #include "host/message.h"
@@ -260,14 +262,15 @@ int main(int argc, char** argv) {
             const uint16_t callerWord = X87ControlWord();
             if (controlWord != 0) SetX87ControlWord(controlWord);
             // And any MXCSR: masks, flush-to-zero, denormals-are-zero, rounding and flags.
-            const int32_t a = r.AnyInt(), b = r.AnyInt();
             const uint32_t heldMxcsr = r.Chance(30) ? r.Next() & 0xffffu : platform::kModuleMxcsr;
             int32_t result;
             uint32_t mxcsrOnReturn;
             {
                 ScopedMxcsr thread(heldMxcsr);
                 hostMxcsr = heldMxcsr;
-                result = entity->Render(a, b);
+                // The frame, held to the plain form call by call.
+                const std::string difference = CheckFrameAgainstReference(*flare, result);
+                if (!difference.empty()) Fail(seed, op, ("the frame parts from the plain form: " + difference).c_str());
                 mxcsrOnReturn = platform::ReadMxcsr();
                 hostMxcsr = kUnchecked;
             }

@@ -1,6 +1,7 @@
 #include "scripted_host.h"
 
 #include "console.h"
+#include "host/flare_contract.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"
 
@@ -153,9 +154,9 @@ void MakeScriptedHost(ScriptedHost& host, ScriptedRenderer& renderer, Camera& ca
     BuildTables();
     __builtin_memset(&log, 0, sizeof log);
     __builtin_memset(&camera, 0, sizeof camera);
-    camera.viewportRight = 640;
-    camera.viewportBottom = 480;
-    camera.projectionScale = 1.0f;
+    camera.viewportRight = kDefaultViewportWidth;
+    camera.viewportBottom = kDefaultViewportHeight;
+    camera.projectionScale = kDefaultProjectionScale;
 
     __builtin_memset(&renderer, 0, sizeof renderer);
     renderer.table = rendererTable;

@@ -8,6 +8,7 @@
 #include "direct3d9_renderer.h"
 #include "entity_calls.h"
 #include "faulty_renderer.h"
+#include "host/flare_contract.h"
 #include "interactive_view.h"
 #include "preview_pictures.h"
 #include "scene_trace.h"
@@ -41,8 +42,8 @@ const char kHelp[] =
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 // The host simulator's viewport.
-constexpr int kSceneWidth = 640;
-constexpr int kSceneHeight = 480;
+constexpr int kSceneWidth = kDefaultViewportWidth;
+constexpr int kSceneHeight = kDefaultViewportHeight;
 
 struct Options {
     std::string dll = "lensflare.dll";

@@ -3,15 +3,14 @@
 #include <cstdio>
 
 #include "camera_paths.h"
+#include "host/flare_contract.h"
 #include "passing_renderer.h"
 #include "preview_pictures.h"
 #include "preview_session.h"
 
 namespace {
 
-constexpr int kStates = 5;
-constexpr D3DRENDERSTATETYPE kFlareStates[kStates] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND,
-                                                      D3DRS_ZWRITEENABLE, D3DRS_FOGENABLE};
+constexpr int kStates = kFlareStateCount;
 constexpr DWORD kStartingValues[][kStates] = {
     {FALSE, D3DBLEND_ONE, D3DBLEND_ZERO, TRUE, FALSE},  // the device's defaults
     {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, TRUE, TRUE},
@@ -48,16 +47,16 @@ int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const Flar
                 SweepDirectionAt(renderer, renderer.Width() * (0.3f + 0.04f * frame), renderer.Height() * 0.2f);
             counting.BeginFrame(0, 0, 0);
             for (int i = 0; i < kStates; ++i) {
-                d3d->SetRenderState(kFlareStates[i], values[i]);
+                d3d->SetRenderState(static_cast<D3DRENDERSTATETYPE>(kFlareRenderStates[i].state), values[i]);
             }
             session.RenderFlare(SweepCamera(), sun, kFrameMilliseconds);
             bool kept = true;
             for (int i = 0; i < kStates; ++i) {
                 DWORD after = 0;
-                d3d->GetRenderState(kFlareStates[i], &after);
+                d3d->GetRenderState(static_cast<D3DRENDERSTATETYPE>(kFlareRenderStates[i].state), &after);
                 if (after != values[i]) {
                     std::printf("  frame %d: state %d is %lu after Render, was %lu\n", frame,
-                                static_cast<int>(kFlareStates[i]), static_cast<unsigned long>(after),
+                                static_cast<int>(kFlareRenderStates[i].state), static_cast<unsigned long>(after),
                                 static_cast<unsigned long>(values[i]));
                     kept = false;
                 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "entity_calls.h"
+#include "host/flare_contract.h"
 #include "host/message.h"
 #include "numbers.h"
 #include "platform/mxcsr.h"
@@ -66,19 +67,20 @@ auto Simulator::AsHost(Operation operation) {
 Simulator::Simulator(TextOut& out, Renderer* passOn)
     : out_(out), camera_(), renderer_(script_, camera_, out, passOn), host_(script_, camera_, renderer_, out) {
     DefaultHostScript(script_);
-    camera_.viewportRight = 640;
-    camera_.viewportBottom = 480;
-    camera_.projectionScale = 1.0f;
+    camera_.viewportRight = kDefaultViewportWidth;
+    camera_.viewportBottom = kDefaultViewportHeight;
+    camera_.projectionScale = kDefaultProjectionScale;
 }
 
 int32_t Simulator::RenderFrame(void* entity) {
+    const RenderOperation render = render_ != nullptr ? render_ : entity_calls::Render;
     if (script_.x87ControlWord == 0) {
-        return AsHost([&] { return entity_calls::Render(entity); });
+        return AsHost([&] { return render(entity); });
     }
     // Only the module's frame runs at the host's precision; the simulator's own parsing and
     // printing keep the program's.
     ScopedX87ControlWord precision(script_.x87ControlWord);
-    return AsHost([&] { return entity_calls::Render(entity); });
+    return AsHost([&] { return render(entity); });
 }
 
 void Simulator::Result(int32_t value) { out_.Text("  = ").Int(value).EndLine(); }

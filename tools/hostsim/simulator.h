@@ -17,6 +17,9 @@ public:
     void SetHostMxcsr(uint32_t value) { script_.mxcsr = value; }
     // A table written into the entity's copy of the elements after every `init`.
     void SetElements(const ElementTable& table) { elements_ = table; }
+    // Plays each frame through `render` instead of the entity's own Render.
+    using RenderOperation = int32_t (*)(void* entity);
+    void SetRender(RenderOperation render) { render_ = render; }
     // False, after writing why into the trace, when a line cannot be played.
     bool Run(const char* sceneText);
 
@@ -37,4 +40,5 @@ private:
     TraceHost host_;
     void* entity_ = nullptr;
     std::optional<ElementTable> elements_;
+    RenderOperation render_ = nullptr;
 };

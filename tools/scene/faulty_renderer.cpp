@@ -1,6 +1,6 @@
 #include "faulty_renderer.h"
 
-#include "flare/render_state_guard.h"
+#include "host/flare_contract.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "flare/lens_flare.h"
+#include "host/flare_contract.h"
 #include "image.h"
 
 namespace {
@@ -63,7 +63,7 @@ bool WriteFlareTextures(const std::string& folder, const char* program) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     bool ok = true;
-    for (int k = 0; k < kTextureCount; ++k) {
+    for (int k = 0; k < kFlareTextureCount; ++k) {
         ok &= SavePng(MakeFlareTexture(k), folder + "/lensflare" + std::to_string(k) + ".png", program);
     }
     return ok;
@@ -71,7 +71,7 @@ bool WriteFlareTextures(const std::string& folder, const char* program) {
 
 std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& problem) {
     std::vector<Texture> textures;
-    for (int i = 0; i < kTextureCount; ++i) {
+    for (int i = 0; i < kFlareTextureCount; ++i) {
         Texture texture;
         if (folder.empty()) {
             texture = MakeFlareTexture(i);

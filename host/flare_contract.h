@@ -1,0 +1,35 @@
+#pragma once
+
+#include "host/renderer.h"
+#include "platform/platform.h"
+
+// What the host contract fixes for the flare, in one place for the module and for every host
+// program around it.
+
+// The four textures the flare loads through the renderer, by the format's number 0 to 3.
+constexpr int32_t kFlareTextureCount = 4;
+constexpr const char* kFlareTextureNameFormat = "lensflare%d.tf";
+constexpr const char* kFlareTextureNames[kFlareTextureCount] = {"lensflare0.tf", "lensflare1.tf", "lensflare2.tf",
+                                                                "lensflare3.tf"};
+
+// The five render states the drawing pass reads, sets and puts back, in that order: additive
+// blending without depth writes or fog. `direct3dDefault` is what a state is put back to when
+// the renderer cannot read it.
+struct FlareRenderState {
+    int32_t state;
+    uint32_t value;
+    uint32_t direct3dDefault;
+};
+constexpr int32_t kFlareStateCount = 5;
+constexpr FlareRenderState kFlareRenderStates[kFlareStateCount] = {
+    {RS_ALPHABLENDENABLE, 1, 0},            // blending on
+    {RS_SRCBLEND, BLEND_ONE, BLEND_ONE},    // the element's colour in full
+    {RS_DESTBLEND, BLEND_ONE, BLEND_ZERO},  // plus what is on the screen in full
+    {RS_ZWRITEENABLE, 0, 1},                // no depth writes
+    {RS_FOGENABLE, 0, 0},                   // no fog
+};
+
+// The view the host programs start from: 640 by 480 pixels at the origin, scale 1.
+constexpr int32_t kDefaultViewportWidth = 640;
+constexpr int32_t kDefaultViewportHeight = 480;
+constexpr float kDefaultProjectionScale = 1.0f;

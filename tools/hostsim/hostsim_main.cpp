@@ -1,0 +1,148 @@
+#include "hostsim_main.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entity_calls.h"
+#include "numbers.h"
+#include "platform/mxcsr.h"
+#include "random_scene.h"
+#include "simulator.h"
+#include "text_out.h"
+#include "tools/host_doubles/host_mxcsr.h"
+
+// hostsim [OPTIONS] SCENE_FILE          the trace of a scene
+// hostsim [OPTIONS] --random-scene SEED the random scene of a seed
+// hostsim [OPTIONS] --random-trace SEED the trace of that scene
+// hostsim [OPTIONS] --parity FIRST COUNT one line per seed: the seed and its trace's hash
+// hostsim --host-mxcsrs                  the MXCSR values of awkward host threads, one a line
+// OPTIONS: --dll PATH (the module to load), --mxcsr WORD (the host thread's MXCSR),
+//          --elements FILE (an element table written into the entity after each init)
+namespace {
+
+constexpr size_t kSceneCapacity = 1 << 20;
+char sceneText[kSceneCapacity];
+TextOut out;
+
+bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+int Usage() {
+    out.Text(
+        "usage: hostsim [--dll PATH] [--mxcsr WORD] [--elements FILE] SCENE | --random-scene SEED | --random-trace "
+        "SEED | "
+        "--parity FIRST COUNT");
+    out.EndLine();
+    out.Flush();
+    return 2;
+}
+
+uint32_t hostMxcsr = platform::kModuleMxcsr;
+std::optional<ElementTable> elements;
+
+HostsimPreparation preparation = nullptr;
+
+void Prepare(Simulator& simulator) {
+    simulator.SetHostMxcsr(hostMxcsr);
+    if (elements) simulator.SetElements(*elements);
+    if (preparation != nullptr) preparation(simulator);
+}
+
+int Play(const char* text) {
+    Simulator simulator(out);
+    Prepare(simulator);
+    const bool ok = simulator.Run(text);
+    out.Flush();
+    return ok ? 0 : 1;
+}
+
+int Parity(uint32_t first, uint32_t count) {
+    for (uint32_t seed = first; seed - first < count; ++seed) {
+        WriteRandomScene(seed, sceneText, kSceneCapacity);
+        out.SetEcho(false);
+        out.ResetHash();
+        Simulator simulator(out);
+        Prepare(simulator);
+        simulator.Run(sceneText);
+        const uint64_t hash = out.Hash();
+        out.SetEcho(true);
+        out.Unsigned(seed).Char(' ').Hex(static_cast<uint32_t>(hash >> 32)).Hex(static_cast<uint32_t>(hash));
+        out.EndLine();
+    }
+    out.Flush();
+    return 0;
+}
+
+}  // namespace
+
+int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
+    preparation = prepare;
+    int count = argc - 1;
+    char** a = argv + 1;
+    const char* dll = "lensflare.dll";
+    for (;;) {
+        int32_t word = 0;
+        if (count >= 2 && Is(a[0], "--dll")) {
+            dll = a[1];
+        } else if (count >= 2 && Is(a[0], "--mxcsr") && ParseInt(a[1], word) && word >= 0 && word <= 0xffff) {
+            hostMxcsr = static_cast<uint32_t>(word);
+        } else if (count >= 2 && Is(a[0], "--elements")) {
+            ElementTable table;
+            std::vector<std::string> faults;
+            if (!ReadElementTable(a[1], table, faults)) {
+                for (const std::string& fault : faults) std::fprintf(stderr, "hostsim: %s\n", fault.c_str());
+                return 2;
+            }
+            elements = table;
+        } else {
+            break;
+        }
+        a += 2;
+        count -= 2;
+    }
+    if (count == 0) {
+        return Usage();
+    }
+    if (count == 1 && Is(a[0], "--host-mxcsrs")) {
+        for (uint32_t value : kHostMxcsrs) {
+            out.Hex(value).EndLine();
+        }
+        out.Flush();
+        return 0;
+    }
+    if (!entity_calls::LoadModule(dll)) {
+        out.Text("hostsim: cannot load ").Text(dll).EndLine();
+        out.Flush();
+        return 2;
+    }
+    int32_t first = 0;
+    int32_t number = 0;
+    if (count == 2 && Is(a[0], "--random-scene") && ParseInt(a[1], first)) {
+        WriteRandomScene(static_cast<uint32_t>(first), sceneText, kSceneCapacity);
+        out.Text(sceneText);
+        out.Flush();
+        return 0;
+    }
+    if (count == 2 && Is(a[0], "--random-trace") && ParseInt(a[1], first)) {
+        WriteRandomScene(static_cast<uint32_t>(first), sceneText, kSceneCapacity);
+        return Play(sceneText);
+    }
+    if (count == 3 && Is(a[0], "--parity") && ParseInt(a[1], first) && ParseInt(a[2], number)) {
+        return Parity(static_cast<uint32_t>(first), static_cast<uint32_t>(number));
+    }
+    if (count != 1 || a[0][0] == '-') {
+        return Usage();
+    }
+    std::ifstream file(a[0], std::ios::binary);
+    const std::string scene((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file) {
+        out.Text("hostsim: cannot read ").Text(a[0]).EndLine();
+        out.Flush();
+        return 2;
+    }
+    return Play(scene.c_str());
+}
