@@ -31,15 +31,22 @@ void LayOut(const FlareElement* e, const Axis& a, Square* out) {
     static_assert(offsetof(FlareElement, green) == offsetof(FlareElement, axisPosition) + 12);
     const Float4 zero = platform::Splat(0.0f);
     // Rows of axisPosition, relativeSize, red, green, turned into columns.
+    // lanes of rK: positionK sizeK redK greenK
     const Float4 r0 = platform::Load4(&e[0].axisPosition);
     const Float4 r1 = kCount > 1 ? platform::Load4(&e[1].axisPosition) : zero;
     const Float4 r2 = kCount > 2 ? platform::Load4(&e[2].axisPosition) : zero;
     const Float4 r3 = kCount > 3 ? platform::Load4(&e[3].axisPosition) : zero;
+    // lanes: position0 position1 size0 size1, and position2 position3 size2 size3
     const Float4 t0 = Shuffle<0, 4, 1, 5>(r0, r1), t1 = Shuffle<0, 4, 1, 5>(r2, r3);
+    // lanes: red0 red1 green0 green1, and red2 red3 green2 green3
     const Float4 t2 = Shuffle<2, 6, 3, 7>(r0, r1), t3 = Shuffle<2, 6, 3, 7>(r2, r3);
+    // lanes: position0 position1 position2 position3
     const Float4 position = Shuffle<0, 1, 4, 5>(t0, t1);
+    // lanes: size0 size1 size2 size3
     const Float4 relativeSize = Shuffle<2, 3, 6, 7>(t0, t1);
+    // lanes: red0 red1 red2 red3
     const Float4 red = Shuffle<0, 1, 4, 5>(t2, t3);
+    // lanes: green0 green1 green2 green3
     const Float4 green = Shuffle<2, 3, 6, 7>(t2, t3);
     const Float4 blue = {e[0].blue, kCount > 1 ? e[1].blue : 0.0f, kCount > 2 ? e[2].blue : 0.0f,
                          kCount > 3 ? e[3].blue : 0.0f};
@@ -56,9 +63,14 @@ void LayOut(const FlareElement* e, const Axis& a, Square* out) {
     const Float4 specular = platform::Splat(platform::BitsAsFloat(kSpriteSpecular));
     // x - h is x + (-h) exactly.
     const Float4 left = x - h, top = y - h, right = x + h, bottom = y + h;
+    // lanes: left0 top0 left1 top1, and left2 top2 left3 top3
     const Float4 lt01 = Shuffle<0, 4, 1, 5>(left, top), lt23 = Shuffle<2, 6, 3, 7>(left, top);
+    // lanes: right0 bottom0 right1 bottom1, and right2 bottom2 right3 bottom3
     const Float4 rb01 = Shuffle<0, 4, 1, 5>(right, bottom), rb23 = Shuffle<2, 6, 3, 7>(right, bottom);
+    // lanes: colour0 specular colour1 specular, and colour2 specular colour3 specular
     const Float4 k01 = Shuffle<0, 4, 1, 5>(colours, specular), k23 = Shuffle<2, 6, 3, 7>(colours, specular);
+    // Square K's edges, lanes leftK topK rightK bottomK, and its colours, lanes colourK specular
+    // (then two lanes the drawing does not read).
     out[0] = {Shuffle<0, 1, 4, 5>(lt01, rb01), k01};
     if (kCount > 1) out[1] = {Shuffle<2, 3, 6, 7>(lt01, rb01), Shuffle<2, 3, 2, 3>(k01, k01)};
     if (kCount > 2) out[2] = {Shuffle<0, 1, 4, 5>(lt23, rb23), k23};

@@ -58,13 +58,16 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
     const Int4 cutLow = platform::And(platform::Less(edges, zero), lowLanes);
     const Int4 cutHigh = platform::AndNot(lowLanes, platform::Greater(edges, size));
     // Left and top: u = -left / (right - left), the edge to 0.
+    // lanes: right bottom left top
     const Float4 across = Shuffle<2, 3, 0, 1>(edges, edges);
     const Int4 divideLow = platform::AndNot(platform::Equal(across, edges), cutLow);
     uv = Select(cutLow, Select(divideLow, zero - edges, zero) / Select(divideLow, across - edges, one), uv);
     edges = Select(cutLow, zero, edges);
     // Right and bottom: u = uLeft + (width - left) * (1 - uLeft) / (right - left), with the
     // left edge and uLeft as the first step left them; the edge to the width.
+    // lanes: left top left top
     const Float4 low = Shuffle<0, 1, 0, 1>(edges, edges);
+    // lanes: uLeft vTop uLeft vTop
     const Float4 uvLow = Shuffle<0, 1, 0, 1>(uv, uv);
     const Int4 divideHigh = platform::AndNot(platform::Equal(edges, low), cutHigh);
     const Float4 shift = Select(divideHigh, (size - low) * (one - uvLow), zero) / Select(divideHigh, edges - low, one);
@@ -111,9 +114,13 @@ inline int32_t DrawSquare(const DrawTarget& target, const Square& square, int32_
     if (platform::AnyLane(platform::Less(size, edges * Float4{-1.0f, -1.0f, 1.0f, 1.0f}))) {
         CutToViewport(edges, uv, size);
     }
+    // lanes: x y z rhw of the top-left, top-right, bottom-right and bottom-left corners:
+    // left top, right top, right bottom, left bottom, each with z and rhw
     const Float4 position[4] = {Shuffle<0, 1, 6, 7>(edges, kDepthAndRhw), Shuffle<2, 1, 6, 7>(edges, kDepthAndRhw),
                                 Shuffle<2, 3, 6, 7>(edges, kDepthAndRhw), Shuffle<0, 3, 6, 7>(edges, kDepthAndRhw)};
     const Float4 k = square.colours;
+    // lanes: diffuse specular u v of the same corners: uLeft vTop, uRight vTop, uRight vBottom,
+    // uLeft vBottom
     const Float4 rest[4] = {Shuffle<0, 1, 4, 5>(k, uv), Shuffle<0, 1, 6, 5>(k, uv), Shuffle<0, 1, 6, 7>(k, uv),
                             Shuffle<0, 1, 4, 7>(k, uv)};
     return DrawTriangles(target, position, rest, texture);

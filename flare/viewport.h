@@ -27,6 +27,7 @@ inline int32_t ViewportHeight(const Camera& camera) {
 // wrapping as ViewportWidth and ViewportHeight do.
 inline platform::Float4 ViewportFarEdges(const Camera& camera) {
     static_assert(offsetof(Camera, viewportBottom) == offsetof(Camera, viewportLeft) + 12);
+    // lanes: left top right bottom, less left top left top: 0 0 width height
     const platform::Int4 edges = platform::LoadInt4(&camera.viewportLeft);
     return platform::ToFloat4(platform::WrappingSub(edges, platform::Shuffle<0, 1, 0, 1>(edges, edges)));
 }
