@@ -1,8 +1,6 @@
 # 32-bit Windows with clang's MSVC-compatible driver (clang-cl, the flag syntax of cl.exe) and
 # lld-link: the same freestanding DLL as the win32 preset. On Windows, Visual Studio's clang-cl
 # and lld-link are found on the path; here the driver is Debian's clang under that name.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
 
 if(CMAKE_HOST_WIN32)
     set(CMAKE_C_COMPILER clang-cl)
@@ -26,19 +24,10 @@ else()
     set(LLVM_READOBJ ${LLVM_BIN}/llvm-readobj)
     set(LLVM_OBJDUMP ${LLVM_BIN}/llvm-objdump)
 endif()
-set(CMAKE_C_COMPILER_TARGET i686-pc-windows-msvc)
-set(CMAKE_CXX_COMPILER_TARGET i686-pc-windows-msvc)
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-
-set(CMAKE_C_STANDARD_LIBRARIES "" CACHE STRING "" FORCE)
-set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "" FORCE)
-set(CMAKE_MSVC_RUNTIME_LIBRARY "")
+# The module's own flags choose the optimisation; CMake's release defaults would add theirs.
 set(CMAKE_CXX_FLAGS_RELEASE "" CACHE STRING "" FORCE)
 set(CMAKE_C_FLAGS_RELEASE "" CACHE STRING "" FORCE)
 
 set(freestanding "/Zl /X /clang:-ffreestanding")
-set(CMAKE_C_FLAGS_INIT "${freestanding}")
-set(CMAKE_CXX_FLAGS_INIT "${freestanding}")
 set(link_flags "/nodefaultlib /manifest:no")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "${link_flags}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${link_flags}")
+include(${CMAKE_CURRENT_LIST_DIR}/win32-freestanding.cmake)

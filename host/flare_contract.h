@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/camera.h"
 #include "host/renderer.h"
 #include "platform/platform.h"
 
@@ -29,7 +30,16 @@ constexpr FlareRenderState kFlareRenderStates[kFlareStateCount] = {
     {RS_FOGENABLE, 0, 0},                   // no fog
 };
 
-// The view the host programs start from: 640 by 480 pixels at the origin, scale 1.
+// The camera the host programs and tests start from: at the origin, looking along +z with no
+// rotation, a 640 by 480 viewport and projection scale 1.
 constexpr int32_t kDefaultViewportWidth = 640;
 constexpr int32_t kDefaultViewportHeight = 480;
 constexpr float kDefaultProjectionScale = 1.0f;
+
+inline Camera DefaultCamera() {
+    Camera camera = {};
+    camera.viewportRight = kDefaultViewportWidth;
+    camera.viewportBottom = kDefaultViewportHeight;
+    camera.projectionScale = kDefaultProjectionScale;
+    return camera;
+}

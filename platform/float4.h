@@ -8,9 +8,6 @@
 // results lane by lane. Integer lanes shift and add as unsigned words, wrapping.
 namespace platform {
 
-constexpr float BitsAsFloat(uint32_t bits) { return __builtin_bit_cast(float, bits); }
-constexpr uint32_t FloatBits(float value) { return __builtin_bit_cast(uint32_t, value); }
-
 #if defined(__SSE2__)
 inline namespace sse {
 

@@ -9,7 +9,6 @@ constexpr uint32_t kTwoOverPiBits[] = {
     0x00000000, 0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041, 0xfe5163ab, 0xdebbc561,
 };
 
-constexpr uint32_t kMagnitudeMask = 0x7fffffffu;
 constexpr uint32_t kExponentMask = 0x7f800000u;
 constexpr uint32_t kMantissaMask = 0x007fffffu;
 constexpr uint32_t kImplicitBit = 0x00800000u;
@@ -43,12 +42,6 @@ double CosPolynomial(double r) {
     const double z = r * r;
     const double w = z * z;
     return ((1.0 + z * kC0) + w * kC1) + (w * z) * (kC2 + z * kC3);
-}
-
-uint32_t FloatBits(float value) {
-    uint32_t bits;
-    __builtin_memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 uint32_t TableWord(int32_t bit) {
@@ -95,7 +88,7 @@ Reduced ReduceLarge(uint32_t magnitudeBits) {
 
 SineCosine SinCosOfLargerAngle(float radians) {
     const uint32_t bits = FloatBits(radians);
-    const uint32_t magnitude = bits & kMagnitudeMask;
+    const uint32_t magnitude = bits & kFloatMagnitudeMask;
     if ((magnitude & kExponentMask) == kExponentMask) {
         const float nan = radians - radians;
         return {nan, nan};

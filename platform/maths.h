@@ -7,6 +7,12 @@
 // thread's x87 control word asks for.
 namespace platform {
 
+// A float's exact bits, and the float of some bits.
+constexpr uint32_t FloatBits(float value) { return __builtin_bit_cast(uint32_t, value); }
+constexpr float BitsAsFloat(uint32_t bits) { return __builtin_bit_cast(float, bits); }
+// All of a float but its sign.
+constexpr uint32_t kFloatMagnitudeMask = 0x7fffffffu;
+
 struct SineCosine {
     float sine;
     float cosine;
@@ -19,12 +25,11 @@ SineCosine SinCosOfLargerAngle(float radians);
 // kept, -0 included) and cos x to 1. Cameras often hold such angles (no roll, a level view),
 // so this case is decided here without a call.
 constexpr uint32_t kTinyAngleBits = 0x39800000u;
-constexpr uint32_t kFloatMagnitudeMask = 0x7fffffffu;
 
 // Within one ulp of the correctly rounded float results for every finite angle; the range
 // reduction is exact enough for any float, however large. NaN for NaN and infinities.
 inline SineCosine SinCos(float radians) {
-    if ((__builtin_bit_cast(uint32_t, radians) & kFloatMagnitudeMask) < kTinyAngleBits) {
+    if ((FloatBits(radians) & kFloatMagnitudeMask) < kTinyAngleBits) {
         return {radians, 1.0f};
     }
     return SinCosOfLargerAngle(radians);

@@ -9,7 +9,7 @@
 
 #include "flare/lens_flare.h"
 #include "host/message.h"
-#include "tools/host_doubles/float_bits.h"
+#include "platform/maths.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(EntityBase, ConstructorSetsItsValuesAndInitTheKind) {
     EXPECT_EQ(entity->one, 1);
     for (uint32_t word : entity->zeroBlock16) EXPECT_EQ(word, 0u);
     for (uint32_t word : entity->zeroBlock3) EXPECT_EQ(word, 0u);
-    for (float param : entity->params) EXPECT_EQ(Bits(param), 0u);
+    for (float param : entity->params) EXPECT_EQ(platform::FloatBits(param), 0u);
     EXPECT_EQ(static_cast<uint32_t>(entity->kind), 0xababababu) << "kind is left to Init";
     EXPECT_EQ(entity->Init(nullptr), 1);
     EXPECT_EQ(entity->kind, kEntityKind);
@@ -68,10 +68,17 @@ TEST(EntityBase, ConstructorSetsItsValuesAndInitTheKind) {
 TEST(EntityBase, ParametersAreStoredBitForBit) {
     Entity entity;
     const uint32_t signallingNan = 0x7fa00001u;
-    EXPECT_EQ(entity.SetParams(Bits(1.0f), Bits(2.0f), Bits(3.0f), Bits(4.0f), signallingNan, Bits(6.0f)), 1);
+    EXPECT_EQ(entity.SetParams(platform::FloatBits(1.0f), platform::FloatBits(2.0f), platform::FloatBits(3.0f),
+                               platform::FloatBits(4.0f), signallingNan, platform::FloatBits(6.0f)),
+              1);
     EXPECT_EQ(entity.SetParam(2, 9.5f), 1);
-    const uint32_t expected[] = {Bits(1.0f), Bits(2.0f), Bits(9.5f), Bits(4.0f), signallingNan, Bits(6.0f)};
-    for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(Bits(entity.params[i]), expected[i]) << i;
+    const uint32_t expected[] = {platform::FloatBits(1.0f),
+                                 platform::FloatBits(2.0f),
+                                 platform::FloatBits(9.5f),
+                                 platform::FloatBits(4.0f),
+                                 signallingNan,
+                                 platform::FloatBits(6.0f)};
+    for (int i = 0; i < kParamCount; ++i) EXPECT_EQ(platform::FloatBits(entity.params[i]), expected[i]) << i;
 }
 
 TEST(EntityBase, SetParamOutsideTheParametersWritesNothing) {

@@ -95,11 +95,7 @@ public:
         int32_t flagValue;
     };
 
-    FakeHost() : NoopHost(&renderer, &camera) {
-        camera.viewportRight = kDefaultViewportWidth;
-        camera.viewportBottom = kDefaultViewportHeight;
-        camera.projectionScale = kDefaultProjectionScale;
-    }
+    FakeHost() : NoopHost(&renderer, &camera) {}
 
     int32_t LookupId(const char* name, const char* kind) override {
         Called("LookupId");
@@ -138,7 +134,7 @@ public:
     }
 
     FakeRenderer renderer;
-    Camera camera = {};
+    Camera camera = DefaultCamera();
     bool hasRenderer = true;
     bool hasCamera = true;
     int32_t meteoId = 7;

@@ -9,7 +9,7 @@
 
 #include "attached_flare.h"
 #include "flare/factory.h"
-#include "tools/host_doubles/float_bits.h"
+#include "platform/maths.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/x87_control_word.h"
 

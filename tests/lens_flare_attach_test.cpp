@@ -10,8 +10,8 @@
 #include "flare/lens_flare.h"
 #include "host/message.h"
 #include "mock_host.h"
+#include "platform/maths.h"
 #include "platform/native/heap_control.h"
-#include "tools/host_doubles/float_bits.h"
 
 namespace {
 
@@ -50,10 +50,10 @@ TEST(LensFlareConstruction, EveryFieldHasADefinedValue) {
     EXPECT_TRUE(flare->enabled);
     EXPECT_EQ(flare->meteoId, -1);
     for (int32_t handle : flare->textures) EXPECT_EQ(handle, -1);
-    for (float value : flare->lightPosition) EXPECT_EQ(Bits(value), 0u);
-    EXPECT_EQ(Bits(flare->fade), 0u);
-    EXPECT_EQ(Bits(flare->alpha), 0u);
-    EXPECT_EQ(Bits(flare->timeStep), 0u);
+    for (float value : flare->lightPosition) EXPECT_EQ(platform::FloatBits(value), 0u);
+    EXPECT_EQ(platform::FloatBits(flare->fade), 0u);
+    EXPECT_EQ(platform::FloatBits(flare->alpha), 0u);
+    EXPECT_EQ(platform::FloatBits(flare->timeStep), 0u);
     EXPECT_EQ(flare->sunVisible, 0);
     EXPECT_EQ(flare->camera, nullptr);
     EXPECT_EQ(flare->host, nullptr);

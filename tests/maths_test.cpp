@@ -8,14 +8,14 @@
 #include <limits>
 #include <random>
 
-#include "tools/host_doubles/float_bits.h"
+#include "platform/maths.h"
 
 namespace {
 
 // Distance in representable floats; 0 for equal values, also for +0 and -0.
 int64_t UlpDistance(float a, float b) {
     auto ordered = [](float v) {
-        const int64_t bits = static_cast<int32_t>(Bits(v));
+        const int64_t bits = static_cast<int32_t>(platform::FloatBits(v));
         return bits < 0 ? INT64_C(-2147483648) - bits : bits;
     };
     return std::llabs(ordered(a) - ordered(b));
@@ -52,14 +52,14 @@ TEST(Trigonometry, WithinOneUlpUpTo2To20IncludingNearMultiplesOfHalfPi) {
     constexpr double kHalfPi = 1.5707963267948966;
     for (int32_t k = 0; k * kHalfPi <= 1048576.0; ++k) {
         const float nearest = static_cast<float>(k * kHalfPi);
-        const uint32_t bits = Bits(nearest) | (k % 2 == 1 ? 0x80000000u : 0u);
+        const uint32_t bits = platform::FloatBits(nearest) | (k % 2 == 1 ? 0x80000000u : 0u);
         for (int32_t step = -3; step <= 3; ++step) {
             if (nearest != 0.0f || step >= 0) sweep.Check(FromBits(bits + static_cast<uint32_t>(step)));
         }
     }
     // Any float of magnitude up to 2^20, small ones included.
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<uint32_t> magnitudes(0, Bits(1048576.0f));
+    std::uniform_int_distribution<uint32_t> magnitudes(0, platform::FloatBits(1048576.0f));
     for (int i = 0; i < 5'500'000; ++i) {
         sweep.Check(FromBits(magnitudes(random) | (random() & 0x80000000u)));
     }
@@ -102,8 +102,8 @@ TEST(Trigonometry, SpecialValues) {
     };
     for (const auto& c : cases) {
         const platform::SineCosine got = platform::SinCos(c.x);
-        EXPECT_EQ(Bits(got.sine), Bits(c.sine)) << c.x;
-        EXPECT_EQ(Bits(got.cosine), Bits(c.cosine)) << c.x;
+        EXPECT_EQ(platform::FloatBits(got.sine), platform::FloatBits(c.sine)) << c.x;
+        EXPECT_EQ(platform::FloatBits(got.cosine), platform::FloatBits(c.cosine)) << c.x;
     }
 }
 

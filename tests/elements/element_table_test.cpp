@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/maths.h"
+
 namespace {
 
 // Sixteen good rows; a test adds the seventeenth, or changes one.
@@ -13,12 +15,6 @@ std::string SixteenRows() {
     std::string text;
     for (int i = 0; i < 16; ++i) text += "0 0.5 0.1 10 20 30\n";
     return text;
-}
-
-uint32_t Bits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 // Each decimal must give the float its C++ literal gives, bit for bit.
@@ -47,7 +43,7 @@ TEST(ElementTable, DecimalsGiveTheBitsOfTheirLiterals) {
         std::vector<std::string> errors;
         const std::string text = SixteenRows() + "2 " + c.text + " 0 0 0 0\n";
         ASSERT_TRUE(ParseElementTable(text, "t.txt", table, errors)) << c.text << ": " << errors.front();
-        EXPECT_EQ(Bits(table.rows[16].axisPosition), Bits(c.literal)) << c.text;
+        EXPECT_EQ(platform::FloatBits(table.rows[16].axisPosition), platform::FloatBits(c.literal)) << c.text;
         EXPECT_EQ(table.rows[16].textureIndex, 2);
     }
 }

@@ -16,24 +16,19 @@
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
 #include "host/message.h"
+#include "platform/maths.h"
 #include "platform/native/heap_control.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
+#include "tools/host_doubles/seeded_random.h"
 #include "tools/host_doubles/x87_control_word.h"
 
 namespace {
 
-class Random {
+// The shared generator, with the values the fuzz driver feeds the entity.
+class Random : public SeededRandom {
 public:
-    explicit Random(uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15ull + 1) {}
-    uint32_t Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<uint32_t>(state_ >> 16);
-    }
-    uint32_t Below(uint32_t n) { return Next() % n; }
-    bool Chance(uint32_t percent) { return Below(100) < percent; }
+    explicit Random(uint64_t seed) : SeededRandom(static_cast<uint32_t>(seed ^ (seed >> 32))) {}
 
     float AnyFloat() {
         static const float kAwkward[] = {std::numeric_limits<float>::quiet_NaN(),
@@ -56,12 +51,7 @@ public:
                                          -2147483904.0f};
         switch (Below(4)) {
             case 0: return kAwkward[Below(sizeof kAwkward / sizeof kAwkward[0])];
-            case 1: {
-                const uint32_t bits = Next();
-                float value;
-                std::memcpy(&value, &bits, sizeof value);
-                return value;
-            }
+            case 1: return platform::BitsAsFloat(Next());
             case 2: return static_cast<float>(static_cast<int32_t>(Next())) / 1000.0f;
             default: return static_cast<float>(static_cast<int32_t>(Below(4000)) - 2000);
         }
@@ -73,9 +63,6 @@ public:
         if (Chance(50)) return static_cast<int32_t>(Below(3000)) - 1000;
         return static_cast<int32_t>(Next());
     }
-
-private:
-    uint64_t state_;
 };
 
 [[noreturn]] void Fail(uint64_t seed, uint64_t operation, const char* what) {

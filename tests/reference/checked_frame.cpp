@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/maths.h"
 #include "reference_render.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
@@ -25,19 +26,15 @@ std::string Hex(uint32_t bits) {
     std::snprintf(text, sizeof text, "%08x", bits);
     return text;
 }
-std::string Bits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return Hex(bits);
-}
-std::string Point(const float* p) { return "(" + Bits(p[0]) + " " + Bits(p[1]) + " " + Bits(p[2]) + ")"; }
+std::string HexBits(float value) { return Hex(platform::FloatBits(value)); }
+std::string Point(const float* p) { return "(" + HexBits(p[0]) + " " + HexBits(p[1]) + " " + HexBits(p[2]) + ")"; }
 
 std::string DrawText(const ScreenVertex* v, int32_t texture) {
     std::string text = "DrawTriangle(texture " + std::to_string(texture);
     for (int i = 0; i < 3; ++i) {
-        text += "; x " + Bits(v[i].x) + " y " + Bits(v[i].y) + " z " + Bits(v[i].z) + " rhw " + Bits(v[i].rhw) +
-                " diffuse " + Hex(v[i].diffuse) + " specular " + Hex(v[i].specular) + " u " + Bits(v[i].u) + " v " +
-                Bits(v[i].v);
+        text += "; x " + HexBits(v[i].x) + " y " + HexBits(v[i].y) + " z " + HexBits(v[i].z) + " rhw " +
+                HexBits(v[i].rhw) + " diffuse " + Hex(v[i].diffuse) + " specular " + Hex(v[i].specular) + " u " +
+                HexBits(v[i].u) + " v " + HexBits(v[i].v);
     }
     return text + ")";
 }
@@ -201,8 +198,8 @@ private:
 std::string SameFloats(const char* name, const float* a, const float* b, int count) {
     for (int i = 0; i < count; ++i) {
         if (std::memcmp(&a[i], &b[i], sizeof a[i]) != 0) {
-            return std::string(name) + "[" + std::to_string(i) + "]: the module left " + Bits(a[i]) +
-                   ", the plain form " + Bits(b[i]);
+            return std::string(name) + "[" + std::to_string(i) + "]: the module left " + HexBits(a[i]) +
+                   ", the plain form " + HexBits(b[i]);
         }
     }
     return "";

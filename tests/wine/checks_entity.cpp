@@ -3,7 +3,7 @@
 #include "checks.h"
 #include "console.h"
 #include "host/message.h"
-#include "tools/host_doubles/float_bits.h"
+#include "platform/maths.h"
 #include "tools/windows/entity_slots.h"
 
 namespace {
@@ -50,9 +50,9 @@ void CheckMessagesAndTimeStep(const EntityModule& module) {
     void* entity = module.Create(nullptr);
 
     CheckEqual(CallSlot<int32_t>(entity, slot::kSetTimeStep, 16u), 1, "SetTimeStep answers 1");
-    CheckEqual(ReadField<uint32_t>(entity, field::kTimeStep), Bits(16.0f * 0.001f), "16 ms is 0.016 s");
+    CheckEqual(ReadField<uint32_t>(entity, field::kTimeStep), platform::FloatBits(16.0f * 0.001f), "16 ms is 0.016 s");
     CallSlot<int32_t>(entity, slot::kSetTimeStep, 4294967295u);
-    CheckEqual(ReadField<uint32_t>(entity, field::kTimeStep), Bits(4294967295.0f * 0.001f),
+    CheckEqual(ReadField<uint32_t>(entity, field::kTimeStep), platform::FloatBits(4294967295.0f * 0.001f),
                "the time step is read as unsigned");
 
     CheckEqual(CallSlot<int32_t>(entity, slot::kOnMessage, static_cast<Message*>(nullptr)), -1,
@@ -61,9 +61,10 @@ void CheckMessagesAndTimeStep(const EntityModule& module) {
     const float block[4] = {99.0f, 1.5f, -2.25f, 1e6f};
     CheckEqual(SendMessage(entity, MSG_LIGHT_POSITION, reinterpret_cast<uintptr_t>(block)), 1,
                "the light position is taken");
-    CheckEqual(ReadField<uint32_t>(entity, field::kLightPosition), Bits(1.5f), "light x from the second word");
-    CheckEqual(ReadField<uint32_t>(entity, field::kLightPosition + 4), Bits(-2.25f), "light y");
-    CheckEqual(ReadField<uint32_t>(entity, field::kLightPosition + 8), Bits(1e6f), "light z");
+    CheckEqual(ReadField<uint32_t>(entity, field::kLightPosition), platform::FloatBits(1.5f),
+               "light x from the second word");
+    CheckEqual(ReadField<uint32_t>(entity, field::kLightPosition + 4), platform::FloatBits(-2.25f), "light y");
+    CheckEqual(ReadField<uint32_t>(entity, field::kLightPosition + 8), platform::FloatBits(1e6f), "light z");
 
     const struct {
         uint32_t data;
@@ -82,13 +83,19 @@ void CheckMessagesAndTimeStep(const EntityModule& module) {
 void CheckParametersAndCommands(const EntityModule& module) {
     void* entity = module.Create(nullptr);
     const uint32_t signallingNan = 0x7fa00001u;
-    CheckEqual(CallSlot<int32_t>(entity, slot::kSetParams, Bits(1.0f), Bits(2.0f), Bits(3.0f), Bits(4.0f),
-                                 signallingNan, Bits(6.0f)),
+    CheckEqual(CallSlot<int32_t>(entity, slot::kSetParams, platform::FloatBits(1.0f), platform::FloatBits(2.0f),
+                                 platform::FloatBits(3.0f), platform::FloatBits(4.0f), signallingNan,
+                                 platform::FloatBits(6.0f)),
                1, "SetParams answers 1");
     CheckEqual(CallSlot<int32_t>(entity, slot::kSetParam, 2, 9.5f), 1, "SetParam answers 1");
     CheckEqual(CallSlot<int32_t>(entity, slot::kSetParam, 6, 7.0f), 0, "SetParam refuses index 6");
     CheckEqual(CallSlot<int32_t>(entity, slot::kSetParam, -1, 7.0f), 0, "SetParam refuses index -1");
-    const uint32_t expected[6] = {Bits(1.0f), Bits(2.0f), Bits(9.5f), Bits(4.0f), signallingNan, Bits(6.0f)};
+    const uint32_t expected[6] = {platform::FloatBits(1.0f),
+                                  platform::FloatBits(2.0f),
+                                  platform::FloatBits(9.5f),
+                                  platform::FloatBits(4.0f),
+                                  signallingNan,
+                                  platform::FloatBits(6.0f)};
     for (int i = 0; i < 6; ++i) {
         CheckEqual(ReadField<uint32_t>(entity, field::kParams + 4 * i), expected[i], "parameter bits");
     }

@@ -1,8 +1,8 @@
 #include "checks.h"
 #include "console.h"
 #include "host/message.h"
+#include "platform/maths.h"
 #include "scripted_host.h"
-#include "tools/host_doubles/float_bits.h"
 #include "tools/windows/entity_slots.h"
 
 namespace {
@@ -29,8 +29,9 @@ int CheckFrameCalls(const CallLog& log, const void* entity, const Camera& camera
     if (rayTested) {
         Check(c[i].op == Op::RayTest, "then RayTest");
         Check(c[i].arg[3] != reinterpret_cast<uintptr_t>(camera.position), "the ray starts at a copy");
-        CheckEqual(Bits(c[i].rayFrom[2]), Bits(camera.position[2]), "ray start");
-        CheckEqual(Bits(c[i].rayTo[2]), Bits(camera.position[2] + 1000.0f), "ray end 1000 ahead");
+        CheckEqual(platform::FloatBits(c[i].rayFrom[2]), platform::FloatBits(camera.position[2]), "ray start");
+        CheckEqual(platform::FloatBits(c[i].rayTo[2]), platform::FloatBits(camera.position[2] + 1000.0f),
+                   "ray end 1000 ahead");
         Check(c[i].arg[0] == 1 && c[i].arg[1] == 1 && c[i].arg[2] == 0, "ray scratch places and the zero");
         Check(c[i].rayIds[0] == 42 && c[i].rayIds[1] == -1, "ray id list");
         ++i;
@@ -70,23 +71,24 @@ void CheckRowTwo(const Call& triangle, float x, float y, uint32_t colour) {
     CheckEqual(triangle.arg[0], 2, "row 2 uses texture 2");
     const ScreenVertex& topLeft = triangle.vertices[0];
     const ScreenVertex& bottomRight = triangle.vertices[1];
-    CheckEqual(Bits(topLeft.x), Bits(x - 64.0f), "row 2 left");
-    CheckEqual(Bits(topLeft.y), Bits(y - 64.0f), "row 2 top");
-    CheckEqual(Bits(bottomRight.x), Bits(x + 64.0f), "row 2 right");
-    CheckEqual(Bits(bottomRight.u), Bits(1.0f), "row 2 u");
+    CheckEqual(platform::FloatBits(topLeft.x), platform::FloatBits(x - 64.0f), "row 2 left");
+    CheckEqual(platform::FloatBits(topLeft.y), platform::FloatBits(y - 64.0f), "row 2 top");
+    CheckEqual(platform::FloatBits(bottomRight.x), platform::FloatBits(x + 64.0f), "row 2 right");
+    CheckEqual(platform::FloatBits(bottomRight.u), platform::FloatBits(1.0f), "row 2 u");
     CheckEqual(topLeft.diffuse, colour, "row 2 colour");
     CheckEqual(topLeft.specular, 0xff000000u, "specular");
-    CheckEqual(Bits(topLeft.z), Bits(0.5f), "depth");
+    CheckEqual(platform::FloatBits(topLeft.z), platform::FloatBits(0.5f), "depth");
 }
 
 }  // namespace
 
 void CheckDrawnFrame(const EntityModule& module) {
-    static ScriptedHost host;
-    static ScriptedRenderer renderer;
-    static Camera camera;
-    static CallLog log;
-    MakeScriptedHost(host, renderer, camera, log);
+    static ScriptedWorld world;
+    world.Reset();
+    ScriptedHost& host = world.host;
+    ScriptedRenderer& renderer = world.renderer;
+    Camera& camera = world.camera;
+    CallLog& log = world.log;
     for (int s = 0; s < 5; ++s) {
         renderer.renderStates[kStates[s]] = kHostValues[s];
     }
@@ -102,7 +104,7 @@ void CheckDrawnFrame(const EntityModule& module) {
     log.count = 0;
     CheckEqual(CallSlot<int32_t>(entity, slot::kRender, 0, 0), 1, "a drawn frame answers 1");
     int first = CheckFrameCalls(log, entity, camera, true, 1, true);
-    CheckEqual(ReadField<uint32_t>(entity, field::kFade), Bits(0.1f * 3.0f), "fade after one frame");
+    CheckEqual(ReadField<uint32_t>(entity, field::kFade), platform::FloatBits(0.1f * 3.0f), "fade after one frame");
     if (first >= 0) {
         CheckRowTwo(log.calls[first + 4], 320.0f, 240.0f, 0x120606);
     }

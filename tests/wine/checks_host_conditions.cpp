@@ -40,15 +40,8 @@ bool SameCalls(const CallLog& a, const CallLog& b) {
     return a.count == b.count && std::memcmp(a.calls, b.calls, sizeof(Call) * static_cast<size_t>(a.count)) == 0;
 }
 
-struct Fixture {
-    ScriptedHost host;
-    ScriptedRenderer renderer;
-    Camera camera;
-    CallLog log;
-};
-
-void* AttachedEntity(const EntityModule& module, Fixture& f) {
-    MakeScriptedHost(f.host, f.renderer, f.camera, f.log);
+void* AttachedEntity(const EntityModule& module, ScriptedWorld& f) {
+    f.Reset();
     void* entity = module.Create(nullptr);
     CallSlot<int32_t>(entity, slot::kInit, &f.host);
     CallSlot<int32_t>(entity, slot::kSetTimeStep, 100u);
@@ -56,7 +49,7 @@ void* AttachedEntity(const EntityModule& module, Fixture& f) {
 }
 
 void CheckFramesUnderEachControlWord(const EntityModule& module) {
-    static Fixture f;
+    static ScriptedWorld f;
     static CallLog reference;
     const uint16_t words[] = {kX87Windows, kX87Direct3D9, kX87Extended};
     for (const Angles& a : kAngles) {
@@ -87,7 +80,7 @@ void CheckFramesUnderEachControlWord(const EntityModule& module) {
 // Suns near two corners, so that squares are cut, under every awkward MXCSR a host thread may
 // hold: the frames of the default one, no trap, and the host's value back on return.
 void CheckFramesUnderEachMxcsr(const EntityModule& module) {
-    static Fixture f;
+    static ScriptedWorld f;
     static CallLog reference;
     const float corners[][3] = {{-98.4375f, 273.4375f, 100.0f}, {98.4375f, 126.5625f, 100.0f}};
     for (const auto& light : corners) {
@@ -118,7 +111,7 @@ void CheckFramesUnderEachMxcsr(const EntityModule& module) {
 }
 
 void CheckLightMessages(const EntityModule& module) {
-    static Fixture f;
+    static ScriptedWorld f;
     void* entity = AttachedEntity(module, f);
     const float xyz[3] = {1.0f, 2.0f, 3.0f};
     SetLight(entity, xyz);
@@ -139,7 +132,7 @@ void CheckLightMessages(const EntityModule& module) {
 // Lights 1e30 away and 1e-29 near, behind a building: the ray ends 1000 units toward them,
 // (300, 200, 1000) / |(3, 2, 10)| * 100, and the light is hidden.
 void CheckFarAndNearLights(const EntityModule& module) {
-    static Fixture f;
+    static ScriptedWorld f;
     void* entity = AttachedEntity(module, f);
     f.renderer.rayResult = 0.5f;
     const float lights[][3] = {{3e29f, 2e29f, 1e30f}, {3e-30f, 2e-30f, 1e-29f}};
@@ -157,7 +150,7 @@ void CheckFarAndNearLights(const EntityModule& module) {
 }
 
 void CheckUnreadableStates(const EntityModule& module) {
-    static Fixture f;
+    static ScriptedWorld f;
     void* entity = AttachedEntity(module, f);
     f.renderer.readsStates = false;
     const float ahead[3] = {0.0f, 0.0f, 100.0f};

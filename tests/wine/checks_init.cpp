@@ -37,19 +37,12 @@ void CheckAttachCalls(const CallLog& log, int calls, const char* what) {
     }
 }
 
-struct Attach {
-    ScriptedHost host;
-    ScriptedRenderer renderer;
-    Camera camera;
-    CallLog log;
-};
-
 }  // namespace
 
 void CheckInit(const EntityModule& module) {
-    static Attach a;
+    static ScriptedWorld a;
 
-    MakeScriptedHost(a.host, a.renderer, a.camera, a.log);
+    a.Reset();
     void* entity = module.Create(nullptr);
     CheckEqual(CallSlot<int32_t>(entity, slot::kInit, &a.host), 1, "Init with a full host answers 1");
     CheckAttachCalls(a.log, 8, "a full Init makes eight calls");
@@ -70,7 +63,7 @@ void CheckInit(const EntityModule& module) {
     DestroyEntity(entity);
 
     entity = module.Create(nullptr);
-    MakeScriptedHost(a.host, a.renderer, a.camera, a.log);
+    a.Reset();
     CheckEqual(CallSlot<int32_t>(entity, slot::kInit, static_cast<ScriptedHost*>(nullptr)), 0, "null host");
     CheckEqual(a.log.count, 0, "a null host is not called");
     CheckEqual(ReadField<uintptr_t>(entity, field::kHost), 0, "the null host is stored");
@@ -92,7 +85,7 @@ void CheckInit(const EntityModule& module) {
         {"no meteo entity still attaches", false, false, -1, -1, 8},
     };
     for (const Failure& f : failures) {
-        MakeScriptedHost(a.host, a.renderer, a.camera, a.log);
+        a.Reset();
         if (f.noRenderer) {
             a.host.renderer = nullptr;
         }

@@ -20,22 +20,19 @@ unsigned long BusyHeapBytes() {
     return busy;
 }
 
-void LiveOneFrame(const EntityModule& module, ScriptedHost& host, CallLog& log) {
+void LiveOneFrame(const EntityModule& module, ScriptedWorld& world) {
     void* entity = module.Create(nullptr);
-    CallSlot<int32_t>(entity, slot::kInit, &host);
+    CallSlot<int32_t>(entity, slot::kInit, &world.host);
     CallSlot<int32_t>(entity, slot::kRender, 0, 0);
     DestroyEntity(entity);
-    log.count = 0;
+    world.log.count = 0;
 }
 
 }  // namespace
 
 void CheckLifetime(const EntityModule& module) {
-    static ScriptedHost host;
-    static ScriptedRenderer renderer;
-    static Camera camera;
-    static CallLog log;
-    MakeScriptedHost(host, renderer, camera, log);
+    static ScriptedWorld world;
+    world.Reset();
 
     void* entity = module.Create(nullptr);
     CheckEqual(reinterpret_cast<uintptr_t>(CallSlot<void*>(entity, slot::kDestructor, 1u)),
@@ -44,11 +41,11 @@ void CheckLifetime(const EntityModule& module) {
     constexpr int kWarmUp = 100;
     constexpr int kCycles = 100000;
     for (int i = 0; i < kWarmUp; ++i) {
-        LiveOneFrame(module, host, log);
+        LiveOneFrame(module, world);
     }
     const unsigned long before = BusyHeapBytes();
     for (int i = 0; i < kCycles; ++i) {
-        LiveOneFrame(module, host, log);
+        LiveOneFrame(module, world);
     }
     const unsigned long after = BusyHeapBytes();
     Print("heap bytes in use before and after %d create, Init, Render, destroy cycles: %lu, %lu", kCycles, before,

@@ -153,10 +153,7 @@ void BuildTables() {
 void MakeScriptedHost(ScriptedHost& host, ScriptedRenderer& renderer, Camera& camera, CallLog& log) {
     BuildTables();
     __builtin_memset(&log, 0, sizeof log);
-    __builtin_memset(&camera, 0, sizeof camera);
-    camera.viewportRight = kDefaultViewportWidth;
-    camera.viewportBottom = kDefaultViewportHeight;
-    camera.projectionScale = kDefaultProjectionScale;
+    camera = DefaultCamera();
 
     __builtin_memset(&renderer, 0, sizeof renderer);
     renderer.table = rendererTable;

@@ -66,3 +66,15 @@ constexpr int kRendererPositions = 33;
 
 // A host with a renderer, a 640 by 480 camera at the origin and a "meteo" entity.
 void MakeScriptedHost(ScriptedHost& host, ScriptedRenderer& renderer, Camera& camera, CallLog& log);
+
+// What every check attaches an entity to: the host, its renderer and camera, and the log of
+// every call the entity makes into them. Checks keep it in static storage: it is large.
+struct ScriptedWorld {
+    // As MakeScriptedHost makes them, with an empty log.
+    void Reset() { MakeScriptedHost(host, renderer, camera, log); }
+
+    ScriptedHost host;
+    ScriptedRenderer renderer;
+    Camera camera;
+    CallLog log;
+};

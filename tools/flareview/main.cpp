@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "direct3d9_device.h"
 #include "direct3d9_renderer.h"
 #include "entity_calls.h"
@@ -56,52 +57,29 @@ struct Options {
     RendererFault fault = RendererFault::kNone;
 };
 
-bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help") {
-            std::fputs(kHelp, stdout);
-            std::exit(0);
-        }
-        if (option == "--check-states") {
-            o.checkStates = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            error = "missing value for " + option;
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (option == "--dll") {
-            o.dll = value;
-        } else if (option == "--textures") {
-            o.look.textureFolder = value;
-        } else if (option == "--elements") {
-            if (!ReadElementsOption(value, o.look, "flareview")) {
-                return false;  // the file's faults are written, each naming its line
-            }
-            o.elementsFile = value;
-        } else if (option == "--out") {
-            o.out = value;
-        } else if (option == "--scene") {
-            o.scene = value;
-        } else if (option == "--frames") {
-            o.frames = std::atoi(value.c_str());
-            if (o.frames < 1 || o.frames > 2000) {
-                error = "bad frame count " + value;
-                return false;
-            }
-        } else if (option == "--fault") {
-            if (!ParseRendererFault(value, o.fault)) {
-                error = "unknown fault " + value;
-                return false;
-            }
-        } else {
-            error = "unknown option " + option;
-            return false;
-        }
-    }
-    return true;
+std::vector<Option> FlareviewOptions(Options& o) {
+    return {
+        TextOption("--dll", o.dll),
+        TexturesOption(o.look),
+        ElementsOption(o.look, "flareview", &o.elementsFile),
+        TextOption("--out", o.out),
+        TextOption("--scene", o.scene),
+        FramesOption(o.frames),
+        {"--check-states", false,
+         [&o](const std::string&, std::string&) {
+             o.checkStates = true;
+             return true;
+         }},
+        {"--fault", true,
+         [&o](const std::string& value, std::string& error) {
+             if (ParseRendererFault(value, o.fault)) return true;
+             error =
+                 "--fault takes not-additive, state-not-restored, restores-dropped, red-blue-swapped or "
+                 "moved-two-pixels, not " +
+                 value;
+             return false;
+         }},
+    };
 }
 
 int WritePictures(SceneRenderer& renderer, const Options& o) {
@@ -128,11 +106,9 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     std::string error;
-    if (!ParseOptions(argc, argv, o, error)) {
-        if (!error.empty()) {
-            std::fprintf(stderr, "flareview: %s (see --help)\n", error.c_str());
-        }
-        return 2;
+    const int status = StatusAfter(ReadCommandLine(argc, argv, FlareviewOptions(o), kHelp, error), "flareview", error);
+    if (status >= 0) {
+        return status;
     }
     if (!entity_calls::LoadModule(o.dll.c_str())) {
         std::fprintf(stderr, "flareview: cannot load %s or find its factory\n", o.dll.c_str());

@@ -1,30 +1,11 @@
 #include "random_scene.h"
 
 #include "text_out.h"
+#include "tools/host_doubles/seeded_random.h"
 
 namespace {
 
-// A small generator with a 32-bit state, the same in every build.
-class Random {
-public:
-    explicit Random(uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) {}
-    uint32_t Next() {
-        state_ += 0x6d2b79f5u;
-        uint32_t z = state_;
-        z = (z ^ (z >> 15)) * (z | 1u);
-        z ^= z + (z ^ (z >> 7)) * (z | 61u);
-        return z ^ (z >> 14);
-    }
-    // 0 to n - 1.
-    uint32_t Below(uint32_t n) { return Next() % n; }
-    int32_t Between(int32_t low, int32_t high) {
-        return low + static_cast<int32_t>(Below(static_cast<uint32_t>(high - low) + 1u));
-    }
-    bool Chance(uint32_t percent) { return Below(100) < percent; }
-
-private:
-    uint32_t state_;
-};
+using Random = SeededRandom;
 
 class SceneWriter {
 public:

@@ -6,8 +6,8 @@
 #include "host/flare_contract.h"
 #include "host/message.h"
 #include "numbers.h"
+#include "platform/maths.h"
 #include "platform/mxcsr.h"
-#include "tools/host_doubles/float_bits.h"
 #include "tools/host_doubles/light_message.h"
 #include "tools/host_doubles/x87_control_word.h"
 
@@ -67,9 +67,7 @@ auto Simulator::AsHost(Operation operation) {
 Simulator::Simulator(TextOut& out, Renderer* passOn)
     : out_(out), camera_(), renderer_(script_, camera_, out, passOn), host_(script_, camera_, renderer_, out) {
     DefaultHostScript(script_);
-    camera_.viewportRight = kDefaultViewportWidth;
-    camera_.viewportBottom = kDefaultViewportHeight;
-    camera_.projectionScale = kDefaultProjectionScale;
+    camera_ = DefaultCamera();
 }
 
 int32_t Simulator::RenderFrame(void* entity) {
@@ -308,7 +306,7 @@ bool Simulator::EntityStep(char** words, int count) {
         }
         uint32_t bits[6];
         for (int i = 0; i < 6; ++i) {
-            bits[i] = Bits(values[i]);
+            bits[i] = platform::FloatBits(values[i]);
         }
         Result(AsHost([&] { return entity_calls::SetParams(entity, bits); }));
     } else if (Is(step, "command") && count == 4) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "gif_writer.h"
 #include "image.h"
 #include "picture_agreement.h"
@@ -37,6 +39,10 @@ const char kHelp[] =
     "Without --sun it writes four stills (sun high, near a corner, half off screen, fading\n"
     "behind the tower), contact-sheet.png (numbered frames of the path) and path.gif.\n";
 
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+
 struct Options {
     std::string out = "out/preview";
     int width = 640;
@@ -50,62 +56,60 @@ struct Options {
     std::string compare;
 };
 
-bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help") {
-            std::fputs(kHelp, stdout);
-            std::exit(0);
-        }
-        if (i + 1 >= argc) {
-            error = "missing value for " + option;
-            return false;
-        }
-        const char* value = argv[++i];
-        if (option == "--out") {
-            o.out = value;
-        } else if (option == "--size") {
-            if (std::sscanf(value, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16 ||
-                o.width > 8192 || o.height > 8192) {
-                error = "bad size " + std::string(value);
-                return false;
-            }
-        } else if (option == "--frames") {
-            o.frames = std::atoi(value);
-            if (o.frames < 1 || o.frames > 2000) {
-                error = "bad frame count " + std::string(value);
-                return false;
-            }
-        } else if (option == "--path") {
-            o.path = value;
-            if (!IsPath(o.path)) {
-                error = "unknown path " + o.path;
-                return false;
-            }
-        } else if (option == "--sun") {
-            float az = 0, el = 0;
-            if (std::sscanf(value, "%f,%f", &az, &el) != 2) {
-                error = "bad sun position " + std::string(value);
-                return false;
-            }
-            o.oneSun = true;
-            o.sun = {az * 3.14159265f / 180.0f, el * 3.14159265f / 180.0f};
-        } else if (option == "--write-textures") {
-            o.writeTextures = value;
-        } else if (option == "--compare") {
-            o.compare = value;
-        } else if (option == "--textures") {
-            o.look.textureFolder = value;
-        } else if (option == "--elements") {
-            if (!ReadElementsOption(value, o.look, "preview")) {
-                return false;  // the file's faults are written, each naming its line
-            }
-        } else {
-            error = "unknown option " + option;
+// "WxH", both whole numbers within the preview's frame sizes.
+bool ReadSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    return x != std::string::npos && ReadWholeNumber(text.substr(0, x), kMinSide, kMaxSide, width) &&
+           ReadWholeNumber(text.substr(x + 1), kMinSide, kMaxSide, height);
+}
+
+// "AZ,EL", two finite decimal degrees.
+bool ReadSun(const std::string& text, SkyDirection& sun) {
+    const size_t comma = text.find(',');
+    float degrees[2];
+    const std::string parts[2] = {text.substr(0, comma), comma == std::string::npos ? "" : text.substr(comma + 1)};
+    for (int k = 0; k < 2; ++k) {
+        const std::string& part = parts[k];
+        const auto read = std::from_chars(part.data(), part.data() + part.size(), degrees[k]);
+        if (part.empty() || read.ec != std::errc() || read.ptr != part.data() + part.size() ||
+            !std::isfinite(degrees[k])) {
             return false;
         }
     }
+    sun = {degrees[0] * kRadiansPerDegree, degrees[1] * kRadiansPerDegree};
     return true;
+}
+
+std::vector<Option> PreviewOptions(Options& o) {
+    return {
+        TextOption("--out", o.out),
+        {"--size", true,
+         [&o](const std::string& value, std::string& error) {
+             if (ReadSize(value, o.width, o.height)) return true;
+             error = "--size takes WxH, each a whole number from " + std::to_string(kMinSide) + " to " +
+                     std::to_string(kMaxSide) + ", not " + value;
+             return false;
+         }},
+        FramesOption(o.frames),
+        {"--path", true,
+         [&o](const std::string& value, std::string& error) {
+             o.path = value;
+             if (IsPath(value)) return true;
+             error = "--path takes sweep or pan, not " + value;
+             return false;
+         }},
+        {"--sun", true,
+         [&o](const std::string& value, std::string& error) {
+             o.oneSun = true;
+             if (ReadSun(value, o.sun)) return true;
+             error = "--sun takes AZ,EL, two finite numbers of degrees, not " + value;
+             return false;
+         }},
+        TexturesOption(o.look),
+        ElementsOption(o.look, "preview"),
+        TextOption("--write-textures", o.writeTextures),
+        TextOption("--compare", o.compare),
+    };
 }
 
 bool Save(const Image& image, const std::string& path) { return SavePng(image, path, "preview"); }
@@ -139,11 +143,9 @@ int Compare(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     std::string error;
-    if (!ParseOptions(argc, argv, o, error)) {
-        if (!error.empty()) {
-            std::fprintf(stderr, "preview: %s (see --help)\n", error.c_str());
-        }
-        return 2;
+    const int status = StatusAfter(ReadCommandLine(argc, argv, PreviewOptions(o), kHelp, error), "preview", error);
+    if (status >= 0) {
+        return status;
     }
     if (!o.writeTextures.empty()) {
         return WriteFlareTextures(o.writeTextures, "preview") ? 0 : 1;
