@@ -1,17 +1,16 @@
 # 32-bit Windows: the shipping DLL, freestanding, in the Microsoft C++ ABI.
 
-# Import libraries for exactly the system functions a program names in its .def files.
+# Import libraries for exactly the system functions a program names in its .def files. The
+# linker writes each beside a stand-in DLL that defines those functions empty, so the libraries
+# come from the same linker as the DLL, on a Linux machine and in Visual Studio alike.
 function(lensflare_import_library name def_file)
-    set(output ${CMAKE_BINARY_DIR}/importlibs/${name}.lib)
-    add_custom_command(OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/importlibs
-        COMMAND ${LLVM_DLLTOOL} -m i386 -k -d ${def_file} -l ${output}
-        DEPENDS ${def_file}
-        VERBATIM)
-    add_custom_target(${name}_importlib DEPENDS ${output})
-    add_library(${name} INTERFACE)
-    add_dependencies(${name} ${name}_importlib)
-    target_link_libraries(${name} INTERFACE ${output})
+    add_library(${name} SHARED ${PROJECT_SOURCE_DIR}/platform/win32/import_stubs.cpp)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_options(${name} PRIVATE LINKER:/def:${def_file} LINKER:/noentry)
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${def_file})
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/importlibs
+        ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/importlibs)
 endfunction()
 
 lensflare_import_library(module_kernel32 ${PROJECT_SOURCE_DIR}/platform/win32/kernel32.def)

@@ -6,7 +6,6 @@ set(CMAKE_C_COMPILER ${LLVM_BIN}/clang)
 set(CMAKE_CXX_COMPILER ${LLVM_BIN}/clang++)
 set(CMAKE_AR ${LLVM_BIN}/llvm-ar)
 set(CMAKE_RC_COMPILER ${LLVM_BIN}/llvm-rc)
-set(LLVM_DLLTOOL ${LLVM_BIN}/llvm-dlltool)
 set(LLVM_READOBJ ${LLVM_BIN}/llvm-readobj)
 set(LLVM_OBJDUMP ${LLVM_BIN}/llvm-objdump)
 

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$preview" --out "$work/software" > /dev/null || { echo "the preview failed"; exit 1; }
 failed=0
-for fault in none not-additive state-not-restored red-blue-swapped moved-two-pixels; do
+for fault in none not-additive state-not-restored red-blue-swapped moved-two-pixels wound-backwards; do
     if ! "$wine_run" "$flareview" --dll "$dll" --fault "$fault" --frames 60 --out "$work/$fault" > "$work/log" 2>&1; then
         echo "flareview --fault $fault failed:"
         cat "$work/log"

@@ -65,9 +65,10 @@ void Direct3D9Renderer::BeginFrame(uint8_t r, uint8_t g, uint8_t b) {
     pictureRead_ = false;
     d3d_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(r, g, b), 1.0f, 0);
     d3d_->BeginScene();
-    // What the host keeps fixed for its pre-transformed drawing: both windings, no lighting,
-    // the fog factor from the specular alpha, bilinear sampling clamped at the edges.
-    d3d_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    // What the host keeps fixed for its pre-transformed drawing: no lighting, the fog factor
+    // from the specular alpha, bilinear sampling clamped at the edges. The cull mode stays the
+    // device's default, as in a game: triangles wound counter-clockwise on the screen are not
+    // drawn.
     d3d_->SetRenderState(D3DRS_LIGHTING, FALSE);
     d3d_->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
     d3d_->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);

@@ -74,8 +74,8 @@ std::vector<Option> FlareviewOptions(Options& o) {
          [&o](const std::string& value, std::string& error) {
              if (ParseRendererFault(value, o.fault)) return true;
              error =
-                 "--fault takes not-additive, state-not-restored, restores-dropped, red-blue-swapped or "
-                 "moved-two-pixels, not " +
+                 "--fault takes not-additive, state-not-restored, restores-dropped, red-blue-swapped, "
+                 "moved-two-pixels or wound-backwards, not " +
                  value;
              return false;
          }},

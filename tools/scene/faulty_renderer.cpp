@@ -1,5 +1,7 @@
 #include "faulty_renderer.h"
 
+#include <utility>
+
 #include "host/flare_contract.h"
 
 namespace {
@@ -21,6 +23,7 @@ bool ParseRendererFault(const std::string& name, RendererFault& fault) {
         {"restores-dropped", RendererFault::kRestoresDropped},
         {"red-blue-swapped", RendererFault::kRedBlueSwapped},
         {"moved-two-pixels", RendererFault::kFlareMovedTwoPixels},
+        {"wound-backwards", RendererFault::kWoundBackwards},
     };
     for (const auto& entry : names) {
         if (name == entry.name) {
@@ -38,6 +41,9 @@ void FaultyRenderer::BeginFrame(uint8_t r, uint8_t g, uint8_t b) {
 
 int32_t FaultyRenderer::DrawTriangle(const ScreenVertex* vertices, int32_t texture) {
     ScreenVertex changed[3] = {vertices[0], vertices[1], vertices[2]};
+    if (fault_ == RendererFault::kWoundBackwards && texture != kNoTexture) {
+        std::swap(changed[1], changed[2]);
+    }
     for (ScreenVertex& v : changed) {
         if (fault_ == RendererFault::kRedBlueSwapped) {
             v.diffuse = SwapRedBlue(v.diffuse);

@@ -12,10 +12,11 @@ enum class RendererFault {
     kRestoresDropped,      // every restore of the flare's states is lost
     kRedBlueSwapped,       // vertex colours read as ABGR
     kFlareMovedTwoPixels,  // textured triangles drawn two pixels to the right
+    kWoundBackwards,       // textured triangles wound the other way, as a DLL that swapped corners
 };
 
 // The names used on command lines: none, not-additive, state-not-restored, restores-dropped,
-// red-blue-swapped, moved-two-pixels. False for any other name.
+// red-blue-swapped, moved-two-pixels, wound-backwards. False for any other name.
 bool ParseRendererFault(const std::string& name, RendererFault& fault);
 
 // Passes everything on to another renderer, with one fault.

@@ -43,10 +43,13 @@ ScreenVertex Vertex(float x, float y, float z, uint32_t colour, uint8_t fog, uin
     return {x, y, z, 1.0f, alpha << 24 | colour, static_cast<uint32_t>(fog) << 24, 0.0f, 0.0f};
 }
 
+// Two triangles, each wound clockwise on the screen whatever the order of the corners, so that
+// the host's own drawing shows under the device's default culling, as the flare's does.
 void Quad(SceneRenderer& r, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
           const ScreenVertex& d) {
-    const ScreenVertex first[3] = {a, b, c};
-    const ScreenVertex second[3] = {a, c, d};
+    const float turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    const ScreenVertex first[3] = {a, turn >= 0.0f ? b : d, c};
+    const ScreenVertex second[3] = {a, c, turn >= 0.0f ? d : b};
     r.DrawTriangle(first, SceneRenderer::kNoTexture);
     r.DrawTriangle(second, SceneRenderer::kNoTexture);
 }
