@@ -79,16 +79,15 @@ wine-demo: windows
 	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh build/windows/tools/hostsim/hostsim.exe \
 		--dll dist/lensflare.dll tests/scenes/seventeen-rows.scene
 
-# What ships: the DLL, the flare textures as PNG files and how to drop them into the host.
-DIST_STAGE := build/dist/lensflare-$(VERSION)
+# What ships: the DLL, the flare textures as PNG files, flareview.exe and hostsim.exe to look
+# at it and check it, and how to drop it into the host.
 dist: dll native
-	rm -rf $(DIST_STAGE) dist/lensflare-$(VERSION).zip
-	mkdir -p $(DIST_STAGE)
-	cp dist/lensflare.dll $(DIST_STAGE)/
-	./build/native/tools/preview/preview --write-textures $(DIST_STAGE)/textures
-	sed 's/@VERSION@/$(VERSION)/' docs/dropping-it-in.txt > $(DIST_STAGE)/README.txt
-	cd build/dist && cmake -E tar cf $(CURDIR)/dist/lensflare-$(VERSION).zip --format=zip lensflare-$(VERSION)
-	@echo "dist/lensflare-$(VERSION).zip"
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target flareview hostsim
+	mkdir -p dist
+	./tools/make-kit.sh dist/lensflare-$(VERSION).zip $(VERSION) dist/lensflare.dll \
+		build/windows/tools/hostsim/hostsim.exe build/windows/tools/flareview/flareview.exe \
+		build/native/tools/preview/preview
 
 # Every C++ file as .clang-format lays it out.
 format-check: deps

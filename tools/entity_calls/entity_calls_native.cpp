@@ -11,6 +11,8 @@ Entity* AsEntity(void* entity) { return static_cast<Entity*>(entity); }
 }  // namespace
 
 bool LoadModule(const char*) { return true; }
+const char* LoadProblem() { return ""; }
+bool LoadsDlls() { return false; }
 
 void* Create() { return CreateEntity(nullptr); }
 int32_t Init(void* entity, Host* host) { return AsEntity(entity)->Init(host); }
@@ -23,6 +25,10 @@ int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
     return AsEntity(entity)->SetParams(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 void Destroy(void* entity) { delete AsEntity(entity); }
+void ReadElements(const void* entity, FlareElement* rows) {
+    const LensFlare* flare = static_cast<const LensFlare*>(static_cast<const Entity*>(entity));
+    for (int i = 0; i < kFlareElementCount; ++i) rows[i] = flare->elements[i];
+}
 void WriteElements(void* entity, const ElementTable& table) {
     FlareElementsOf(table, static_cast<LensFlare*>(AsEntity(entity))->elements);
 }

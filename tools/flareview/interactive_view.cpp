@@ -1,6 +1,9 @@
 #include "interactive_view.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "camera_paths.h"
 #include "element_table_watch.h"
@@ -10,6 +13,21 @@
 namespace {
 
 constexpr char kTitle[] = "flareview";
+constexpr char kKeys[] = "mouse: sun  space: flare  S: save  Esc: quit";
+// How long the caption says where a picture went.
+constexpr int kConfirmationFrames = 90;
+
+// The first flareview-N.png that does not exist yet: a save never overwrites a file.
+std::string FreePictureName(int& next) {
+    for (;; ++next) {
+        const std::string name = "flareview-" + std::to_string(next) + ".png";
+        std::error_code error;
+        if (!std::filesystem::exists(name, error) && !error) {
+            ++next;
+            return name;
+        }
+    }
+}
 
 // What the window's messages asked for since the last frame.
 struct WindowInput {
@@ -46,6 +64,8 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
     ElementTableWatch watch(elementsFile);
     ElementTable elements = {};
     std::string shownProblem;
+    std::string confirmation;
+    int confirmationFrames = 0;
     bool enabled = true;
     int saved = 0;
     SkyDirection sun = SweepDirectionAt(renderer, 0.45f * renderer.Width(), 0.2f * renderer.Height());
@@ -68,17 +88,21 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
         if (watch.Poll(elements)) {
             session.SetElements(elements);
         }
-        const std::string caption = watch.Problem().empty() ? std::string(enabled ? "flare on" : "flare off") +
-                                                                  "  mouse: sun  space: flare  S: save"
-                                                            : watch.Problem();
+        if (confirmationFrames > 0 && --confirmationFrames == 0) confirmation.clear();
+        const std::string caption = !watch.Problem().empty() ? watch.Problem()
+                                    : !confirmation.empty()
+                                        ? confirmation
+                                        : std::string(enabled ? "flare on  " : "flare off  ") + kKeys;
         session.Frame(SweepCamera(), sun, kFrameMilliseconds, caption);
         if (!session.Attached()) {
             std::fprintf(stderr, "flareview: %s\n", session.Problem().c_str());
             return 1;
         }
         if (input.savePicture) {
-            const std::string path = "flareview-" + std::to_string(saved++) + ".png";
-            std::printf(WritePng(session.Picture(), path) ? "wrote %s\n" : "cannot write %s\n", path.c_str());
+            const std::string path = FreePictureName(saved);
+            confirmation = WritePng(session.Picture(), path) ? "wrote " + path : "cannot write " + path;
+            confirmationFrames = kConfirmationFrames;
+            std::printf("%s\n", confirmation.c_str());
             std::fflush(stdout);
             input.savePicture = false;
         }
@@ -86,9 +110,9 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
         if (frame == 0 || session.SunVisible() != wasVisible || watch.Problem() != shownProblem) {
             wasVisible = session.SunVisible();
             shownProblem = watch.Problem();
-            const std::string title = std::string(kTitle) + (!shownProblem.empty() ? " - " + shownProblem
-                                                             : wasVisible          ? " - sun visible"
-                                                                                   : " - sun hidden");
+            const std::string state = wasVisible ? " - sun visible - " : " - sun hidden - ";
+            const std::string title =
+                std::string(kTitle) + (!shownProblem.empty() ? " - " + shownProblem : state + kKeys);
             SetWindowTextA(device.window(), title.c_str());
         }
         Sleep(kFrameMilliseconds);

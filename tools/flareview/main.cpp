@@ -14,6 +14,8 @@
 #include "preview_pictures.h"
 #include "scene_trace.h"
 #include "state_check.h"
+#include "texture.h"
+#include "tools/windows/program_folder.h"
 
 namespace {
 
@@ -22,14 +24,15 @@ const char kHelp[] =
     "\n"
     "usage: flareview [options]\n"
     "  --dll PATH       the module (default lensflare.dll, found next to flareview.exe first)\n"
-    "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png instead of\n"
-    "                   the built-in glow, ring, disc and star\n"
+    "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png (default: those\n"
+    "                   beside flareview.exe, else the built-in glow, ring, disc and star)\n"
     "  --elements FILE  draw the element table in FILE instead of the DLL's own (the format of\n"
     "                   flare/flare_elements.txt); the window draws the file again whenever it\n"
     "                   changes, and keeps the last good table while it is wrong\n"
     "  --out DIR        write the preview's stills, the sweep's frames (sweep/frame-NN.png) and\n"
     "                   its contact sheet, read back from the device, and stop\n"
     "  --frames N       frames in the sweep (default 60)\n"
+    "  --size WxH       the window's or the pictures' size in pixels (default 640x360)\n"
     "  --scene FILE     play a host simulator scene on the device's thread and write its trace\n"
     "  --check-states   check that every Render leaves the device's render states as it found\n"
     "                   them, from several starting values\n"
@@ -40,8 +43,8 @@ const char kHelp[] =
     "Without --out, --scene or --check-states it opens a window: the mouse moves the sun, space\n"
     "switches the flare on and off, S saves the frame as flareview-N.png, Escape quits.\n";
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+// The window's largest side: a screen's.
+constexpr int kLargestSide = 4096;
 // The host simulator's viewport.
 constexpr int kSceneWidth = kDefaultViewportWidth;
 constexpr int kSceneHeight = kDefaultViewportHeight;
@@ -53,6 +56,8 @@ struct Options {
     std::string out;
     std::string scene;
     int frames = 60;
+    int width = 640;
+    int height = 360;
     bool checkStates = false;
     RendererFault fault = RendererFault::kNone;
 };
@@ -65,6 +70,7 @@ std::vector<Option> FlareviewOptions(Options& o) {
         TextOption("--out", o.out),
         TextOption("--scene", o.scene),
         FramesOption(o.frames),
+        SizeOption(o.width, o.height, kLargestSide),
         {"--check-states", false,
          [&o](const std::string&, std::string&) {
              o.checkStates = true;
@@ -114,10 +120,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flareview: cannot load %s or find its factory\n", o.dll.c_str());
         return 2;
     }
+    // The flare textures that ship beside the program, unless the command line names others.
+    if (o.look.textureFolder.empty() && HasFlareTextures(ProgramFolder())) {
+        o.look.textureFolder = ProgramFolder();
+    }
     const bool interactive = o.out.empty() && o.scene.empty() && !o.checkStates;
     const bool scene = !o.scene.empty();
     Direct3D9Device device;
-    if (!device.Create(scene ? kSceneWidth : kWidth, scene ? kSceneHeight : kHeight, interactive, "flareview",
+    if (!device.Create(scene ? kSceneWidth : o.width, scene ? kSceneHeight : o.height, interactive, "flareview",
                        interactive ? InteractiveWindowProcedure : nullptr, error)) {
         std::fprintf(stderr, "flareview: %s\n", error.c_str());
         return 1;

@@ -12,6 +12,7 @@
 #include "numbers.h"
 #include "platform/mxcsr.h"
 #include "random_scene.h"
+#include "scene_check.h"
 #include "simulator.h"
 #include "text_out.h"
 #include "tools/host_doubles/host_mxcsr.h"
@@ -84,10 +85,12 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
     int count = argc - 1;
     char** a = argv + 1;
     const char* dll = "lensflare.dll";
+    bool dllGiven = false;
     for (;;) {
         int32_t word = 0;
         if (count >= 2 && Is(a[0], "--dll")) {
             dll = a[1];
+            dllGiven = true;
         } else if (count >= 2 && Is(a[0], "--mxcsr") && ParseInt(a[1], word) && word >= 0 && word <= 0xffff) {
             hostMxcsr = static_cast<uint32_t>(word);
         } else if (count >= 2 && Is(a[0], "--elements")) {
@@ -114,10 +117,22 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
         out.Flush();
         return 0;
     }
-    if (!entity_calls::LoadModule(dll)) {
-        out.Text("hostsim: cannot load ").Text(dll).EndLine();
-        out.Flush();
+    const bool check = Is(a[0], "--check");
+    if (check && count == 2 && entity_calls::LoadsDlls()) {
+        dll = a[1];
+        dllGiven = true;
+        count = 1;
+    }
+    if (dllGiven && !entity_calls::LoadsDlls()) {
+        std::fprintf(stderr, "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe\n");
         return 2;
+    }
+    if (!entity_calls::LoadModule(dll)) {
+        std::fprintf(stderr, "hostsim: %s: %s\n", dll, entity_calls::LoadProblem());
+        return 2;
+    }
+    if (check && count == 1) {
+        return CheckCommittedScenes(entity_calls::LoadsDlls() ? dll : "the linked module");
     }
     int32_t first = 0;
     int32_t number = 0;

@@ -39,7 +39,6 @@ const char kHelp[] =
     "Without --sun it writes four stills (sun high, near a corner, half off screen, fading\n"
     "behind the tower), contact-sheet.png (numbered frames of the path) and path.gif.\n";
 
-constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 
@@ -55,13 +54,6 @@ struct Options {
     std::string writeTextures;
     std::string compare;
 };
-
-// "WxH", both whole numbers within the preview's frame sizes.
-bool ReadSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    return x != std::string::npos && ReadWholeNumber(text.substr(0, x), kMinSide, kMaxSide, width) &&
-           ReadWholeNumber(text.substr(x + 1), kMinSide, kMaxSide, height);
-}
 
 // "AZ,EL", two finite decimal degrees.
 bool ReadSun(const std::string& text, SkyDirection& sun) {
@@ -83,13 +75,7 @@ bool ReadSun(const std::string& text, SkyDirection& sun) {
 std::vector<Option> PreviewOptions(Options& o) {
     return {
         TextOption("--out", o.out),
-        {"--size", true,
-         [&o](const std::string& value, std::string& error) {
-             if (ReadSize(value, o.width, o.height)) return true;
-             error = "--size takes WxH, each a whole number from " + std::to_string(kMinSide) + " to " +
-                     std::to_string(kMaxSide) + ", not " + value;
-             return false;
-         }},
+        SizeOption(o.width, o.height, kMaxSide),
         FramesOption(o.frames),
         {"--path", true,
          [&o](const std::string& value, std::string& error) {

@@ -72,6 +72,19 @@ Option FramesOption(int& frames) {
             }};
 }
 
+Option SizeOption(int& width, int& height, int largest) {
+    return {"--size", true, [&width, &height, largest](const std::string& value, std::string& error) {
+                const size_t x = value.find('x');
+                if (x != std::string::npos && ReadWholeNumber(value.substr(0, x), kSmallestSide, largest, width) &&
+                    ReadWholeNumber(value.substr(x + 1), kSmallestSide, largest, height)) {
+                    return true;
+                }
+                error = "--size takes WxH, each a whole number from " + std::to_string(kSmallestSide) + " to " +
+                        std::to_string(largest) + ", not " + value;
+                return false;
+            }};
+}
+
 Option TexturesOption(FlareLook& look) {
     return {"--textures", true, [&look](const std::string& value, std::string&) {
                 look.textureFolder = value;

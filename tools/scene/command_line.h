@@ -38,6 +38,9 @@ bool ReadWholeNumber(const std::string& text, int low, int high, int& value);
 // The options that the preview and flareview share.
 constexpr int kMaxFrames = 2000;
 Option FramesOption(int& frames);
+// "WxH", each side a whole number from 16 to `largest`.
+constexpr int kSmallestSide = 16;
+Option SizeOption(int& width, int& height, int largest);
 Option TexturesOption(FlareLook& look);
 // Reads the table at once; `file` keeps its path for a program that watches it.
 Option ElementsOption(FlareLook& look, const char* program, std::string* file = nullptr);

@@ -69,6 +69,14 @@ bool WriteFlareTextures(const std::string& folder, const char* program) {
     return ok;
 }
 
+bool HasFlareTextures(const std::string& folder) {
+    for (int i = 0; i < kFlareTextureCount; ++i) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder + "/lensflare" + std::to_string(i) + ".png", error)) return false;
+    }
+    return true;
+}
+
 std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& problem) {
     std::vector<Texture> textures;
     for (int i = 0; i < kFlareTextureCount; ++i) {

@@ -17,6 +17,9 @@ Texture MakeFlareTexture(int index, int size = 128);
 // renderer draws; false, after saying so on standard error, when one cannot be written.
 bool WriteFlareTextures(const std::string& folder, const char* program);
 
+// True when FOLDER holds lensflare0.png to lensflare3.png.
+bool HasFlareTextures(const std::string& folder);
+
 // The flare's textures: the built-in ones, or lensflare0.png to lensflare3.png from `folder`.
 // Empty, with the reason, when one cannot be read.
 std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& problem);
