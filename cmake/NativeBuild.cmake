@@ -18,6 +18,21 @@ target_compile_options(lensflare_native PUBLIC -msse2 -mfpmath=sse -ffp-contract
 target_link_libraries(lensflare_native PUBLIC m)
 lensflare_element_table(lensflare_native ${LENSFLARE_ELEMENTS_FILE})
 
+# The frame-cost benchmarks alone, with the module compiled as the DLL is: its optimisation and
+# SSE flags, and the DLL's own -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics.
+# Not -nostdlibinc: the native heap and name formatting take the C library's malloc. The
+# benchmark programs are built without run-time type information too, since they derive from
+# the module's classes, whose type information the module no longer emits.
+option(LENSFLARE_BENCH_ONLY "Build only the module and the frame-cost benchmarks, with the DLL's flags" OFF)
+if(LENSFLARE_BENCH_ONLY)
+    set(dll_code_generation -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics)
+    target_compile_options(lensflare_native PRIVATE ${dll_code_generation})
+    add_compile_options(-fno-rtti)
+    add_subdirectory(tools/host_doubles)
+    add_subdirectory(tools/bench)
+    return()
+endif()
+
 set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest and GoogleMock sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
