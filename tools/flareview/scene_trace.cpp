@@ -1,24 +1,21 @@
 #include "scene_trace.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 
+#include "scene_file.h"
 #include "simulator.h"
 #include "text_out.h"
 
 int PlaySceneTrace(const char* scenePath, Renderer& device) {
-    std::ifstream file(scenePath, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    static TextOut out;
-    if (!file) {
-        out.Text("cannot read ").Text(scenePath);
-        out.EndLine();
-        out.Flush();
+    std::string text, problem;
+    if (!ReadSceneFile(scenePath, text, problem)) {
+        std::fprintf(stderr, "flareview: %s: %s\n", scenePath, problem.c_str());
         return 2;
     }
+    static TextOut out;
     Simulator simulator(out, &device);
-    const bool ok = simulator.Run(text.c_str());
+    const bool ok = simulator.Run(text.c_str(), scenePath);
     out.Flush();
     return ok ? 0 : 1;
 }

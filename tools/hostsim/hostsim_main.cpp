@@ -13,6 +13,7 @@
 #include "platform/mxcsr.h"
 #include "random_scene.h"
 #include "scene_check.h"
+#include "scene_file.h"
 #include "simulator.h"
 #include "text_out.h"
 #include "tools/host_doubles/host_mxcsr.h"
@@ -27,18 +28,18 @@
 namespace {
 
 constexpr size_t kSceneCapacity = 1 << 20;
+// About a minute of scenes.
+constexpr int kMostParityScenes = 1000000;
 char sceneText[kSceneCapacity];
 TextOut out;
 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 int Usage() {
-    out.Text(
-        "usage: hostsim [--dll PATH] [--mxcsr WORD] [--elements FILE] SCENE | --random-scene SEED | --random-trace "
-        "SEED | "
-        "--parity FIRST COUNT");
-    out.EndLine();
-    out.Flush();
+    std::fputs(
+        "usage: hostsim [--dll PATH] [--mxcsr WORD] [--elements FILE] SCENE | --check [DLL] | --random-scene "
+        "SEED | --random-trace SEED | --parity FIRST COUNT | --host-mxcsrs\n",
+        stderr);
     return 2;
 }
 
@@ -53,10 +54,10 @@ void Prepare(Simulator& simulator) {
     if (preparation != nullptr) preparation(simulator);
 }
 
-int Play(const char* text) {
+int Play(const char* text, const char* name) {
     Simulator simulator(out);
     Prepare(simulator);
-    const bool ok = simulator.Run(text);
+    const bool ok = simulator.Run(text, name);
     out.Flush();
     return ok ? 0 : 1;
 }
@@ -68,10 +69,12 @@ int Parity(uint32_t first, uint32_t count) {
         out.ResetHash();
         Simulator simulator(out);
         Prepare(simulator);
-        simulator.Run(sceneText);
+        simulator.Run(sceneText, "random scene");
         const uint64_t hash = out.Hash();
         out.SetEcho(true);
-        out.Unsigned(seed).Char(' ').Hex(static_cast<uint32_t>(hash >> 32)).Hex(static_cast<uint32_t>(hash));
+        char digits[20];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+        out.Unsigned(seed).Text(" 0x").Text(digits);
         out.EndLine();
     }
     out.Flush();
@@ -135,7 +138,6 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
         return CheckCommittedScenes(entity_calls::LoadsDlls() ? dll : "the linked module");
     }
     int32_t first = 0;
-    int32_t number = 0;
     if (count == 2 && Is(a[0], "--random-scene") && ParseInt(a[1], first)) {
         WriteRandomScene(static_cast<uint32_t>(first), sceneText, kSceneCapacity);
         out.Text(sceneText);
@@ -144,20 +146,28 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
     }
     if (count == 2 && Is(a[0], "--random-trace") && ParseInt(a[1], first)) {
         WriteRandomScene(static_cast<uint32_t>(first), sceneText, kSceneCapacity);
-        return Play(sceneText);
+        return Play(sceneText, "random scene");
     }
-    if (count == 3 && Is(a[0], "--parity") && ParseInt(a[1], first) && ParseInt(a[2], number)) {
-        return Parity(static_cast<uint32_t>(first), static_cast<uint32_t>(number));
+    if (count == 3 && Is(a[0], "--parity")) {
+        int64_t seed = 0, scenes = 0;
+        if (!ParseInteger(a[1], seed) || seed < 0 || seed > int64_t{UINT32_MAX}) {
+            std::fprintf(stderr, "hostsim: --parity takes a first seed from 0 to 4294967295, not %s\n", a[1]);
+            return 2;
+        }
+        if (!ParseInteger(a[2], scenes) || scenes < 1 || scenes > kMostParityScenes) {
+            std::fprintf(stderr, "hostsim: --parity takes a count of scenes from 1 to %d, not %s\n", kMostParityScenes,
+                         a[2]);
+            return 2;
+        }
+        return Parity(static_cast<uint32_t>(seed), static_cast<uint32_t>(scenes));
     }
     if (count != 1 || a[0][0] == '-') {
         return Usage();
     }
-    std::ifstream file(a[0], std::ios::binary);
-    const std::string scene((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file) {
-        out.Text("hostsim: cannot read ").Text(a[0]).EndLine();
-        out.Flush();
+    std::string scene, problem;
+    if (!ReadSceneFile(a[0], scene, problem)) {
+        std::fprintf(stderr, "hostsim: %s: %s\n", a[0], problem.c_str());
         return 2;
     }
-    return Play(scene.c_str());
+    return Play(scene.c_str(), a[0]);
 }

@@ -26,23 +26,31 @@ const char* WithoutPlus(const char* text) { return *text == '+' ? text + 1 : tex
 
 }  // namespace
 
-bool ParseInt(const char* text, int32_t& value) {
+bool ParseInteger(const char* text, int64_t& value) {
     uint32_t bits;
     if (ParseHex(text, bits)) {
-        value = static_cast<int32_t>(bits);
+        value = bits;
         return true;
     }
-    // Decimal, wrapping into 32 bits as the host's own integers do.
     const bool negative = *text == '-';
     const char* digits = negative ? text + 1 : WithoutPlus(text);
     const char* end = digits + std::strlen(digits);
     uint64_t magnitude = 0;
     const auto [stop, error] = std::from_chars(digits, end, magnitude);
-    if (error != std::errc() || stop != end) {
+    if (error != std::errc() || stop != end || end == digits || *digits == '-' || *digits == '+' ||
+        magnitude > (uint64_t{1} << 62)) {
         return false;
     }
-    const uint32_t low = static_cast<uint32_t>(magnitude);
-    value = static_cast<int32_t>(negative ? 0u - low : low);
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+bool ParseInt(const char* text, int32_t& value) {
+    int64_t wide;
+    if (!ParseInteger(text, wide) || wide < INT32_MIN || wide > int64_t{UINT32_MAX}) {
+        return false;
+    }
+    value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));
     return true;
 }
 
@@ -71,10 +79,13 @@ bool ParseFloat(const char* text, float& value) {
         return false;
     }
     if (error == std::errc::result_out_of_range) {
-        // Beyond the float range: infinity for large magnitudes, zero for small ones.
+        // Beyond the float range: infinity for large magnitudes, zero for small ones; a decimal
+        // beyond even a double's is small when its exponent is negative.
         double wide = 0.0;
-        std::from_chars(number, end, wide, std::chars_format::general);
-        value = wide > 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
+        const auto widened = std::from_chars(number, end, wide, std::chars_format::general);
+        const char* exponent = std::strpbrk(number, "eE");
+        const bool small = widened.ec == std::errc() ? wide < 1.0 : exponent != nullptr && exponent[1] == '-';
+        value = small ? 0.0f : std::numeric_limits<float>::infinity();
     } else if (error != std::errc()) {
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "element_table.h"
 #include "host/camera.h"
@@ -20,14 +21,18 @@ public:
     // Plays each frame through `render` instead of the entity's own Render.
     using RenderOperation = int32_t (*)(void* entity);
     void SetRender(RenderOperation render) { render_ = render; }
-    // False, after writing why into the trace, when a line cannot be played.
-    bool Run(const char* sceneText);
+    // False, after writing "FILE:LINE: what is wrong" to standard error, when a line cannot be
+    // played or the scene has no steps.
+    bool Run(const char* sceneText, const char* fileName = "scene");
 
 private:
-    bool Step(char** words, int count);
-    bool HostStep(char** words, int count);
-    bool CameraStep(char** words, int count);
-    bool EntityStep(char** words, int count);
+    // Each step's fault, empty when it played.
+    std::string Step(char** words, int count);
+    class Arguments;
+    void HostStep(Arguments& a);
+    void CameraStep(Arguments& a);
+    void EntityStep(const char* step, Arguments& a);
+    void LightAndResult(const float xyz[3]);
     int32_t RenderFrame(void* entity);
     template <typename Operation>
     auto AsHost(Operation operation);

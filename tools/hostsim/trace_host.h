@@ -4,6 +4,9 @@
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
 
+// Render states the simulated renderer keeps: the Direct3D numbers below 256.
+constexpr int32_t kRenderStates = 256;
+
 // What the simulated host and renderer answer; scene lines set it.
 struct HostScript {
     bool hasRenderer;
@@ -49,7 +52,7 @@ public:
                   float* scratchPoint, int32_t zero, const int32_t* ids) override;
 
     // The renderer's current states, as the scene set them and the module left them.
-    uint32_t states[256] = {};
+    uint32_t states[kRenderStates] = {};
 
 private:
     const HostScript& script_;

@@ -1,0 +1,80 @@
+#!/bin/sh
+# Bad scenes and bad command lines: each must end with its status and print exactly its one
+# line on standard error, and no input may crash the simulator.
+# Usage: check-mistakes.sh HOSTSIM
+set -u
+hostsim=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# expect STATUS STDERR ARGUMENTS...: runs the simulator and compares.
+expect() {
+    status=$1 message=$2
+    shift 2
+    "$hostsim" "$@" > "$work/out" 2> "$work/err"
+    got=$?
+    if [ "$got" -ne "$status" ] || [ "$(cat "$work/err")" != "$message" ]; then
+        echo "hostsim $*: status $got (expected $status), stderr:"
+        cat "$work/err"
+        echo "  expected: $message"
+        failed=1
+    fi
+}
+
+# scene NAME TEXT: writes a scene file.
+scene() { printf '%s\n' "$2" > "$work/$1.scene"; }
+
+scene misspelt 'rendr'
+expect 1 "$work/misspelt.scene:1: unknown step (rendr; expected one of host, camera, ray, state, create, destroy, init, light, sweep, enable, message, timestep, param, params, command, render)" "$work/misspelt.scene"
+scene missing 'create
+light 1 2'
+expect 1 "$work/missing.scene:2: light takes 3 arguments (2 given; expected light X Y Z)" "$work/missing.scene"
+scene nonnumber 'create
+render x'
+expect 1 "$work/nonnumber.scene:2: not a whole number (x; expected render, or render FRAMES)" "$work/nonnumber.scene"
+scene early '# nothing made yet
+render'
+expect 1 "$work/early.scene:2: no entity (render; expected create before it)" "$work/early.scene"
+scene twice 'create
+create'
+expect 1 "$work/twice.scene:2: an entity already (create; expected destroy before another create)" "$work/twice.scene"
+scene address 'create
+message 14 70000'
+expect 1 "$work/address.scene:2: message 14 carries the address of a light block (70000; expected DATA below 0x10000, an address no host can map; light X Y Z sends a light)" "$work/address.scene"
+scene state 'state 283 7'
+expect 1 "$work/state.scene:1: out of range (283; expected state S V, from 0 to 255)" "$work/state.scene"
+scene wide 'create
+timestep 99999999999'
+expect 1 "$work/wide.scene:2: out of range (99999999999; expected timestep MS, from 0 to 4294967295)" "$work/wide.scene"
+scene empty '# only a comment'
+expect 1 "$work/empty.scene:1: the scene has no steps" "$work/empty.scene"
+awk 'BEGIN { line = "create "; for (i = 0; i < 600; ++i) line = line "x"; print line }' > "$work/long.scene"
+expect 1 "$work/long.scene:1: a line over 511 characters" "$work/long.scene"
+expect 2 "hostsim: $work/nosuch.scene: cannot read it" "$work/nosuch.scene"
+expect 2 "hostsim: $work: cannot read it" "$work"
+expect 2 "hostsim: /dev/zero: over 1 MiB, too large for a scene" /dev/zero
+printf 'create\000init\n' > "$work/binary.scene"
+expect 2 "hostsim: $work/binary.scene: holds a NUL byte: it is no text" "$work/binary.scene"
+head -c 2000000 /dev/zero | tr '\0' 'r' > "$work/huge.scene"
+expect 2 "hostsim: $work/huge.scene: over 1 MiB, too large for a scene" "$work/huge.scene"
+expect 2 "hostsim: --parity takes a count of scenes from 1 to 1000000, not -1" --parity 0 -1
+expect 2 "hostsim: --parity takes a first seed from 0 to 4294967295, not x" --parity x 1
+expect 2 "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe" --dll /nonexistent.dll "$work/state.scene"
+
+# Overflowing decimals are infinities of their sign: a light at +inf is off screen to the right.
+scene infinite 'ray 1e400
+camera scale -1e400
+create
+init
+light 1e400 0 100
+render'
+"$hostsim" "$work/infinite.scene" > "$work/out" 2>&1 || { echo "the scene of infinities failed"; cat "$work/out"; failed=1; }
+grep -q 'holding 0' "$work/out" || { echo "a light at 1e400 was not hidden"; failed=1; }
+
+# The parity hash is one 64-bit number.
+"$hostsim" --parity 1 1 > "$work/out"
+grep -Eq '^1 0x[0-9a-f]{16}$' "$work/out" || { echo "parity line: $(cat "$work/out")"; failed=1; }
+
+[ "$failed" -eq 0 ] && echo "every mistake answered with its line and status"
+exit "$failed"
