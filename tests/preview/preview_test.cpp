@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "element_table_watch.h"
 #include "faulty_renderer.h"
 #include "image.h"
+#include "preview_pictures.h"
 #include "preview_session.h"
 #include "software_renderer.h"
 #include "texture.h"
@@ -131,6 +133,20 @@ TEST(ElementTableWatch, FollowsTheFileAndKeepsTheLastGoodTable) {
     ASSERT_TRUE(watch.Poll(table));
     EXPECT_EQ(watch.Problem(), "");
     EXPECT_EQ(table.rows[0].axisPosition, 1.5f);
+}
+
+// Every path shows the flare in some of its frames and not in all: its contact sheet is worth
+// looking at.
+TEST(Preview, EveryPathShowsTheSunForPartOfTheWay) {
+    for (const char* path : {"sweep", "pan"}) {
+        SoftwareRenderer renderer(kWidth, kHeight);
+        const std::string folder = ::testing::TempDir() + "/path-" + path;
+        std::filesystem::create_directories(folder);
+        const PreviewPictures pictures = WritePreviewPictures(renderer, {}, path, 60, folder, "preview_tests");
+        EXPECT_TRUE(pictures.written) << path;
+        EXPECT_GT(pictures.framesWithTheSunVisible, 10) << path;
+        EXPECT_LT(pictures.framesWithTheSunVisible, 60) << path;
+    }
 }
 
 TEST(Preview, AdditiveFlareOnlyBrightensAndBlendingOffDarkens) {

@@ -96,20 +96,23 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
     }
     std::error_code made;
     std::filesystem::create_directories(o.out + "/sweep", made);
-    const PreviewPictures pictures = DrawPreviewPictures(renderer, o.look, "sweep", o.frames);
-    bool ok = WritePreviewPictures(pictures, o.out, "flareview");
-    for (int i = 0; i < o.frames; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/sweep/frame-%02d.png", i);
-        ok &= SavePng(pictures.pathFrames[i], o.out + name, "flareview");
-    }
-    std::printf("flareview: %zu stills and %d sweep frames in %s/\n", pictures.stills.size(), o.frames, o.out.c_str());
+    bool ok = true;
+    const PreviewPictures pictures = WritePreviewPictures(
+        renderer, o.look, "sweep", o.frames, o.out, "flareview", [&o, &ok](int i, const Image& frame) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/sweep/frame-%02d.png", i);
+            ok &= SavePng(frame, o.out + name, "flareview");
+            return true;
+        });
+    ok &= pictures.written;
+    std::printf("flareview: %d stills and %d sweep frames in %s/\n", pictures.stills, o.frames, o.out.c_str());
     return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options o;
     std::string error;
     const int status = StatusAfter(ReadCommandLine(argc, argv, FlareviewOptions(o), kHelp, error), "flareview", error);

@@ -2,44 +2,61 @@
 
 #include <gif_lib.h>
 
-bool WriteGif(const std::vector<Image>& frames, int delay, const std::string& path) {
-    if (frames.empty()) {
+#include <vector>
+
+GifWriter::~GifWriter() { Close(); }
+
+bool GifWriter::Add(const Image& frame) {
+    if (!ok_) {
         return false;
+    }
+    if (gif_ == nullptr) {
+        int error = 0;
+        gif_ = EGifOpenFileName(path_.c_str(), false, &error);
+        width_ = frame.width;
+        height_ = frame.height;
+        unsigned char loop[3] = {1, 0, 0};
+        ok_ = gif_ != nullptr && EGifPutScreenDesc(gif_, width_, height_, 8, 0, nullptr) == GIF_OK;
+        if (ok_) {
+            EGifSetGifVersion(gif_, true);
+            ok_ = EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+                  EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_OK &&
+                  EGifPutExtensionBlock(gif_, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif_) == GIF_OK;
+        }
+    }
+    if (!ok_ || frame.width != width_ || frame.height != height_) {
+        ok_ = false;
+        return false;
+    }
+    const size_t pixels = static_cast<size_t>(width_) * height_;
+    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels), indexes(pixels);
+    for (size_t i = 0; i < pixels; ++i) {
+        red[i] = frame.rgb[i * 3];
+        green[i] = frame.rgb[i * 3 + 1];
+        blue[i] = frame.rgb[i * 3 + 2];
+    }
+    int colours = 256;
+    GifColorType palette[256];
+    ok_ = GifQuantizeBuffer(width_, height_, &colours, red.data(), green.data(), blue.data(), indexes.data(),
+                            palette) == GIF_OK;
+    ColorMapObject* map = ok_ ? GifMakeMapObject(256, palette) : nullptr;
+    unsigned char control[4] = {0x04, static_cast<unsigned char>(delay_ & 0xff),
+                                static_cast<unsigned char>(delay_ >> 8), 0};
+    ok_ = ok_ && map != nullptr && EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
+          EGifPutImageDesc(gif_, 0, 0, width_, height_, false, map) == GIF_OK;
+    for (int y = 0; ok_ && y < height_; ++y) {
+        ok_ = EGifPutLine(gif_, &indexes[static_cast<size_t>(y) * width_], width_) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+    return ok_;
+}
+
+bool GifWriter::Close() {
+    if (gif_ == nullptr) {
+        return ok_ && width_ > 0;
     }
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-    if (gif == nullptr) {
-        return false;
-    }
-    const int width = frames[0].width, height = frames[0].height;
-    bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, nullptr) == GIF_OK;
-    EGifSetGifVersion(gif, true);
-    unsigned char loop[3] = {1, 0, 0};
-    ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-         EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
-         EGifPutExtensionTrailer(gif) == GIF_OK;
-
-    const size_t pixels = static_cast<size_t>(width) * height;
-    std::vector<GifByteType> red(pixels), green(pixels), blue(pixels), indexes(pixels);
-    for (size_t f = 0; ok && f < frames.size(); ++f) {
-        for (size_t i = 0; i < pixels; ++i) {
-            red[i] = frames[f].rgb[i * 3];
-            green[i] = frames[f].rgb[i * 3 + 1];
-            blue[i] = frames[f].rgb[i * 3 + 2];
-        }
-        int colours = 256;
-        GifColorType palette[256];
-        ok = GifQuantizeBuffer(width, height, &colours, red.data(), green.data(), blue.data(), indexes.data(),
-                               palette) == GIF_OK;
-        ColorMapObject* map = ok ? GifMakeMapObject(256, palette) : nullptr;
-        unsigned char control[4] = {0x04, static_cast<unsigned char>(delay & 0xff),
-                                    static_cast<unsigned char>(delay >> 8), 0};
-        ok = ok && map != nullptr && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK &&
-             EGifPutImageDesc(gif, 0, 0, width, height, false, map) == GIF_OK;
-        for (int y = 0; ok && y < height; ++y) {
-            ok = EGifPutLine(gif, &indexes[static_cast<size_t>(y) * width], width) == GIF_OK;
-        }
-        GifFreeMapObject(map);
-    }
-    return EGifCloseFile(gif, &error) == GIF_OK && ok;
+    ok_ = EGifCloseFile(gif_, &error) == GIF_OK && ok_;
+    gif_ = nullptr;
+    return ok_;
 }

@@ -1,9 +1,30 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "image.h"
 
-// An animated GIF that loops, `delay` hundredths of a second a frame.
-bool WriteGif(const std::vector<Image>& frames, int delay, const std::string& path);
+typedef struct GifFileType GifFileType;
+
+// An animated GIF that loops, `delay` hundredths of a second a frame, written frame by frame
+// as the frames are made.
+class GifWriter {
+public:
+    GifWriter(const std::string& path, int delay) : path_(path), delay_(delay) {}
+    ~GifWriter();
+    GifWriter(const GifWriter&) = delete;
+    GifWriter& operator=(const GifWriter&) = delete;
+
+    // Each frame the size of the first; false once anything could not be written.
+    bool Add(const Image& frame);
+    // True when every frame went into a complete file.
+    bool Close();
+
+private:
+    std::string path_;
+    int delay_;
+    GifFileType* gif_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool ok_ = true;
+};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "contact_sheet.h"
 #include "gif_writer.h"
 #include "image.h"
 #include "picture_agreement.h"
@@ -34,12 +35,19 @@ const char kHelp[] =
     "                   of flare/flare_elements.txt)\n"
     "  --write-textures DIR  write the four built-in flare textures as DIR/lensflare0.png to\n"
     "                   lensflare3.png, for artists to convert to the host's format, and stop\n"
+    "  --compare DIR    compare the four stills of --out with those of the same names in DIR\n"
+    "                   (flareview's), write --out/compare.png with them side by side\n"
+    "                   (software | Direct3D 9 | difference x 8), and stop; status 1 when one\n"
+    "                   differs beyond the tolerance or is missing\n"
     "  --help           this text\n"
     "\n"
-    "Without --sun it writes four stills (sun high, near a corner, half off screen, fading\n"
-    "behind the tower), contact-sheet.png (numbered frames of the path) and path.gif.\n";
+    "Without --sun it writes into --out four stills (sun-high.png, sun-near-corner.png,\n"
+    "sun-half-off-screen.png, sun-behind-tower-fading.png), contact-sheet.png (numbered frames\n"
+    "of the path) and the path animated as sweep.gif or pan.gif. Each frame is written as it\n"
+    "is drawn, so memory does not grow with --frames.\n";
 
 constexpr int kMaxSide = 8192;
+constexpr int kWidestAnimation = 1024;
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 
 struct Options {
@@ -102,7 +110,9 @@ bool Save(const Image& image, const std::string& path) { return SavePng(image, p
 
 }  // namespace
 
-// Each still of the --out folder against the one of the same name in the other folder.
+// Each still of the --out folder against the one of the same name in the other folder, and
+// compare.png with them side by side under labelled columns. A still missing on either side is
+// reported, and the others are still compared.
 int Compare(const Options& o) {
     bool ok = true;
     std::vector<Image> strips;
@@ -111,22 +121,30 @@ int Compare(const Options& o) {
         const std::string myPath = o.out + "/" + name + ".png", theirPath = o.compare + "/" + name + ".png";
         if (!ReadPng(myPath, mine) || !ReadPng(theirPath, theirs)) {
             std::fprintf(stderr, "preview: cannot read %s or %s\n", myPath.c_str(), theirPath.c_str());
-            return 1;
+            ok = false;
+            continue;
         }
         const Agreement agreement = ComparePictures(mine, theirs);
         std::printf("%-24s %s: %s\n", name, agreement.Agrees() ? "agrees" : "DIFFERS", agreement.Describe().c_str());
         ok &= agreement.Agrees();
         strips.push_back(ComparisonStrip(mine, theirs));
     }
-    Image sheet(strips[0].width, static_cast<int>(strips.size()) * (strips[0].height + 4));
+    if (strips.empty()) {
+        return 1;
+    }
+    const Image labels = ComparisonLabels(strips[0].width);
+    Image sheet(strips[0].width, labels.height + static_cast<int>(strips.size()) * (strips[0].height + 4));
+    Paste(labels, sheet, 0, 0);
     for (size_t i = 0; i < strips.size(); ++i) {
-        Paste(strips[i], sheet, 0, static_cast<int>(i) * (strips[0].height + 4));
+        Paste(strips[i], sheet, 0, labels.height + static_cast<int>(i) * (strips[0].height + 4));
     }
     ok &= Save(sheet, o.out + "/compare.png");
     return ok ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
+    // Each line as it is written, so that what goes to stdout and stderr keeps its order.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options o;
     std::string error;
     const int status = StatusAfter(ReadCommandLine(argc, argv, PreviewOptions(o), kHelp, error), "preview", error);
@@ -152,15 +170,16 @@ int main(int argc, char** argv) {
         return Save(DrawStill(renderer, o.look, o.sun, SweepCamera()), o.out + "/sun.png") ? 0 : 1;
     }
 
-    const PreviewPictures pictures = DrawPreviewPictures(renderer, o.look, o.path, o.frames);
-    bool ok = WritePreviewPictures(pictures, o.out, "preview");
-
-    std::vector<Image> small;
-    for (const Image& frame : pictures.pathFrames) {
-        small.push_back(HalfSize(frame));
-    }
+    // The animation takes each frame as it is drawn, at most 1024 pixels wide.
     const std::string gif = o.out + "/" + o.path + ".gif";
-    if (WriteGif(small, static_cast<int>(kFrameMilliseconds / 10), gif)) {
+    GifWriter animation(gif, static_cast<int>(kFrameMilliseconds / 10));
+    const PreviewPictures pictures = WritePreviewPictures(renderer, o.look, o.path, o.frames, o.out, "preview",
+                                                          [&animation](int, const Image& frame) {
+                                                              animation.Add(Thumbnail(frame, kWidestAnimation));
+                                                              return true;
+                                                          });
+    bool ok = pictures.written;
+    if (animation.Close()) {
         std::printf("  %s\n", gif.c_str());
     } else {
         std::fprintf(stderr, "preview: cannot write %s\n", gif.c_str());

@@ -5,20 +5,28 @@
 #include "preview_scene.h"
 #include "software_renderer.h"
 
-Image ContactSheet(const std::vector<Image>& frames, const std::vector<int>& numbers, int columns) {
-    if (frames.empty()) {
+Image Thumbnail(const Image& frame, int widest) {
+    Image small = HalfSize(frame);
+    while (small.width > widest) {
+        small = HalfSize(small);
+    }
+    return small;
+}
+
+Image ContactSheet(const std::vector<Image>& tiles, const std::vector<int>& numbers, int columns) {
+    if (tiles.empty()) {
         return Image();
     }
     const int gap = 4;
-    const int tileWidth = frames[0].width / 2, tileHeight = frames[0].height / 2;
-    const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
+    const int tileWidth = tiles[0].width, tileHeight = tiles[0].height;
+    const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
     SoftwareRenderer sheet(columns * (tileWidth + gap) + gap, rows * (tileHeight + gap) + gap);
     sheet.Clear(12, 12, 16);
-    for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t i = 0; i < tiles.size(); ++i) {
         const int x = gap + static_cast<int>(i) % columns * (tileWidth + gap);
         const int y = gap + static_cast<int>(i) / columns * (tileHeight + gap);
         Image picture = sheet.Frame();
-        Paste(HalfSize(frames[i]), picture, x, y);
+        Paste(tiles[i], picture, x, y);
         sheet.SetFrame(picture);
         SetHostStates(sheet);
         sheet.SetRenderState(RS_FOGENABLE, 0);
@@ -28,16 +36,22 @@ Image ContactSheet(const std::vector<Image>& frames, const std::vector<int>& num
     return sheet.Frame();
 }
 
-Image PathContactSheet(const std::vector<Image>& frames) {
-    constexpr int kMostTiles = 30;
-    constexpr int kColumns = 6;
-    const int count = static_cast<int>(frames.size());
-    const int step = count > kMostTiles ? (count + kMostTiles - 1) / kMostTiles : 1;
-    std::vector<Image> tiles;
-    std::vector<int> numbers;
-    for (int i = 0; i < count; i += step) {
-        tiles.push_back(frames[i]);
-        numbers.push_back(i);
+namespace {
+
+constexpr int kMostTiles = 30;
+constexpr int kColumns = 6;
+constexpr int kWidestTile = 320;
+
+}  // namespace
+
+PathContactSheet::PathContactSheet(int frames)
+    : step_(frames > kMostTiles ? (frames + kMostTiles - 1) / kMostTiles : 1) {}
+
+void PathContactSheet::Add(int index, const Image& frame) {
+    if (index % step_ == 0) {
+        tiles_.push_back(Thumbnail(frame, kWidestTile));
+        numbers_.push_back(index);
     }
-    return ContactSheet(tiles, numbers, kColumns);
 }
+
+Image PathContactSheet::Sheet() const { return ContactSheet(tiles_, numbers_, kColumns); }

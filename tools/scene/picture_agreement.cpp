@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "preview_scene.h"
+#include "software_renderer.h"
+
 namespace {
 
 // Measured between the software renderer and Direct3D 9 (Wine on Mesa's llvmpipe) for the
@@ -56,6 +59,20 @@ Agreement ComparePictures(const Image& a, const Image& b) {
     agreement.meanDifference = static_cast<double>(total) / static_cast<double>(pixels * 3);
     agreement.farShare = static_cast<double>(far) / static_cast<double>(pixels);
     return agreement;
+}
+
+Image ComparisonLabels(int width) {
+    constexpr int kLabelHeight = 24;
+    const char* const labels[] = {"software", "Direct3D 9", "difference x 8"};
+    SoftwareRenderer row(width, kLabelHeight);
+    row.Clear(12, 12, 16);
+    SetHostStates(row);
+    row.SetRenderState(RS_FOGENABLE, 0);
+    const int column = (width + kGap) / 3;
+    for (int i = 0; i < 3; ++i) {
+        DrawText(row, static_cast<float>(i * column + 6), 4.0f, 2.0f, labels[i], 0x00ffe890u);
+    }
+    return row.Frame();
 }
 
 Image ComparisonStrip(const Image& a, const Image& b) {

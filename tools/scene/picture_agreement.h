@@ -17,4 +17,6 @@ struct Agreement {
 Agreement ComparePictures(const Image& a, const Image& b);
 
 // a | b | their difference amplified, side by side.
+// A row of labels over comparison strips `width` wide: software | Direct3D 9 | difference x 8.
+Image ComparisonLabels(int width);
 Image ComparisonStrip(const Image& a, const Image& b);

@@ -32,40 +32,43 @@ SkyDirection SweepDirectionAt(SceneRenderer& renderer, float x, float y) {
     return DirectionAtScreen(PreviewCamera(renderer.Width(), renderer.Height(), SweepCamera()), x, y);
 }
 
-PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const FlareLook& look, const std::string& path,
-                                    int frames) {
+PreviewPictures WritePreviewPictures(SceneRenderer& renderer, const FlareLook& look, const std::string& path,
+                                     int frames, const std::string& folder, const char* program,
+                                     const PathFrameSink& eachFrame) {
     PreviewPictures pictures;
+    auto save = [&](const char* name, const Image& picture) {
+        pictures.written &= SavePng(picture, folder + "/" + name + ".png", program);
+        ++pictures.stills;
+    };
     const float w = static_cast<float>(renderer.Width()), h = static_cast<float>(renderer.Height());
     const float held[][2] = {{0.45f * w, 0.12f * h}, {0.06f * w, 0.09f * h}, {w - 2.0f, 0.3f * h}};
     for (int i = 0; i < 3; ++i) {
         const SkyDirection sun = SweepDirectionAt(renderer, held[i][0], held[i][1]);
-        pictures.stills.push_back({kStillNames[i], DrawStill(renderer, look, sun, SweepCamera())});
+        save(kStillNames[i], DrawStill(renderer, look, sun, SweepCamera()));
     }
 
     PreviewSession session(renderer, look);
-    std::vector<bool> visible;
+    PathContactSheet sheet(frames);
+    bool wasVisible = false;
+    int fading = -1;
     for (int i = 0; i < frames; ++i) {
         const PathFrame at = FrameOfPath(path, i, frames);
         session.Frame(at.pose, at.sun, kFrameMilliseconds, FrameCaption(i));
-        pictures.pathFrames.push_back(session.Picture());
-        visible.push_back(session.SunVisible());
-    }
-    int fading = -1;
-    for (int i = 1; i + kFramesIntoTheFade < frames && fading < 0; ++i) {
-        if (visible[i - 1] && !visible[i]) {
+        const Image& frame = session.Picture();
+        const bool visible = session.SunVisible();
+        pictures.framesWithTheSunVisible += visible ? 1 : 0;
+        sheet.Add(i, frame);
+        if (fading < 0 && i > 0 && wasVisible && !visible && i + kFramesIntoTheFade < frames) {
             fading = i + kFramesIntoTheFade;
         }
+        if (i == fading && !visible) {
+            save(kStillNames[3], frame);
+        }
+        wasVisible = visible;
+        if (eachFrame && !eachFrame(i, frame)) {
+            break;
+        }
     }
-    if (fading >= 0 && !visible[fading]) {
-        pictures.stills.push_back({kStillNames[3], pictures.pathFrames[fading]});
-    }
+    pictures.written &= SavePng(sheet.Sheet(), folder + "/contact-sheet.png", program);
     return pictures;
-}
-
-bool WritePreviewPictures(const PreviewPictures& pictures, const std::string& folder, const char* program) {
-    bool ok = true;
-    for (const NamedPicture& still : pictures.stills) {
-        ok &= SavePng(still.picture, folder + "/" + still.name + ".png", program);
-    }
-    return SavePng(PathContactSheet(pictures.pathFrames), folder + "/contact-sheet.png", program) && ok;
 }

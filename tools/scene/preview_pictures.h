@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,18 +9,17 @@
 #include "image.h"
 #include "scene_renderer.h"
 
-struct NamedPicture {
-    std::string name;  // a file name without its extension
-    Image picture;
+// What the preview wrote of the flare on one renderer: four stills (the sun high, near a corner,
+// half off screen, and fading behind the tower on the way along the path) and the path's
+// contact sheet. Each still and the path start from a new flare.
+struct PreviewPictures {
+    int stills = 0;
+    int framesWithTheSunVisible = 0;
+    bool written = true;  // false when a picture could not be written
 };
 
-// What the preview shows of the flare on one renderer: four stills (the sun high, near a
-// corner, half off screen, and fading behind the tower on the way along the path) and every
-// frame of the path. Each still and the path start from a new flare.
-struct PreviewPictures {
-    std::vector<NamedPicture> stills;
-    std::vector<Image> pathFrames;
-};
+// Takes each frame of the path as it is drawn; false stops the path.
+using PathFrameSink = std::function<bool(int index, const Image& frame)>;
 
 // The stills' names, in the order they are drawn.
 constexpr const char* kStillNames[] = {"sun-high", "sun-near-corner", "sun-half-off-screen", "sun-behind-tower-fading"};
@@ -27,12 +27,13 @@ constexpr const char* kStillNames[] = {"sun-high", "sun-near-corner", "sun-half-
 // False, with the reason, when the module cannot be created or attached.
 bool ModuleAttaches(SceneRenderer& renderer, const FlareLook& look, std::string& problem);
 
-PreviewPictures DrawPreviewPictures(SceneRenderer& renderer, const FlareLook& look, const std::string& path,
-                                    int frames);
-
-// Writes each still as FOLDER/NAME.png and the path's contact sheet as FOLDER/contact-sheet.png;
-// false when one of them could not be written.
-bool WritePreviewPictures(const PreviewPictures& pictures, const std::string& folder, const char* program);
+// Draws the stills and the path, writing each still as FOLDER/NAME.png as soon as it is drawn
+// and the contact sheet as FOLDER/contact-sheet.png at the end. The path's frames go to
+// `eachFrame` as they are drawn; only the contact sheet's small tiles are kept, so memory does
+// not grow with the count or the size of the frames.
+PreviewPictures WritePreviewPictures(SceneRenderer& renderer, const FlareLook& look, const std::string& path,
+                                     int frames, const std::string& folder, const char* program,
+                                     const PathFrameSink& eachFrame = nullptr);
 
 // The sun held at one place long enough for the flare to fade in fully.
 Image DrawStill(SceneRenderer& renderer, const FlareLook& look, SkyDirection sun, const CameraPose& pose);
