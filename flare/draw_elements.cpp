@@ -85,7 +85,6 @@ void LensFlare::DrawElements(const DrawTarget& target, const Viewport& viewport,
     axis[0] = drawX - screenCentre[0];
     axis[1] = drawY - screenCentre[1];
 
-    RenderStateGuard states(target.renderer, target.arithmetic);
     const Axis along = {platform::Splat(screenCentre[0]),
                         platform::Splat(screenCentre[1]),
                         platform::Splat(axis[0]),
@@ -99,7 +98,12 @@ void LensFlare::DrawElements(const DrawTarget& target, const Viewport& viewport,
     LayOut<kLanes>(&elements[8], along, &squares[8]);
     LayOut<kLanes>(&elements[12], along, &squares[12]);
     LayOut<1>(&elements[16], along, &squares[16]);
+
+    // From here on only calls into the renderer, under the host's SSE state, with the module's
+    // back only to cut a square.
+    platform::HostCall calls(target.arithmetic);
+    RenderStateGuard states(target.renderer);
     for (int32_t i = 0; i < kFlareElementCount; ++i) {
-        DrawSquare(target, squares[i], textures[elements[i].textureIndex]);
+        DrawSquareUnderHostState(target, squares[i], textures[elements[i].textureIndex]);
     }
 }

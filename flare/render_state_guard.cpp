@@ -1,10 +1,8 @@
 #include "flare/render_state_guard.h"
 
 // Written out state by state: a frame's fifteen state calls cost no loop.
-RenderStateGuard::RenderStateGuard(Renderer& renderer, platform::ModuleArithmetic& arithmetic)
-    : renderer_(renderer), arithmetic_(arithmetic) {
+RenderStateGuard::RenderStateGuard(Renderer& renderer) : renderer_(renderer) {
     static_assert(kFlareStateCount == 5, "one line a state");
-    platform::HostCall call(arithmetic_);
     Save(0);
     Save(1);
     Save(2);
@@ -18,7 +16,6 @@ RenderStateGuard::RenderStateGuard(Renderer& renderer, platform::ModuleArithmeti
 }
 
 RenderStateGuard::~RenderStateGuard() {
-    platform::HostCall call(arithmetic_);
     Restore(0);
     Restore(1);
     Restore(2);

@@ -2,14 +2,13 @@
 
 #include "host/flare_contract.h"
 #include "host/renderer.h"
-#include "platform/mxcsr.h"
 
 // Reads the five flare states, sets additive blending without depth writes or fog, and puts
-// the values read back, in the same order, when it goes out of scope. The renderer's calls run
-// under the host's SSE state.
+// the values read back, in the same order, when it goes out of scope. It does no arithmetic: it
+// lives inside a HostCall, under the host's SSE state.
 class RenderStateGuard {
 public:
-    RenderStateGuard(Renderer& renderer, platform::ModuleArithmetic& arithmetic);
+    explicit RenderStateGuard(Renderer& renderer);
     ~RenderStateGuard();
     RenderStateGuard(const RenderStateGuard&) = delete;
     RenderStateGuard& operator=(const RenderStateGuard&) = delete;
@@ -20,6 +19,5 @@ private:
     void Restore(int32_t i);
 
     Renderer& renderer_;
-    platform::ModuleArithmetic& arithmetic_;
     uint32_t saved_[kFlareStateCount];
 };

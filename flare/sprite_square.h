@@ -77,15 +77,26 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
 
 }  // namespace sprite_square
 
-// The vertices' halves in the order top-left, top-right, bottom-right, bottom-left. Drawn as
-// top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right: both clockwise
-// on the screen. The renderer takes the three vertices during the call, so the one array is
-// filled again, whole, for the second triangle. Returns the second triangle's result.
-inline int32_t DrawTriangles(const DrawTarget& target, const platform::Float4 (&position)[4],
-                             const platform::Float4 (&rest)[4], int32_t texture) {
-    Renderer& renderer = target.renderer;
-    // Only stores between the two calls: the host's SSE state holds for both.
-    platform::HostCall call(target.arithmetic);
+namespace sprite_square {
+
+// Viewport sides up to 2^24 are whole floats: their conversion is exact under any rounding mode
+// and raises no flag.
+constexpr int32_t kExactSide = 1 << 24;
+
+// The corners of the square as vertex halves, from its edges and texture coordinates, and both
+// triangles drawn: top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right,
+// both clockwise on the screen. The renderer takes the three vertices during the call, so the
+// one array is filled again, whole, for the second triangle. Shuffles and stores only. Returns
+// the second triangle's result.
+inline int32_t DrawEdges(Renderer& renderer, Float4 edges, Float4 uv, Float4 k, int32_t texture) {
+    // lanes: x y z rhw of the top-left, top-right, bottom-right and bottom-left corners:
+    // left top, right top, right bottom, left bottom, each with z and rhw
+    const Float4 position[4] = {Shuffle<0, 1, 6, 7>(edges, kDepthAndRhw), Shuffle<2, 1, 6, 7>(edges, kDepthAndRhw),
+                                Shuffle<2, 3, 6, 7>(edges, kDepthAndRhw), Shuffle<0, 3, 6, 7>(edges, kDepthAndRhw)};
+    // lanes: diffuse specular u v of the same corners: uLeft vTop, uRight vTop, uRight vBottom,
+    // uLeft vBottom
+    const Float4 rest[4] = {Shuffle<0, 1, 4, 5>(k, uv), Shuffle<0, 1, 6, 5>(k, uv), Shuffle<0, 1, 6, 7>(k, uv),
+                            Shuffle<0, 1, 4, 7>(k, uv)};
     ScreenVertex triangle[3];
     platform::Store4(&triangle[0].x, position[0]);
     platform::Store4(&triangle[0].diffuse, rest[0]);
@@ -103,6 +114,14 @@ inline int32_t DrawTriangles(const DrawTarget& target, const platform::Float4 (&
     return renderer.DrawTriangle(triangle, texture);
 }
 
+// left < 0 is -left > 0 exactly; right and bottom against the width and height. Exact, and no
+// flag for the finite edges of a square.
+inline bool NeedsCut(Float4 edges, Float4 size) {
+    return platform::AnyLane(platform::Less(size, edges * Float4{-1.0f, -1.0f, 1.0f, 1.0f}));
+}
+
+}  // namespace sprite_square
+
 // One square, cut to the viewport of the camera as it is at this call when it does not fit.
 // Returns the second triangle's result.
 inline int32_t DrawSquare(const DrawTarget& target, const Square& square, int32_t texture) {
@@ -110,18 +129,35 @@ inline int32_t DrawSquare(const DrawTarget& target, const Square& square, int32_
     const Float4 size = ViewportFarEdges(target.camera);
     Float4 edges = square.edges;
     Float4 uv = kWholeTexture;
-    // left < 0 is -left > 0 exactly; right and bottom against the width and height.
-    if (platform::AnyLane(platform::Less(size, edges * Float4{-1.0f, -1.0f, 1.0f, 1.0f}))) {
+    if (NeedsCut(edges, size)) {
         CutToViewport(edges, uv, size);
     }
-    // lanes: x y z rhw of the top-left, top-right, bottom-right and bottom-left corners:
-    // left top, right top, right bottom, left bottom, each with z and rhw
-    const Float4 position[4] = {Shuffle<0, 1, 6, 7>(edges, kDepthAndRhw), Shuffle<2, 1, 6, 7>(edges, kDepthAndRhw),
-                                Shuffle<2, 3, 6, 7>(edges, kDepthAndRhw), Shuffle<0, 3, 6, 7>(edges, kDepthAndRhw)};
-    const Float4 k = square.colours;
-    // lanes: diffuse specular u v of the same corners: uLeft vTop, uRight vTop, uRight vBottom,
-    // uLeft vBottom
-    const Float4 rest[4] = {Shuffle<0, 1, 4, 5>(k, uv), Shuffle<0, 1, 6, 5>(k, uv), Shuffle<0, 1, 6, 7>(k, uv),
-                            Shuffle<0, 1, 4, 7>(k, uv)};
-    return DrawTriangles(target, position, rest, texture);
+    platform::HostCall call(target.arithmetic);
+    return DrawEdges(target.renderer, edges, uv, square.colours, texture);
+}
+
+// The same, called under the host's SSE state, as the drawing pass draws: the viewport is read
+// and the square tested with integer and exact operations only, and the module's state comes
+// back only for a square that must be cut, or for a viewport too large for whole floats.
+inline int32_t DrawSquareUnderHostState(const DrawTarget& target, const Square& square, int32_t texture) {
+    using namespace sprite_square;
+    const platform::Int4 corners = platform::LoadInt4(&target.camera.viewportLeft);
+    // lanes: 0 0 width height
+    const platform::Int4 sides = platform::WrappingSub(corners, Shuffle<0, 1, 0, 1>(corners, corners));
+    Float4 edges = square.edges;
+    Float4 uv = kWholeTexture;
+    if (!platform::AllLanesWithin(sides, kExactSide)) {
+        platform::ModuleStep arithmetic(target.arithmetic);
+        const Float4 size = platform::ToFloat4(sides);
+        if (NeedsCut(edges, size)) {
+            CutToViewport(edges, uv, size);
+        }
+    } else {
+        const Float4 size = platform::ToFloat4(sides);
+        if (NeedsCut(edges, size)) {
+            platform::ModuleStep arithmetic(target.arithmetic);
+            CutToViewport(edges, uv, size);
+        }
+    }
+    return DrawEdges(target.renderer, edges, uv, square.colours, texture);
 }

@@ -54,6 +54,12 @@ inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
 // movmskps gathers the lanes' sign bits: any mask lane set, or any lane negative.
 inline bool AnyLane(Int4 mask) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, mask)) != 0; }
 inline bool AnySignBit(Int4 v) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, v)) != 0; }
+// Integer lanes all equal: an integer compare, which no SSE state affects.
+// Every integer lane from -bound to bound: integer compares, which no SSE state affects.
+inline bool AllLanesWithin(Int4 v, int32_t bound) {
+    const Int4 limit = {bound, bound, bound, bound};
+    return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, (v > limit) | (v < -limit))) == 0;
+}
 
 }  // namespace sse
 #else
@@ -153,6 +159,12 @@ inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
 }
 inline bool AnyLane(Int4 mask) { return mask[0] != 0 || mask[1] != 0 || mask[2] != 0 || mask[3] != 0; }
 inline bool AnySignBit(Int4 v) { return v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0; }
+inline bool AllLanesWithin(Int4 v, int32_t bound) {
+    for (int i = 0; i < 4; ++i) {
+        if (v[i] > bound || v[i] < -bound) return false;
+    }
+    return true;
+}
 
 }  // namespace lanes
 #endif

@@ -39,7 +39,24 @@ public:
 
 private:
     friend class HostCall;
+    friend class ModuleStep;
     uint32_t host_;
+};
+
+// The module's MXCSR again, for arithmetic in the middle of a HostCall: what the host's code
+// left on the thread is kept as the host's and put back at the end.
+class ModuleStep {
+public:
+    explicit ModuleStep(ModuleArithmetic& arithmetic) : arithmetic_(arithmetic) {
+        arithmetic_.host_ = ReadMxcsr();
+        WriteMxcsr(kModuleMxcsr);
+    }
+    ~ModuleStep() { WriteMxcsr(arithmetic_.host_); }
+    ModuleStep(const ModuleStep&) = delete;
+    ModuleStep& operator=(const ModuleStep&) = delete;
+
+private:
+    ModuleArithmetic& arithmetic_;
 };
 
 // The host's MXCSR for one call into the host, or a run of calls with no arithmetic of the

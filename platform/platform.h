@@ -6,4 +6,3 @@
 #include <stdint.h>
 
 static_assert(sizeof(void*) == 4, "the module's records are laid out for a 32-bit target");
-static_assert(sizeof(float) == 4 && sizeof(int32_t) == 4, "32-bit floats and integers");
