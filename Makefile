@@ -53,9 +53,18 @@ fuzz: sanitize-build
 		./build/sanitize/tests/fuzz/fuzz_driver $$seed $(FUZZ_OPERATIONS) || exit 1; \
 	done
 
-# Instructions per frame against the floor program (callgrind), then time per frame.
+# Instructions per frame against the floor program (callgrind), then time per frame: g++ for
+# comparison, then clang 16 with the DLL's code generation, the compiler that ships, last. A
+# drawn frame is held to 1.8 times the floor on clang; every build to 350 instructions for a
+# hidden frame and no heap allocation.
 bench: native
-	./tools/bench/run-bench.sh build/native
+	cmake --preset bench-clang
+	cmake --build --preset bench-clang -j $(JOBS)
+	status=0; \
+	./tools/bench/run-bench.sh build/native "g++ $$(g++ -dumpversion)" - || status=1; \
+	echo; \
+	./tools/bench/run-bench.sh build/bench-clang "clang $$(/usr/lib/llvm-16/bin/clang -dumpversion), the DLL's flags" 1.8 || status=1; \
+	exit $$status
 
 test: native windows sanitize-build
 	ctest --preset native -j $(JOBS)

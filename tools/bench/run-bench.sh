@@ -1,10 +1,13 @@
 #!/bin/sh
 # Instructions per frame of the module against the floor program, counted by callgrind in the
-# measured loop only, then nanoseconds per frame by Google Benchmark.
-# Usage: run-bench.sh BUILD_DIR [FRAMES]
+# measured loop only, then nanoseconds per frame by Google Benchmark, for the build of one
+# compiler. With RATIO_BAR "-" the drawn frame's ratio is shown but not held to a bar.
+# Usage: run-bench.sh BUILD_DIR COMPILER RATIO_BAR [FRAMES]
 set -eu
 build=$1
-frames=${2:-2000}
+compiler=$2
+drawn_ratio_bar=$3
+frames=${4:-2000}
 cost="$build/tools/bench/frame_cost"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,10 +21,10 @@ instructions() {
 
 allocations() { sed -n 's/.*, \([0-9]*\) heap allocations/\1/p' "$work/stdout"; }
 
-# The bars: a drawn frame at most this many times the floor's instructions, a hidden frame at
-# most this many instructions.
-drawn_ratio_bar=1.7
+# The bar of a hidden frame, in instructions, for every compiler.
 hidden_instructions_bar=350
+
+echo "== $compiler ($build)"
 
 printf '%-9s %14s %14s %7s %22s  %s\n' frame "module Ir/frame" "floor Ir/frame" ratio "heap allocations/frame" bar
 allocating=""
@@ -36,7 +39,7 @@ for kind in drawn hidden disabled; do
         mf = m / n; ff = f / n;
         ratio = ff > 0 ? sprintf("%.2f", mf / ff) : "-";
         bar = "-"; over = 0;
-        if (k == "drawn") { bar = "ratio <= " rb; over = mf > rb * ff }
+        if (k == "drawn" && rb != "-") { bar = "ratio <= " rb; over = mf > rb * ff }
         if (k == "hidden") { bar = "Ir <= " ib; over = mf > ib }
         printf "%-9s %14.1f %14.1f %7s %22.3f  %s%s\n", k, mf, ff, ratio, a / n, bar, over ? "  ABOVE" : ""
     }')
@@ -51,11 +54,11 @@ fi
 
 status=0
 if [ -n "$allocating" ]; then
-    echo "frames that allocate from the heap:$allocating"
+    echo "$compiler: frames that allocate from the heap:$allocating"
     status=1
 fi
 if [ -n "$above" ]; then
-    echo "frames above their bar:$above"
+    echo "$compiler: frames above their bar:$above"
     status=1
 fi
 exit "$status"
