@@ -25,8 +25,9 @@ Int4 PackColour(Int4 r, Int4 g, Int4 b) {
 // `kCount` elements from `e` at once, each lane the arithmetic of one element: x = centre +
 // position * axis, y likewise, side = viewport width * relative size, each channel = colour
 // * alpha. Lanes past the elements are laid out from zeros.
+// Not inline: the drawing loop keeps its registers to itself.
 template <int32_t kCount>
-void LayOut(const FlareElement* e, const Axis& a, Square* out) {
+[[gnu::noinline]] void LayOut(const FlareElement* e, const Axis& a, Square* out) {
     static_assert(offsetof(FlareElement, relativeSize) == offsetof(FlareElement, axisPosition) + 4);
     static_assert(offsetof(FlareElement, green) == offsetof(FlareElement, axisPosition) + 12);
     const Float4 zero = platform::Splat(0.0f);
@@ -101,9 +102,13 @@ void LensFlare::DrawElements(const DrawTarget& target, const Viewport& viewport,
 
     // From here on only calls into the renderer, under the host's SSE state, with the module's
     // back only to cut a square.
+    Renderer& frameRenderer = target.renderer;
+    const Camera& frameCamera = target.camera;
+    ViewportSeen seen = SeeViewport(frameCamera);
     platform::HostCall calls(target.arithmetic);
-    RenderStateGuard states(target.renderer);
+    RenderStateGuard states(frameRenderer);
     for (int32_t i = 0; i < kFlareElementCount; ++i) {
-        DrawSquareUnderHostState(target, squares[i], textures[elements[i].textureIndex]);
+        DrawSquareUnderHostState(frameRenderer, frameCamera, target.arithmetic, seen, squares[i],
+                                 textures[elements[i].textureIndex]);
     }
 }

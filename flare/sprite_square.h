@@ -79,10 +79,6 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
 
 namespace sprite_square {
 
-// Viewport sides up to 2^24 are whole floats: their conversion is exact under any rounding mode
-// and raises no flag.
-constexpr int32_t kExactSide = 1 << 24;
-
 // The corners of the square as vertex halves, from its edges and texture coordinates, and both
 // triangles drawn: top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right,
 // both clockwise on the screen. The renderer takes the three vertices during the call, so the
@@ -136,28 +132,35 @@ inline int32_t DrawSquare(const DrawTarget& target, const Square& square, int32_
     return DrawEdges(target.renderer, edges, uv, square.colours, texture);
 }
 
-// The same, called under the host's SSE state, as the drawing pass draws: the viewport is read
-// and the square tested with integer and exact operations only, and the module's state comes
-// back only for a square that must be cut, or for a viewport too large for whole floats.
-inline int32_t DrawSquareUnderHostState(const DrawTarget& target, const Square& square, int32_t texture) {
+// The viewport as a square was last tested against: the camera's four edges as read, and the
+// sizes made of them (lanes 0, 0, width, height).
+struct ViewportSeen {
+    platform::Int4 corners;
+    platform::Float4 size;
+};
+
+// The viewport as the camera has it now. Arithmetic: the module's SSE state must be on.
+inline ViewportSeen SeeViewport(const Camera& camera) {
+    return {platform::LoadInt4(&camera.viewportLeft), ViewportFarEdges(camera)};
+}
+
+// One square, as the drawing pass draws it, under the host's SSE state: the camera's viewport is
+// read afresh and compared, as integers, with the one last seen; the module's state comes back
+// only when it has changed, to convert it again, and to cut a square that does not fit. The
+// test of the square is exact and raises no flag.
+inline int32_t DrawSquareUnderHostState(Renderer& renderer, const Camera& camera,
+                                        platform::ModuleArithmetic& arithmetic, ViewportSeen& seen,
+                                        const Square& square, int32_t texture) {
     using namespace sprite_square;
-    const platform::Int4 corners = platform::LoadInt4(&target.camera.viewportLeft);
-    // lanes: 0 0 width height
-    const platform::Int4 sides = platform::WrappingSub(corners, Shuffle<0, 1, 0, 1>(corners, corners));
+    if (!platform::SameLanes(platform::LoadInt4(&camera.viewportLeft), seen.corners)) {
+        platform::ModuleStep step(arithmetic);
+        seen = SeeViewport(camera);
+    }
     Float4 edges = square.edges;
     Float4 uv = kWholeTexture;
-    if (!platform::AllLanesWithin(sides, kExactSide)) {
-        platform::ModuleStep arithmetic(target.arithmetic);
-        const Float4 size = platform::ToFloat4(sides);
-        if (NeedsCut(edges, size)) {
-            CutToViewport(edges, uv, size);
-        }
-    } else {
-        const Float4 size = platform::ToFloat4(sides);
-        if (NeedsCut(edges, size)) {
-            platform::ModuleStep arithmetic(target.arithmetic);
-            CutToViewport(edges, uv, size);
-        }
+    if (NeedsCut(edges, seen.size)) {
+        platform::ModuleStep step(arithmetic);
+        CutToViewport(edges, uv, seen.size);
     }
-    return DrawEdges(target.renderer, edges, uv, square.colours, texture);
+    return DrawEdges(renderer, edges, uv, square.colours, texture);
 }

@@ -55,11 +55,7 @@ inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
 inline bool AnyLane(Int4 mask) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, mask)) != 0; }
 inline bool AnySignBit(Int4 v) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, v)) != 0; }
 // Integer lanes all equal: an integer compare, which no SSE state affects.
-// Every integer lane from -bound to bound: integer compares, which no SSE state affects.
-inline bool AllLanesWithin(Int4 v, int32_t bound) {
-    const Int4 limit = {bound, bound, bound, bound};
-    return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, (v > limit) | (v < -limit))) == 0;
-}
+inline bool SameLanes(Int4 a, Int4 b) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, a == b)) == 0xf; }
 
 }  // namespace sse
 #else
@@ -159,12 +155,7 @@ inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
 }
 inline bool AnyLane(Int4 mask) { return mask[0] != 0 || mask[1] != 0 || mask[2] != 0 || mask[3] != 0; }
 inline bool AnySignBit(Int4 v) { return v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0; }
-inline bool AllLanesWithin(Int4 v, int32_t bound) {
-    for (int i = 0; i < 4; ++i) {
-        if (v[i] > bound || v[i] < -bound) return false;
-    }
-    return true;
-}
+inline bool SameLanes(Int4 a, Int4 b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]; }
 
 }  // namespace lanes
 #endif
