@@ -99,4 +99,35 @@ TEST(Reference, FramesWithTheLightOnTheEdges) {
     }
 }
 
+// A host that changes the viewport in the middle of the drawing pass: each square is cut to the
+// viewport as it is at its turn, by the module as by the plain form.
+TEST(Reference, ViewportChangedByTheRendererInTheMiddleOfThePass) {
+    for (size_t changeAfter : {1u, 10u, 11u, 33u}) {
+        AttachedFlare module, plain;
+        for (AttachedFlare* f : {&module, &plain}) {
+            f->SetLight(-98.4375f, 73.4375f, 100.0f);  // near a corner: squares are cut
+            f->flare.SetTimeStep(100);
+            f->flare.Render(0, 0);
+            f->host.ClearCalls();
+            FakeHost& host = f->host;
+            host.renderer.onCall = [&host, changeAfter](const char* operation) {
+                if (std::strcmp(operation, "DrawTriangle") == 0 && host.renderer.triangles.size() == changeAfter) {
+                    host.camera.viewportRight = 300;
+                    host.camera.viewportBottom = 200;
+                }
+            };
+        }
+        module.flare.Render(0, 0);
+        ReferenceRender(plain.flare);
+        const auto& got = module.host.renderer.triangles;
+        const auto& want = plain.host.renderer.triangles;
+        ASSERT_EQ(got.size(), 34u);
+        ASSERT_EQ(want.size(), 34u);
+        for (size_t t = 0; t < got.size(); ++t) {
+            EXPECT_EQ(std::memcmp(&got[t], &want[t], sizeof got[t]), 0)
+                << "triangle " << t << ", change after " << changeAfter;
+        }
+    }
+}
+
 }  // namespace
