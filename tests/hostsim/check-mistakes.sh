@@ -61,6 +61,11 @@ expect 2 "hostsim: $work/huge.scene: over 1 MiB, too large for a scene" "$work/h
 expect 2 "hostsim: --parity takes a count of scenes from 1 to 1000000, not -1" --parity 0 -1
 expect 2 "hostsim: --parity takes a first seed from 0 to 4294967295, not x" --parity x 1
 expect 2 "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe" --dll /nonexistent.dll "$work/state.scene"
+expect 2 "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe" --check /nonexistent.dll
+expect 2 "hostsim: --mxcsr takes a word from 0 to 0xffff, not 0x10000" --mxcsr 0x10000 "$work/state.scene"
+printf '2 1.5 0.35 60 40\n' > "$work/table.txt"
+expect 2 "hostsim: $work/table.txt:1: 5 columns where a row has 6: texture axis-position relative-size red green blue
+hostsim: $work/table.txt:1: 1 row, but the table has exactly 17 rows" --elements "$work/table.txt" "$work/state.scene"
 
 # Overflowing decimals are infinities of their sign: a light at +inf is off screen to the right.
 scene infinite 'ray 1e400

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -174,4 +175,11 @@ bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<
         return false;
     }
     return ParseElementTable(text, path, table, errors);
+}
+
+bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const char* program) {
+    std::vector<std::string> faults;
+    if (ReadElementTable(path, table, faults)) return true;
+    for (const std::string& fault : faults) std::fprintf(stderr, "%s: %s\n", program, fault.c_str());
+    return false;
 }

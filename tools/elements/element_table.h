@@ -39,3 +39,6 @@ bool ParseElementTable(const std::string& text, const std::string& fileName, Ele
 
 // The same for a file; a file that cannot be read is one error, "FILE: cannot read it".
 bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors);
+
+// The same for a program's option: each fault goes to standard error as "PROGRAM: FILE:LINE: ...".
+bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const char* program);

@@ -2,11 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "entity_calls.h"
 #include "numbers.h"
@@ -94,13 +91,15 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
         if (count >= 2 && Is(a[0], "--dll")) {
             dll = a[1];
             dllGiven = true;
-        } else if (count >= 2 && Is(a[0], "--mxcsr") && ParseInt(a[1], word) && word >= 0 && word <= 0xffff) {
+        } else if (count >= 2 && Is(a[0], "--mxcsr")) {
+            if (!ParseInt(a[1], word) || word < 0 || word > 0xffff) {
+                std::fprintf(stderr, "hostsim: --mxcsr takes a word from 0 to 0xffff, not %s\n", a[1]);
+                return 2;
+            }
             hostMxcsr = static_cast<uint32_t>(word);
         } else if (count >= 2 && Is(a[0], "--elements")) {
             ElementTable table;
-            std::vector<std::string> faults;
-            if (!ReadElementTable(a[1], table, faults)) {
-                for (const std::string& fault : faults) std::fprintf(stderr, "hostsim: %s\n", fault.c_str());
+            if (!ReadElementTableOrSay(a[1], table, "hostsim")) {
                 return 2;
             }
             elements = table;
@@ -121,7 +120,7 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
         return 0;
     }
     const bool check = Is(a[0], "--check");
-    if (check && count == 2 && entity_calls::LoadsDlls()) {
+    if (check && count == 2) {
         dll = a[1];
         dllGiven = true;
         count = 1;

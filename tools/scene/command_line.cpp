@@ -95,7 +95,9 @@ Option TexturesOption(FlareLook& look) {
 Option ElementsOption(FlareLook& look, const char* program, std::string* file) {
     return {"--elements", true, [&look, program, file](const std::string& value, std::string& error) {
                 error.clear();
-                if (!ReadElementsOption(value, look, program)) return false;
+                ElementTable table;
+                if (!ReadElementTableOrSay(value, table, program)) return false;
+                look.elements = table;
                 if (file != nullptr) *file = value;
                 return true;
             }};

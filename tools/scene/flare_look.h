@@ -12,7 +12,3 @@ struct FlareLook {
     std::string textureFolder;  // empty: the built-in textures
     std::optional<ElementTable> elements;
 };
-
-// The element table of an --elements option, into `look`. False when the file cannot be read
-// or is no table, after writing each fault to standard error as "PROGRAM: FILE:LINE: ...".
-bool ReadElementsOption(const std::string& path, FlareLook& look, const char* program);
