@@ -12,9 +12,10 @@ using platform::Shuffle;
 
 constexpr int32_t kLanes = 4;
 
-// The frame's figures every element is laid out with.
+// The frame's figures every element is laid out with, and the viewport's width and height as
+// the squares are tested against it.
 struct Axis {
-    Float4 originX, originY, axisX, axisY, width, alpha;
+    Float4 originX, originY, axisX, axisY, width, alpha, viewportWidth, viewportHeight;
 };
 
 // The integer channel values go into 0xRRGGBB as r * 65536 + g * 256 + b, wrapping.
@@ -24,10 +25,10 @@ Int4 PackColour(Int4 r, Int4 g, Int4 b) {
 
 // `kCount` elements from `e` at once, each lane the arithmetic of one element: x = centre +
 // position * axis, y likewise, side = viewport width * relative size, each channel = colour
-// * alpha. Lanes past the elements are laid out from zeros.
-// Not inline: the drawing loop keeps its registers to itself.
+// * alpha. Lanes past the elements are laid out from zeros. Returns bit i set where square i
+// crosses the border of the viewport, as NeedsCut finds it.
 template <int32_t kCount>
-[[gnu::noinline]] void LayOut(const FlareElement* e, const Axis& a, Square* out) {
+[[gnu::always_inline]] inline uint32_t LayOut(const FlareElement* e, const Axis& a, Square* out) {
     static_assert(offsetof(FlareElement, relativeSize) == offsetof(FlareElement, axisPosition) + 4);
     static_assert(offsetof(FlareElement, green) == offsetof(FlareElement, axisPosition) + 12);
     const Float4 zero = platform::Splat(0.0f);
@@ -70,45 +71,140 @@ template <int32_t kCount>
     const Float4 rb01 = Shuffle<0, 4, 1, 5>(right, bottom), rb23 = Shuffle<2, 6, 3, 7>(right, bottom);
     // lanes: colour0 specular colour1 specular, and colour2 specular colour3 specular
     const Float4 k01 = Shuffle<0, 4, 1, 5>(colours, specular), k23 = Shuffle<2, 6, 3, 7>(colours, specular);
-    // Square K's edges, lanes leftK topK rightK bottomK, and its colours, lanes colourK specular
-    // (then two lanes the drawing does not read).
-    out[0] = {Shuffle<0, 1, 4, 5>(lt01, rb01), k01};
-    if (kCount > 1) out[1] = {Shuffle<2, 3, 6, 7>(lt01, rb01), Shuffle<2, 3, 2, 3>(k01, k01)};
-    if (kCount > 2) out[2] = {Shuffle<0, 1, 4, 5>(lt23, rb23), k23};
-    if (kCount > 3) out[3] = {Shuffle<2, 3, 6, 7>(lt23, rb23), Shuffle<2, 3, 2, 3>(k23, k23)};
+    // Square K's edges, lanes leftK topK rightK bottomK, and its colours.
+    const Float4 edges[4] = {Shuffle<0, 1, 4, 5>(lt01, rb01), Shuffle<2, 3, 6, 7>(lt01, rb01),
+                             Shuffle<0, 1, 4, 5>(lt23, rb23), Shuffle<2, 3, 6, 7>(lt23, rb23)};
+    // lanes: colourK specular 0 0
+    const Float4 k[4] = {Shuffle<0, 1, 4, 5>(k01, zero), Shuffle<2, 3, 4, 5>(k01, zero), Shuffle<0, 1, 4, 5>(k23, zero),
+                         Shuffle<2, 3, 4, 5>(k23, zero)};
+    for (int32_t i = 0; i < kCount; ++i) {
+        out[i].edges = edges[i];
+        out[i].colours = k[i];
+    }
+    // left < 0, top < 0, width < right, height < bottom, in any lane.
+    const Int4 crosses =
+        platform::Or(platform::Or(platform::Less(left, zero), platform::Less(top, zero)),
+                     platform::Or(platform::Less(a.viewportWidth, right), platform::Less(a.viewportHeight, bottom)));
+    return static_cast<uint32_t>(platform::SignBits(crosses)) & ((1u << kCount) - 1u);
+}
+
+// The viewport as the squares of a pass were last tested against: the camera's four edges as
+// read, and the sizes made of them (lanes 0, 0, width, height).
+struct ViewportSeen {
+    platform::Int4 corners;
+    platform::Float4 size;
+};
+
+// The viewport as the camera has it now. Arithmetic: the module's SSE state must be on.
+ViewportSeen SeeViewport(const Camera& camera) {
+    const platform::Int4 corners = ViewportCorners(camera);
+    return {corners, ViewportFarEdges(corners)};
+}
+
+// The camera's viewport is still the one seen: an integer compare, which no SSE state affects.
+bool StillSeen(const Camera& camera, const ViewportSeen& seen) {
+    return platform::SameLanes(ViewportCorners(camera), seen.corners);
+}
+
+// A square of the drawing pass that fits the viewport, drawn under the host's SSE state.
+[[gnu::always_inline]] inline void DrawWholeSquare(Renderer& renderer, const Square*& square) {
+    sprite_square::DrawRecord(renderer, square);
+}
+
+// A square of the drawing pass that crosses the border of `size`, cut under the module's SSE
+// state and drawn under the host's.
+[[gnu::always_inline]] inline void DrawCutSquare(Renderer& renderer, platform::ModuleArithmetic& arithmetic,
+                                                 platform::Float4 size, const Square& square) {
+    using namespace sprite_square;
+    CutSquare cut = {square.edges, square.colours, kWholeTexture, square.texture};
+    {
+        platform::ModuleStep step(arithmetic);
+        CutToViewport(cut.edges, cut.uv, size);
+    }
+    const CutSquare* record = &cut;
+    DrawRecord(renderer, record);
+}
+
+// The rest of the pass's squares once the viewport has changed in the middle of it: each tested
+// against the viewport as the camera has it at that square. Not inline: the drawing loop keeps
+// its registers to itself.
+[[gnu::noinline]] void DrawInChangedViewport(Renderer& renderer, const Camera& camera,
+                                             platform::ModuleArithmetic& arithmetic, const Square* square,
+                                             const Square* end) {
+    ViewportSeen seen;
+    {
+        platform::ModuleStep step(arithmetic);
+        seen = SeeViewport(camera);
+    }
+    for (; square != end; ++square) {
+        if (!StillSeen(camera, seen)) {
+            platform::ModuleStep step(arithmetic);
+            seen = SeeViewport(camera);
+        }
+        if (sprite_square::NeedsCut(square->edges, seen.size)) {
+            DrawCutSquare(renderer, arithmetic, seen.size, *square);
+        } else {
+            DrawWholeSquare(renderer, square);
+        }
+    }
+}
+
+// The squares of the pass, under the host's SSE state. The camera's viewport is read afresh for
+// every square and compared, as integers, with the one the squares were laid out in; while it
+// stays the same, bit i of `crossing` says that square i crosses its border, and the module's
+// state comes back only to cut such a square. Not inline: the loop has the registers to itself.
+[[gnu::noinline]] void DrawSquares(Renderer& renderer, const Camera& camera, platform::ModuleArithmetic& arithmetic,
+                                   const ViewportSeen& seen, const Square* squares, uint32_t crossing) {
+    const Int4 corners = seen.corners;
+    const Float4 size = seen.size;
+    // Bit 0 is the next square's; the bit above the last square's ends the loop.
+    crossing |= 1u << kFlareElementCount;
+    for (const Square* square = squares; crossing != 1u; ++square, crossing >>= 1) {
+        if (!platform::SameLanes(ViewportCorners(camera), corners)) {
+            DrawInChangedViewport(renderer, camera, arithmetic, square, squares + kFlareElementCount);
+            return;
+        }
+        if ((crossing & 1u) != 0) {
+            DrawCutSquare(renderer, arithmetic, size, *square);
+        } else {
+            DrawWholeSquare(renderer, square);
+        }
+    }
 }
 
 }  // namespace
 
-void LensFlare::DrawElements(const DrawTarget& target, const Viewport& viewport, float drawX, float drawY) {
+void LensFlare::DrawElements(DrawTarget target, const Viewport& viewport) {
     screenCentre[0] = viewport.centreX;
     screenCentre[1] = viewport.centreY;
-    axis[0] = drawX - screenCentre[0];
-    axis[1] = drawY - screenCentre[1];
+    axis[0] = lastScreenPosition[0] - screenCentre[0];
+    axis[1] = lastScreenPosition[1] - screenCentre[1];
 
+    Renderer& frameRenderer = target.renderer;
+    const Camera& frameCamera = target.camera;
+    platform::ModuleArithmetic& arithmetic = target.arithmetic;
+    const ViewportSeen seen = SeeViewport(frameCamera);
     const Axis along = {platform::Splat(screenCentre[0]),
                         platform::Splat(screenCentre[1]),
                         platform::Splat(axis[0]),
                         platform::Splat(axis[1]),
                         platform::Splat(static_cast<float>(viewport.width)),
-                        platform::Splat(alpha)};
+                        platform::Splat(alpha),
+                        Shuffle<2, 2, 2, 2>(seen.size, seen.size),
+                        Shuffle<3, 3, 3, 3>(seen.size, seen.size)};
     Square squares[kFlareElementCount];
     static_assert(kFlareElementCount == 4 * kLanes + 1, "four full groups and one element");
-    LayOut<kLanes>(&elements[0], along, &squares[0]);
-    LayOut<kLanes>(&elements[4], along, &squares[4]);
-    LayOut<kLanes>(&elements[8], along, &squares[8]);
-    LayOut<kLanes>(&elements[12], along, &squares[12]);
-    LayOut<1>(&elements[16], along, &squares[16]);
-
-    // From here on only calls into the renderer, under the host's SSE state, with the module's
-    // back only to cut a square.
-    Renderer& frameRenderer = target.renderer;
-    const Camera& frameCamera = target.camera;
-    ViewportSeen seen = SeeViewport(frameCamera);
-    platform::HostCall calls(target.arithmetic);
-    RenderStateGuard states(frameRenderer);
+    const uint32_t crossing =
+        LayOut<kLanes>(&elements[0], along, &squares[0]) | LayOut<kLanes>(&elements[4], along, &squares[4]) << 4 |
+        LayOut<kLanes>(&elements[8], along, &squares[8]) << 8 |
+        LayOut<kLanes>(&elements[12], along, &squares[12]) << 12 | LayOut<1>(&elements[16], along, &squares[16]) << 16;
+    // The handles as they are now, before the pass's first call into the renderer.
     for (int32_t i = 0; i < kFlareElementCount; ++i) {
-        DrawSquareUnderHostState(frameRenderer, frameCamera, target.arithmetic, seen, squares[i],
-                                 textures[elements[i].textureIndex]);
+        squares[i].texture = textures[elements[i].textureIndex];
     }
+
+    // From here on only calls into the renderer, under the host's SSE state.
+    platform::HostCall calls(arithmetic);
+    RenderStateGuard states(frameRenderer);
+    DrawSquares(frameRenderer, frameCamera, arithmetic, seen, squares, crossing);
 }

@@ -26,9 +26,9 @@ public:
     // triangle's result.
     int32_t DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t texture);
 
-    // Lays the elements out on the axis from the draw position through the viewport centre and
-    // draws them additively, with the renderer's states put back afterwards.
-    void DrawElements(const DrawTarget& target, const Viewport& viewport, float drawX, float drawY);
+    // Lays the elements out on the axis from the draw position, lastScreenPosition, through the
+    // viewport centre and draws them additively, with the renderer's states put back afterwards.
+    void DrawElements(DrawTarget target, const Viewport& viewport);
 
     bool enabled;
     uint8_t reserved5[3];

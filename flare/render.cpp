@@ -49,7 +49,7 @@ int32_t LensFlare::Render(int32_t, int32_t) {
     alpha = intensity * fade;
     if (alpha != 0.0f) {
         // While hidden the flare stays at the last visible position and fades out there.
-        DrawElements({frameRenderer, frameCamera, arithmetic}, viewport, lastScreenPosition[0], lastScreenPosition[1]);
+        DrawElements({frameRenderer, frameCamera, arithmetic}, viewport);
     }
     return 1;
 }

@@ -22,20 +22,25 @@ struct DrawTarget {
     platform::ModuleArithmetic& arithmetic;
 };
 
-// One square as DrawSprite takes it: its edges, from centre x and y and half side h as x - h,
-// y - h, x + h and y + h; and the diffuse and specular colours' bits in lanes 0 and 1 of
-// `colours` (lanes 2 and 3 unused).
+// One square as it is drawn: its edges, from centre x and y and half side h as x - h, y - h,
+// x + h and y + h; the diffuse and specular colours' bits in lanes 0 and 1 of `colours` and +0
+// in lanes 2 and 3, which makes the vector the top-left corner's second half as it stands; and
+// its texture handle.
 struct Square {
     SquareEdges edges;
     platform::Float4 colours;
+    int32_t texture;
+    int32_t reserved[3];
 };
+static_assert(sizeof(Square) == 48, "Square layout");
+static_assert(offsetof(Square, colours) == 16 && offsetof(Square, texture) == 32, "Square layout");
 
 namespace sprite_square {
 
 using platform::Float4;
 using platform::Shuffle;
 
-// Depth and rhw in lanes 2 and 3, and each corner's texture coordinate in the unclipped square.
+// Depth and rhw in lanes 2 and 3.
 constexpr Float4 kDepthAndRhw = {0.0f, 0.0f, kSpriteDepth, kSpriteRhw};
 // The texture coordinates at the edges, (u left, v top, u right, v bottom), of the unclipped
 // square.
@@ -46,9 +51,10 @@ constexpr Float4 kWholeTexture = {0.0f, 0.0f, 1.0f, 1.0f};
 // touch different lanes, so top with left and then bottom with right is the same order. The
 // new texture coordinate is the one the unclipped square has at the border, so the visible
 // part of the texture keeps its place on the screen. The comparisons are strict: an edge
-// exactly on the border stays. A lane that is not cut, or whose square has no extent there,
-// divides 0 by 1: no division raises an exception or makes a NaN, and a square without area
-// keeps the coordinates of its edges.
+// exactly on the border stays. Every lane divides, and only the quotients of lanes that are cut
+// and have an extent are kept: a square without area keeps the coordinates of its edges. The
+// other lanes' quotients may be infinite or NaN and raise flags, which stay in the module's SSE
+// state, where every exception is masked.
 inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
     using platform::Int4;
     using platform::Select;
@@ -61,7 +67,7 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
     // lanes: right bottom left top
     const Float4 across = Shuffle<2, 3, 0, 1>(edges, edges);
     const Int4 divideLow = platform::AndNot(platform::Equal(across, edges), cutLow);
-    uv = Select(cutLow, Select(divideLow, zero - edges, zero) / Select(divideLow, across - edges, one), uv);
+    uv = Select(cutLow, platform::Keep(divideLow, (zero - edges) / (across - edges)), uv);
     edges = Select(cutLow, zero, edges);
     // Right and bottom: u = uLeft + (width - left) * (1 - uLeft) / (right - left), with the
     // left edge and uLeft as the first step left them; the edge to the width.
@@ -70,7 +76,7 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
     // lanes: uLeft vTop uLeft vTop
     const Float4 uvLow = Shuffle<0, 1, 0, 1>(uv, uv);
     const Int4 divideHigh = platform::AndNot(platform::Equal(edges, low), cutHigh);
-    const Float4 shift = Select(divideHigh, (size - low) * (one - uvLow), zero) / Select(divideHigh, edges - low, one);
+    const Float4 shift = platform::Keep(divideHigh, (size - low) * (one - uvLow) / (edges - low));
     uv = Select(cutHigh, uvLow + shift, uv);
     edges = Select(cutHigh, size, edges);
 }
@@ -79,35 +85,74 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
 
 namespace sprite_square {
 
-// The corners of the square as vertex halves, from its edges and texture coordinates, and both
-// triangles drawn: top-left, bottom-right, bottom-left, then top-left, top-right, bottom-right,
-// both clockwise on the screen. The renderer takes the three vertices during the call, so the
-// one array is filled again, whole, for the second triangle. Shuffles and stores only. Returns
-// the second triangle's result.
-inline int32_t DrawEdges(Renderer& renderer, Float4 edges, Float4 uv, Float4 k, int32_t texture) {
-    // lanes: x y z rhw of the top-left, top-right, bottom-right and bottom-left corners:
-    // left top, right top, right bottom, left bottom, each with z and rhw
-    const Float4 position[4] = {Shuffle<0, 1, 6, 7>(edges, kDepthAndRhw), Shuffle<2, 1, 6, 7>(edges, kDepthAndRhw),
-                                Shuffle<2, 3, 6, 7>(edges, kDepthAndRhw), Shuffle<0, 3, 6, 7>(edges, kDepthAndRhw)};
-    // lanes: diffuse specular u v of the same corners: uLeft vTop, uRight vTop, uRight vBottom,
-    // uLeft vBottom
-    const Float4 rest[4] = {Shuffle<0, 1, 4, 5>(k, uv), Shuffle<0, 1, 6, 5>(k, uv), Shuffle<0, 1, 6, 7>(k, uv),
-                            Shuffle<0, 1, 4, 7>(k, uv)};
+// A square's corners as vertex halves, in the order top-left, top-right, bottom-right,
+// bottom-left.
+struct Corners {
+    // lanes: x y z rhw
+    Float4 position[4];
+    // lanes: diffuse specular u v
+    Float4 rest[4];
+};
+
+// The corners from the edges, the colours and the texture coordinates (u left, v top, u right,
+// v bottom). Shuffles only.
+inline Corners CornersOf(Float4 edges, Float4 colours, Float4 uv) {
+    // lanes: left top, right top, right bottom, left bottom, each with z and rhw
+    // and: uLeft vTop, uRight vTop, uRight vBottom, uLeft vBottom, each after the colours
+    return {{Shuffle<0, 1, 6, 7>(edges, kDepthAndRhw), Shuffle<2, 1, 6, 7>(edges, kDepthAndRhw),
+             Shuffle<2, 3, 6, 7>(edges, kDepthAndRhw), Shuffle<0, 3, 6, 7>(edges, kDepthAndRhw)},
+            {Shuffle<0, 1, 4, 5>(colours, uv), Shuffle<0, 1, 6, 5>(colours, uv), Shuffle<0, 1, 6, 7>(colours, uv),
+             Shuffle<0, 1, 4, 7>(colours, uv)}};
+}
+
+// The corners of a square that is not cut, from colours whose lanes 2 and 3 are zero: the
+// top-left corner's second half is the colours as they stand.
+inline Corners WholeCornersOf(Float4 edges, Float4 colours) {
+    Corners corners = CornersOf(edges, colours, kWholeTexture);
+    corners.rest[0] = colours;
+    return corners;
+}
+
+// A square cut to the viewport, as it is drawn: its edges and texture coordinates (u left, v
+// top, u right, v bottom) after the cut, its colours and its texture handle.
+struct CutSquare {
+    Float4 edges;
+    Float4 colours;
+    Float4 uv;
+    int32_t texture;
+};
+
+inline Corners CornersOf(const Square& square) { return WholeCornersOf(square.edges, square.colours); }
+inline Corners CornersOf(const CutSquare& square) { return CornersOf(square.edges, square.colours, square.uv); }
+
+// Both triangles drawn: top-left, bottom-right, bottom-left, then top-left, top-right,
+// bottom-right, both clockwise on the screen. The renderer takes the three vertices during the
+// call, so the one array is filled again, whole, for the second triangle. The corners are made
+// again from the record for it, read through an address the compiler cannot see through: kept
+// across the first call, they would be stored to the stack and loaded back. `record` is that
+// address afterwards, the same as before. Returns the second triangle's result.
+template <typename Record>
+[[gnu::always_inline]] inline int32_t DrawRecord(Renderer& renderer, const Record*& record) {
     ScreenVertex triangle[3];
-    platform::Store4(&triangle[0].x, position[0]);
-    platform::Store4(&triangle[0].diffuse, rest[0]);
-    platform::Store4(&triangle[1].x, position[2]);
-    platform::Store4(&triangle[1].diffuse, rest[2]);
-    platform::Store4(&triangle[2].x, position[3]);
-    platform::Store4(&triangle[2].diffuse, rest[3]);
-    renderer.DrawTriangle(triangle, texture);
-    platform::Store4(&triangle[0].x, position[0]);
-    platform::Store4(&triangle[0].diffuse, rest[0]);
-    platform::Store4(&triangle[1].x, position[1]);
-    platform::Store4(&triangle[1].diffuse, rest[1]);
-    platform::Store4(&triangle[2].x, position[2]);
-    platform::Store4(&triangle[2].diffuse, rest[2]);
-    return renderer.DrawTriangle(triangle, texture);
+    {
+        const Corners c = CornersOf(*record);
+        platform::Store4(&triangle[0].x, c.position[0]);
+        platform::Store4(&triangle[0].diffuse, c.rest[0]);
+        platform::Store4(&triangle[1].x, c.position[2]);
+        platform::Store4(&triangle[1].diffuse, c.rest[2]);
+        platform::Store4(&triangle[2].x, c.position[3]);
+        platform::Store4(&triangle[2].diffuse, c.rest[3]);
+        renderer.DrawTriangle(triangle, record->texture);
+    }
+    record = platform::Opaque(record);
+    const Corners c = CornersOf(*record);
+    platform::Store4(&triangle[0].x, c.position[0]);
+    platform::Store4(&triangle[0].diffuse, c.rest[0]);
+    platform::Store4(&triangle[1].x, c.position[1]);
+    platform::Store4(&triangle[1].diffuse, c.rest[1]);
+    platform::Store4(&triangle[2].x, c.position[2]);
+    platform::Store4(&triangle[2].diffuse, c.rest[2]);
+    return renderer.DrawTriangle(triangle, record->texture);
 }
 
 // left < 0 is -left > 0 exactly; right and bottom against the width and height. Exact, and no
@@ -120,47 +165,14 @@ inline bool NeedsCut(Float4 edges, Float4 size) {
 
 // One square, cut to the viewport of the camera as it is at this call when it does not fit.
 // Returns the second triangle's result.
-inline int32_t DrawSquare(const DrawTarget& target, const Square& square, int32_t texture) {
+inline int32_t DrawSquare(const DrawTarget& target, const Square& square) {
     using namespace sprite_square;
     const Float4 size = ViewportFarEdges(target.camera);
-    Float4 edges = square.edges;
-    Float4 uv = kWholeTexture;
-    if (NeedsCut(edges, size)) {
-        CutToViewport(edges, uv, size);
+    CutSquare cut = {square.edges, square.colours, kWholeTexture, square.texture};
+    if (NeedsCut(cut.edges, size)) {
+        CutToViewport(cut.edges, cut.uv, size);
     }
     platform::HostCall call(target.arithmetic);
-    return DrawEdges(target.renderer, edges, uv, square.colours, texture);
-}
-
-// The viewport as a square was last tested against: the camera's four edges as read, and the
-// sizes made of them (lanes 0, 0, width, height).
-struct ViewportSeen {
-    platform::Int4 corners;
-    platform::Float4 size;
-};
-
-// The viewport as the camera has it now. Arithmetic: the module's SSE state must be on.
-inline ViewportSeen SeeViewport(const Camera& camera) {
-    return {platform::LoadInt4(&camera.viewportLeft), ViewportFarEdges(camera)};
-}
-
-// One square, as the drawing pass draws it, under the host's SSE state: the camera's viewport is
-// read afresh and compared, as integers, with the one last seen; the module's state comes back
-// only when it has changed, to convert it again, and to cut a square that does not fit. The
-// test of the square is exact and raises no flag.
-inline int32_t DrawSquareUnderHostState(Renderer& renderer, const Camera& camera,
-                                        platform::ModuleArithmetic& arithmetic, ViewportSeen& seen,
-                                        const Square& square, int32_t texture) {
-    using namespace sprite_square;
-    if (!platform::SameLanes(platform::LoadInt4(&camera.viewportLeft), seen.corners)) {
-        platform::ModuleStep step(arithmetic);
-        seen = SeeViewport(camera);
-    }
-    Float4 edges = square.edges;
-    Float4 uv = kWholeTexture;
-    if (NeedsCut(edges, seen.size)) {
-        platform::ModuleStep step(arithmetic);
-        CutToViewport(edges, uv, seen.size);
-    }
-    return DrawEdges(renderer, edges, uv, square.colours, texture);
+    const CutSquare* record = &cut;
+    return DrawRecord(target.renderer, record);
 }

@@ -22,15 +22,21 @@ inline int32_t ViewportHeight(const Camera& camera) {
     return platform::WrappingSub(camera.viewportBottom, camera.viewportTop);
 }
 
-// The viewport as the edges (left, top, right, bottom) of a rectangle from the origin: 0, 0,
-// the width and the height as floats, from one read of the camera's four viewport edges,
-// wrapping as ViewportWidth and ViewportHeight do.
-inline platform::Float4 ViewportFarEdges(const Camera& camera) {
+// The camera's four viewport edges, (left, top, right, bottom), in one read.
+inline platform::Int4 ViewportCorners(const Camera& camera) {
     static_assert(offsetof(Camera, viewportBottom) == offsetof(Camera, viewportLeft) + 12);
-    // lanes: left top right bottom, less left top left top: 0 0 width height
-    const platform::Int4 edges = platform::LoadInt4(&camera.viewportLeft);
-    return platform::ToFloat4(platform::WrappingSub(edges, platform::Shuffle<0, 1, 0, 1>(edges, edges)));
+    return platform::LoadInt4(&camera.viewportLeft);
 }
+
+// The viewport as the edges (left, top, right, bottom) of a rectangle from the origin: 0, 0,
+// the width and the height as floats, from the camera's four edges as read at once, wrapping as
+// ViewportWidth and ViewportHeight do.
+inline platform::Float4 ViewportFarEdges(platform::Int4 corners) {
+    // lanes: left top right bottom, less left top left top: 0 0 width height
+    return platform::ToFloat4(platform::WrappingSub(corners, platform::Shuffle<0, 1, 0, 1>(corners, corners)));
+}
+
+inline platform::Float4 ViewportFarEdges(const Camera& camera) { return ViewportFarEdges(ViewportCorners(camera)); }
 
 inline Viewport ViewportOf(const Camera& camera) {
     Viewport viewport;

@@ -45,15 +45,20 @@ inline Int4 Less(Float4 a, Float4 b) { return a < b; }
 inline Int4 Greater(Float4 a, Float4 b) { return a > b; }
 inline Int4 Equal(Float4 a, Float4 b) { return a == b; }
 inline Int4 And(Int4 a, Int4 b) { return a & b; }
+inline Int4 Or(Int4 a, Int4 b) { return a | b; }
 // b where a is clear.
 inline Int4 AndNot(Int4 a, Int4 b) { return ~a & b; }
 // a's lane where the mask is set, b's elsewhere.
 inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
     return __builtin_bit_cast(Float4, (mask & __builtin_bit_cast(Int4, a)) | (~mask & __builtin_bit_cast(Int4, b)));
 }
+// a's lane where the mask is set, +0 elsewhere.
+inline Float4 Keep(Int4 mask, Float4 a) { return __builtin_bit_cast(Float4, mask & __builtin_bit_cast(Int4, a)); }
 // movmskps gathers the lanes' sign bits: any mask lane set, or any lane negative.
 inline bool AnyLane(Int4 mask) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, mask)) != 0; }
 inline bool AnySignBit(Int4 v) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, v)) != 0; }
+// Bit i set where lane i's sign bit is: for a mask, the lanes where it holds.
+inline int32_t SignBits(Int4 v) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, v)); }
 // Integer lanes all equal: an integer compare, which no SSE state affects.
 inline bool SameLanes(Int4 a, Int4 b) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, a == b)) == 0xf; }
 
@@ -143,8 +148,18 @@ inline Int4 Equal(Float4 a, Float4 b) {
 inline Int4 And(Int4 a, Int4 b) {
     return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return x & y; });
 }
+inline Int4 Or(Int4 a, Int4 b) {
+    return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return x | y; });
+}
 inline Int4 AndNot(Int4 a, Int4 b) {
     return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return ~x & y; });
+}
+inline Float4 Keep(Int4 mask, Float4 a) {
+    Float4 out;
+    for (int i = 0; i < 4; ++i) {
+        out.lane[i] = mask[i] != 0 ? a[i] : 0.0f;
+    }
+    return out;
 }
 inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
     Float4 out;
@@ -155,6 +170,9 @@ inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
 }
 inline bool AnyLane(Int4 mask) { return mask[0] != 0 || mask[1] != 0 || mask[2] != 0 || mask[3] != 0; }
 inline bool AnySignBit(Int4 v) { return v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0; }
+inline int32_t SignBits(Int4 v) {
+    return (v[0] < 0 ? 1 : 0) | (v[1] < 0 ? 2 : 0) | (v[2] < 0 ? 4 : 0) | (v[3] < 0 ? 8 : 0);
+}
 inline bool SameLanes(Int4 a, Int4 b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]; }
 
 }  // namespace lanes

@@ -29,7 +29,9 @@ struct AttachedFlare {
     // The drawing pass alone, from draw position (x, y), as a frame runs it.
     void DrawElements(float x, float y) {
         platform::ModuleArithmetic arithmetic;
-        flare.DrawElements({host.renderer, host.camera, arithmetic}, ViewportOf(host.camera), x, y);
+        flare.lastScreenPosition[0] = x;
+        flare.lastScreenPosition[1] = y;
+        flare.DrawElements({host.renderer, host.camera, arithmetic}, ViewportOf(host.camera));
     }
 
     FakeHost host;

@@ -134,18 +134,25 @@ TEST(DrawSprite, SizeZeroStillDrawsAndTheSecondResultIsAnswered) {
 }
 
 // Squares without area, or in views without area, cut on any side: the texture coordinates
-// are finite, and the cut divides nothing by zero.
+// are finite, and a host thread that traps invalid operations and division by zero gets its
+// MXCSR back as it was, with no flag of the cut's quotients.
 TEST(DrawSprite, SquaresWithoutAreaGetFiniteTextureCoordinates) {
+    constexpr uint32_t kTrapsInvalidAndDivideByZero = 0x1d00u;
     const int32_t viewports[][4] = {{0, 0, 640, 480}, {0, 0, 0, 0}, {0, 0, 1, 1}, {5, 5, 7, 6}, {0, 0, -640, -480}};
     const int32_t centres[][2] = {{-10, 240}, {700, 240}, {320, -10}, {320, 500}, {-10, -10},
                                   {700, 500}, {0, 0},     {1, 1},     {2, 0}};
-    constexpr uint32_t kInvalidOrDivideByZero = 0x05u;
     for (const auto& v : viewports) {
         for (const auto& c : centres) {
             for (int32_t size : {0, 1, 64, -64, 2000}) {
                 AttachedFlare f;
                 f.SetViewport(v[0], v[1], v[2], v[3]);
-                f.flare.DrawSprite(c[0], c[1], size, 0x102030, 1);
+                uint32_t after;
+                {
+                    ScopedMxcsr thread(kTrapsInvalidAndDivideByZero);
+                    f.flare.DrawSprite(c[0], c[1], size, 0x102030, 1);
+                    after = platform::ReadMxcsr();
+                }
+                EXPECT_EQ(after, kTrapsInvalidAndDivideByZero) << "size " << size;
                 ASSERT_EQ(f.host.renderer.triangles.size(), 2u);
                 for (const auto& t : f.host.renderer.triangles) {
                     for (const ScreenVertex& vertex : t.vertices) {
@@ -154,11 +161,6 @@ TEST(DrawSprite, SquaresWithoutAreaGetFiniteTextureCoordinates) {
                             << "size " << size << " at " << c[0] << "," << c[1] << " in " << v[2] << "x" << v[3];
                     }
                 }
-                Square square = {{c[0] - size * 0.5f, c[1] - size * 0.5f, c[0] + size * 0.5f, c[1] + size * 0.5f}, {}};
-                platform::Float4 uv = sprite_square::kWholeTexture;
-                ScopedMxcsr thread(platform::kModuleMxcsr);
-                sprite_square::CutToViewport(square.edges, uv, ViewportFarEdges(f.host.camera));
-                EXPECT_EQ(platform::ReadMxcsr() & kInvalidOrDivideByZero, 0u) << "size " << size;
             }
         }
     }

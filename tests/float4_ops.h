@@ -61,7 +61,10 @@ std::vector<uint32_t> RunFloat4Ops() {
         Put(out, greater);
         Put(out, platform::And(less, Int4{-1, -1, 0, 0}));
         Put(out, platform::AndNot(less, greater));
+        Put(out, platform::Or(less, Int4{0, -1, 0, 0}));
+        out.push_back(static_cast<uint32_t>(platform::SignBits(less)));
         Put(out, platform::Select(less, a, b));
+        Put(out, platform::Keep(less, a));
         out.push_back(platform::AnyLane(less) ? 1u : 0u);
         Put(out, platform::Splat(kAwkward[i]));
     }
@@ -75,6 +78,9 @@ std::vector<uint32_t> RunFloat4Ops() {
         Put(out, platform::WrappingAdd(a, b));
         Put(out, platform::WrappingSub(a, b));
         out.push_back(platform::AnySignBit(a) ? 1u : 0u);
+        out.push_back(static_cast<uint32_t>(platform::SignBits(a)));
+        out.push_back(platform::SameLanes(a, b) ? 1u : 0u);
+        out.push_back(platform::SameLanes(a, a) ? 1u : 0u);
         const int32_t words[4] = {a[0], a[1], a[2], a[3]};
         Put(out, platform::LoadInt4(words));
         float stored[4];
