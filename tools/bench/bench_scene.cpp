@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "flare/factory.h"
+#include "host/message.h"
+#include "tools/host_doubles/light_message.h"
+
 bool ParseFrameKind(const std::string& name, FrameKind& kind) {
     if (name == "drawn") {
         kind = FrameKind::Drawn;
@@ -14,6 +18,24 @@ bool ParseFrameKind(const std::string& name, FrameKind& kind) {
         return false;
     }
     return true;
+}
+
+void Prepare(BenchScene& s, FrameKind kind) {
+    s.camera.viewportRight = 1024;
+    s.camera.viewportBottom = 768;
+    s.camera.projectionScale = 1.0f;
+    s.entity = CreateEntity(nullptr);
+    s.entity->Init(&s.host);
+    LightMessage light(388.0f, 284.0f, 512.0f);  // on screen at (900, 100)
+    s.entity->OnMessage(light.get());
+    s.entity->SetTimeStep(400);
+    s.renderer.rayResult = kind == FrameKind::Hidden ? 0.5f : 2.0f;
+    s.entity->Render(0, 0);
+    s.entity->Render(0, 0);
+    if (kind == FrameKind::Disabled) {
+        Message off = {0, MSG_ENABLE, 0, 0, 0};
+        s.entity->OnMessage(&off);
+    }
 }
 
 float BenchRenderer::RayTest(const float*, const float*, float*, float*, float*, float*, int32_t, const int32_t*) {

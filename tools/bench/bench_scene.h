@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "entity/entity.h"
 #include "tools/host_doubles/noop_host.h"
 
 // The three frames the benchmarks measure: the flare drawn at full fade, the light hidden and
@@ -22,3 +23,20 @@ public:
 
 // Heap allocations made by anything in the process so far.
 uint64_t HeapAllocations();
+
+// A flare attached to the no-op host, brought by Prepare to the state a kind of frame needs: a
+// viewport of 1024 by 768, the light on screen at (900, 100), the fade full (drawn) or out
+// (hidden), or the flare switched off (disabled).
+struct BenchScene {
+    BenchScene() = default;
+    BenchScene(const BenchScene&) = delete;
+    BenchScene& operator=(const BenchScene&) = delete;
+    ~BenchScene() { delete entity; }
+
+    Camera camera = {};
+    BenchRenderer renderer;
+    NoopHost host{&renderer, &camera};
+    Entity* entity = nullptr;
+};
+
+void Prepare(BenchScene& scene, FrameKind kind);

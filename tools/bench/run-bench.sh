@@ -1,7 +1,8 @@
 #!/bin/sh
-# Instructions per frame of the module against the floor program, counted by callgrind in the
-# measured loop only, then nanoseconds per frame by Google Benchmark, for the build of one
-# compiler. With RATIO_BAR "-" the drawn frame's ratio is shown but not held to a bar.
+# Nanoseconds per frame of the module and of the floor program by Google Benchmark, then
+# instructions per frame of both, counted by callgrind in the measured loop only, for the build
+# of one compiler; the table of instructions comes last. With RATIO_BAR "-" the drawn frame's
+# ratio is shown but not held to a bar.
 # Usage: run-bench.sh BUILD_DIR COMPILER RATIO_BAR [FRAMES]
 set -eu
 build=$1
@@ -23,6 +24,16 @@ allocations() { sed -n 's/.*, \([0-9]*\) heap allocations/\1/p' "$work/stdout"; 
 
 # The bar of a hidden frame, in instructions, for every compiler.
 hidden_instructions_bar=350
+
+# Three runs of each, on one core where taskset can pin them.
+if [ -x "$build/tools/bench/frame_time" ]; then
+    pin=""
+    if command -v taskset > /dev/null 2>&1; then
+        pin="taskset -c 0"
+    fi
+    $pin "$build/tools/bench/frame_time" --benchmark_min_time=0.2 --benchmark_repetitions=3
+    echo
+fi
 
 echo "== $compiler ($build)"
 
@@ -46,11 +57,6 @@ for kind in drawn hidden disabled; do
     printf '%s\n' "$verdict"
     case "$verdict" in *ABOVE*) above="$above $kind" ;; esac
 done
-
-if [ -x "$build/tools/bench/frame_time" ]; then
-    echo
-    "$build/tools/bench/frame_time" --benchmark_min_time=0.2
-fi
 
 status=0
 if [ -n "$allocating" ]; then
