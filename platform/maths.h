@@ -32,7 +32,10 @@ inline SineCosine SinCos(float radians) {
     if ((FloatBits(radians) & kFloatMagnitudeMask) < kTinyAngleBits) {
         return {radians, 1.0f};
     }
-    return SinCosOfLargerAngle(radians);
+    // Taken apart, so that the caller keeps a tiny angle's pair in registers rather than in the
+    // memory the call returns through.
+    const SineCosine larger = SinCosOfLargerAngle(radians);
+    return {larger.sine, larger.cosine};
 }
 
 // Truncates toward zero (TruncateToInt32): NaN and values outside the int32 range give
