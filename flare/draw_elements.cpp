@@ -126,16 +126,11 @@ bool StillSeen(const Camera& camera, const ViewportSeen& seen) {
 }
 
 // The rest of the pass's squares once the viewport has changed in the middle of it: each tested
-// against the viewport as the camera has it at that square. Not inline: the drawing loop keeps
-// its registers to itself.
+// against the viewport as the camera has it at that square, seen again whenever it is not the
+// one last seen. Not inline: the drawing loop keeps its registers to itself.
 [[gnu::noinline]] void DrawInChangedViewport(Renderer& renderer, const Camera& camera,
-                                             platform::ModuleArithmetic& arithmetic, const Square* square,
-                                             const Square* end) {
-    ViewportSeen seen;
-    {
-        platform::ModuleStep step(arithmetic);
-        seen = SeeViewport(camera);
-    }
+                                             platform::ModuleArithmetic& arithmetic, ViewportSeen seen,
+                                             const Square* square, const Square* end) {
     for (; square != end; ++square) {
         if (!StillSeen(camera, seen)) {
             platform::ModuleStep step(arithmetic);
@@ -161,7 +156,7 @@ bool StillSeen(const Camera& camera, const ViewportSeen& seen) {
     crossing |= 1u << kFlareElementCount;
     for (const Square* square = squares; crossing != 1u; ++square, crossing >>= 1) {
         if (!platform::SameLanes(ViewportCorners(camera), corners)) {
-            DrawInChangedViewport(renderer, camera, arithmetic, square, squares + kFlareElementCount);
+            DrawInChangedViewport(renderer, camera, arithmetic, seen, square, squares + kFlareElementCount);
             return;
         }
         if ((crossing & 1u) != 0) {

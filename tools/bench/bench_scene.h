@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "entity/entity.h"
 #include "tools/host_doubles/noop_host.h"

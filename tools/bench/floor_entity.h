@@ -15,7 +15,6 @@ struct RecordedFrame {
     int32_t meteoId = 0;
     int32_t states[5] = {};
     uint32_t values[5] = {};
-    uint32_t saved[5] = {};
     std::vector<ScreenVertex> vertices;
     std::vector<int32_t> textures;
 };

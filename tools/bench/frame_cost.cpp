@@ -21,16 +21,40 @@ __attribute__((noinline)) void RunFrames(Entity* entity, int frames) {
     }
 }
 
+// FRAMES as a count from 1 to 10^7; false for anything else.
+bool ParseFrames(const char* text, int& frames) {
+    constexpr long kMostFrames = 10000000;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > kMostFrames) {
+        return false;
+    }
+    frames = static_cast<int>(value);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    FrameKind kind;
-    if (argc != 4 || !ParseFrameKind(argv[2], kind)) {
+    if (argc != 4) {
         std::fprintf(stderr, "usage: frame_cost module|floor drawn|hidden|disabled FRAMES\n");
         return 2;
     }
     const bool floor = std::strcmp(argv[1], "floor") == 0;
-    const int frames = std::atoi(argv[3]);
+    FrameKind kind;
+    int frames = 0;
+    if (!floor && std::strcmp(argv[1], "module") != 0) {
+        std::fprintf(stderr, "frame_cost: '%s' is neither module nor floor\n", argv[1]);
+        return 2;
+    }
+    if (!ParseFrameKind(argv[2], kind)) {
+        std::fprintf(stderr, "frame_cost: '%s' is no kind of frame: drawn, hidden or disabled\n", argv[2]);
+        return 2;
+    }
+    if (!ParseFrames(argv[3], frames)) {
+        std::fprintf(stderr, "frame_cost: FRAMES '%s' is not a count from 1 to 10000000\n", argv[3]);
+        return 2;
+    }
     BenchScene s;
     Prepare(s, kind);
     const RecordedFrame recorded = RecordFrame(s);
