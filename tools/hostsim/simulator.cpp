@@ -142,10 +142,12 @@ int32_t Simulator::RenderFrame(void* entity) {
     if (script_.x87ControlWord == 0) {
         return AsHost([&] { return render(entity); });
     }
-    // Only the module's frame runs at the host's precision; the simulator's own parsing and
-    // printing keep the program's.
-    ScopedX87ControlWord precision(script_.x87ControlWord);
-    return AsHost([&] { return render(entity); });
+    // Only the module's frame runs at the host's control word; the simulator's own parsing and
+    // printing, and its code in callbacks, keep the program's.
+    return AsHost([&] {
+        const ScopedX87ControlWord precision(script_.x87ControlWord);
+        return render(entity);
+    });
 }
 
 void Simulator::Result(int32_t value) { out_.Text("  = ").Int(value).EndLine(); }

@@ -31,6 +31,7 @@ void DefaultHostScript(HostScript& script) {
     script.readsStates = true;
     script.x87ControlWord = 0;
     script.mxcsr = platform::kModuleMxcsr;
+    script.programX87 = X87ControlWord();
 }
 
 void CheckMxcsr(TextOut& out, uint32_t expected, const char* where) {
@@ -40,7 +41,7 @@ void CheckMxcsr(TextOut& out, uint32_t expected, const char* where) {
     }
 }
 
-HostCallback::HostCallback(const HostScript& script, TextOut& out, const char* name) {
+HostCallback::HostCallback(const HostScript& script, TextOut& out, const char* name) : x87_(script.programX87) {
     if (code_.given() != script.mxcsr) {
         out.Text("  mxcsr ").Hex(code_.given()).Text(" in ").Text(name).Text(", the host's is ").Hex(script.mxcsr);
         out.EndLine();

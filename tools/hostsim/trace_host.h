@@ -3,6 +3,7 @@
 #include "text_out.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
+#include "tools/host_doubles/x87_control_word.h"
 
 // Render states the simulated renderer keeps: the Direct3D numbers below 256.
 constexpr int32_t kRenderStates = 256;
@@ -20,16 +21,18 @@ struct HostScript {
     bool readsStates;         // false: GetRenderState fails and writes nothing
     uint16_t x87ControlWord;  // what the host thread holds during Render; 0 leaves it alone
     uint32_t mxcsr;           // what the host thread holds during every call into the entity
+    uint16_t programX87;      // the program's own x87 control word, for its code in callbacks
 };
 
 // The host's code inside a callback: notes in the trace when the module did not hand the host
-// the MXCSR it called the entity with, does its own work under the program's MXCSR and hands
-// back the one it was given.
+// the MXCSR it called the entity with, does its own work under the program's MXCSR and x87
+// control word, and hands back the ones it was given.
 class HostCallback {
 public:
     HostCallback(const HostScript& script, TextOut& out, const char* name);
 
 private:
+    HostCodeX87 x87_;
     HostCodeMxcsr code_;
 };
 
