@@ -4,9 +4,9 @@
 // The Wine test host: loads the DLL as the host engine does and checks it by table position.
 // usage: wine_test_host [path of the DLL]
 int main(int argc, char** argv) {
-    const char* path = argc > 1 ? argv[1] : "lensflare.dll";
     EntityModule module;
-    if (!module.Load(path)) {
+    if (!module.Load(argc > 1 ? argv[1] : nullptr)) {
+        Print("wine test host: %s %s", module.path().c_str(), module.problem().c_str());
         Abort("the DLL does not load, or does not export the factory under its decorated name");
     }
 

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "input_file.h"
+
 namespace {
 
 constexpr const char* kColumnNames[kElementTableColumns] = {"texture", "axis-position", "relative-size",
@@ -159,6 +161,11 @@ bool ParseElementTable(const std::string& text, const std::string& fileName, Ele
 }
 
 bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors) {
+    const std::string problem = InputFileProblem(path);
+    if (!problem.empty()) {
+        errors.push_back(path + ": " + problem);
+        return false;
+    }
     std::ifstream file(path, std::ios::binary);
     std::string text;
     if (file) {

@@ -2,7 +2,10 @@
 
 #include <stdint.h>
 
+#include <string>
+
 class Host;
+class Renderer;
 struct ElementTable;
 struct FlareElement;
 struct Message;
@@ -13,13 +16,22 @@ struct Message;
 namespace entity_calls {
 
 // False when the module cannot be loaded or has no factory, with why in LoadProblem(). The
-// Windows build also sets its standard output to write line ends as they are.
+// Windows build loads exactly the file `dllPath` names against the current folder, or, when it
+// is null, the lensflare.dll beside the program; it also sets its standard output to write line
+// ends as they are.
 bool LoadModule(const char* dllPath);
+// What LoadModule does before it loads: finds the file and checks that its headers are a 32-bit
+// DLL's, without running any of its code.
+bool LocateModule(const char* dllPath);
 // True for the build that loads the module from a DLL, false for the one linked with it.
 bool LoadsDlls();
-// What was wrong with the last module that did not load: "no such file", "is not a DLL that
-// Windows can load (error N)", "has no factory ...".
+// What was wrong with the last module that did not load: "no such file", "is a 64-bit DLL; ...",
+// "needs a DLL that cannot be found (error 126)", "has no factory ...".
 const char* LoadProblem();
+// The full path of the DLL asked for, loaded or not.
+const char* ModulePath();
+// What was loaded: "FULL PATH, version 1.1.1.0".
+const char* LoadedModule();
 
 void* Create();
 int32_t Init(void* entity, Host* host);
@@ -31,7 +43,17 @@ int32_t SetParam(void* entity, int32_t index, float value);
 int32_t SetParams(void* entity, const uint32_t (&values)[6]);
 void Destroy(void* entity);
 
-// Writes `table` into the entity's copy of the element table, the one its drawing pass reads.
+// Whether the factory's entity is this module's lens flare: attached to a probing host it answers
+// 1, loads the four textures by the module's names and holds the host, the renderer and their
+// handles at the lens flare's offsets. Then its element table, all 17 rows, is in `rows`;
+// otherwise why not is in `problem`. Nothing is written into the entity.
+bool ProbeLensFlare(FlareElement* rows, std::string& problem);
+// Whether `entity` lies in memory this program may read and write, as large as a lens flare,
+// and holds these values at the lens flare's offsets.
+bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* renderer, const int32_t* textures);
+
+// Writes `table` into the entity's copy of the element table, the one its drawing pass reads;
+// only into an entity that ProbeLensFlare found to be a lens flare.
 void WriteElements(void* entity, const ElementTable& table);
 // The entity's copy of the element table, all 17 rows.
 void ReadElements(const void* entity, FlareElement* rows);

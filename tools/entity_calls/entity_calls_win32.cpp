@@ -3,47 +3,40 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "entity_calls.h"
 #include "flare_elements_of.h"
+#include "host/flare_contract.h"
 #include "tools/windows/entity_module.h"
 #include "tools/windows/entity_slots.h"
+#include "tools/windows/module_file.h"
 
 namespace entity_calls {
 namespace {
 
 EntityModule module;
-char loadProblem[160] = "";
+std::string loaded;
 
 }  // namespace
 
 bool LoadModule(const char* dllPath) {
     // The trace must be byte for byte the native one: no carriage returns before line ends.
     _setmode(_fileno(stdout), _O_BINARY);
-    const DWORD attributes = GetFileAttributesA(dllPath);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        std::snprintf(loadProblem, sizeof loadProblem, "no such file");
-        return false;
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        std::snprintf(loadProblem, sizeof loadProblem, "is a folder, not a DLL");
-        return false;
-    }
-    // A file that is no DLL is answered here, not by a dialog box.
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    if (module.Load(dllPath)) {
-        return true;
-    }
-    if (module.handle() == nullptr) {
-        std::snprintf(loadProblem, sizeof loadProblem, "is not a DLL that Windows can load (error %lu)",
-                      static_cast<unsigned long>(GetLastError()));
-    } else {
-        std::snprintf(loadProblem, sizeof loadProblem, "has no factory %s", kFactoryName);
-    }
-    return false;
+    if (!module.Load(dllPath)) return false;
+    loaded = module.path() + ", version " + FileVersion(module.path());
+    return true;
 }
 
-const char* LoadProblem() { return loadProblem; }
+bool LocateModule(const char* dllPath) {
+    if (!module.Locate(dllPath)) return false;
+    loaded = module.path() + ", version " + FileVersion(module.path());
+    return true;
+}
+
+const char* ModulePath() { return module.path().c_str(); }
+const char* LoadedModule() { return loaded.c_str(); }
+const char* LoadProblem() { return module.problem().c_str(); }
 bool LoadsDlls() { return true; }
 
 void* Create() { return module.Create(); }
@@ -63,6 +56,24 @@ int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
     return CallSlot<int32_t>(entity, slot::kSetParams, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 void Destroy(void* entity) { DestroyEntity(entity); }
+bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* renderer, const int32_t* textures) {
+    // Every page the lens flare's record would cover must be committed and writable.
+    const char* begin = static_cast<const char*>(entity);
+    const char* end = begin + field::kSize;
+    for (const char* at = begin; at < end;) {
+        MEMORY_BASIC_INFORMATION region;
+        if (VirtualQuery(at, &region, sizeof region) != sizeof region || region.State != MEM_COMMIT ||
+            (region.Protect & (PAGE_READWRITE | PAGE_EXECUTE_READWRITE)) == 0 || (region.Protect & PAGE_GUARD) != 0) {
+            return false;
+        }
+        at = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    }
+    int32_t held[kFlareTextureCount];
+    std::memcpy(held, begin + field::kTextures, sizeof held);
+    return ReadField<const void*>(entity, field::kHost) == host &&
+           ReadField<const void*>(entity, field::kRenderer) == renderer &&
+           std::memcmp(held, textures, sizeof held) == 0;
+}
 void ReadElements(const void* entity, FlareElement* rows) {
     std::memcpy(rows, static_cast<const char*>(entity) + field::kElements, sizeof(FlareElement) * kFlareElementCount);
 }

@@ -100,7 +100,9 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
         }
         if (input.savePicture) {
             const std::string path = FreePictureName(saved);
-            confirmation = WritePng(session.Picture(), path) ? "wrote " + path : "cannot write " + path;
+            std::string problem;
+            confirmation =
+                WritePng(session.Picture(), path, problem) ? "wrote " + path : "cannot write " + path + ": " + problem;
             confirmationFrames = kConfirmationFrames;
             std::printf("%s\n", confirmation.c_str());
             std::fflush(stdout);

@@ -23,7 +23,8 @@ const char kHelp[] =
     "flareview: the lens flare DLL in a Direct3D 9 host.\n"
     "\n"
     "usage: flareview [options]\n"
-    "  --dll PATH       the module (default lensflare.dll, found next to flareview.exe first)\n"
+    "  --dll PATH       the module, a path from the current folder (default: the lensflare.dll\n"
+    "                   beside flareview.exe)\n"
     "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png (default: those\n"
     "                   beside flareview.exe, else the built-in glow, ring, disc and star)\n"
     "  --elements FILE  draw the element table in FILE instead of the DLL's own (the format of\n"
@@ -50,7 +51,7 @@ constexpr int kSceneWidth = kDefaultViewportWidth;
 constexpr int kSceneHeight = kDefaultViewportHeight;
 
 struct Options {
-    std::string dll = "lensflare.dll";
+    std::string dll;
     FlareLook look;
     std::string elementsFile;
     std::string out;
@@ -119,8 +120,8 @@ int main(int argc, char** argv) {
     if (status >= 0) {
         return status;
     }
-    if (!entity_calls::LoadModule(o.dll.c_str())) {
-        std::fprintf(stderr, "flareview: cannot load %s or find its factory\n", o.dll.c_str());
+    if (!entity_calls::LoadModule(o.dll.empty() ? nullptr : o.dll.c_str())) {
+        std::fprintf(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return 2;
     }
     // The flare textures that ship beside the program, unless the command line names others.

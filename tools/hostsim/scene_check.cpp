@@ -5,17 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "committed_scenes.h"
 #include "entity_calls.h"
 #include "simulator.h"
 #include "text_out.h"
 #include "tools/entity_calls/flare_elements_of.h"
-#include "tools/host_doubles/noop_host.h"
 
 namespace {
 
 constexpr size_t kTraceCapacity = 4 << 20;
 char trace[kTraceCapacity];
+// The child's last line when its scene played to the end.
+constexpr const char kPlayedMark[] = "--- hostsim child played to the end\n";
+// The probe's answers.
+constexpr const char kNotLensFlare[] = "not a lens flare: ";
+constexpr const char kLensFlare[] = "lens flare, first row unlike the built-in table's, and the file's:";
 
 std::string LineAt(const char* text, size_t start) {
     const char* end = std::strchr(text + start, '\n');
@@ -36,63 +41,164 @@ size_t FirstDifference(const char* a, const char* b, int& line) {
     }
 }
 
-// The first row of the module's own element table, after an attach, that is not the built-in
-// table's; -1 when all 17 are, or when the built-in table cannot be read.
-int FirstOwnElementRow() {
-    ElementTable builtIn;
-    std::vector<std::string> faults;
-    if (!ParseElementTable(kBuiltInElementTable, "flare_elements.txt", builtIn, faults)) return -1;
+// The first row of `rows` that is not `table`'s; -1 when all 17 are.
+int FirstRowUnlike(const FlareElement* rows, const ElementTable& table) {
     FlareElement expected[kFlareElementCount];
-    FlareElementsOf(builtIn, expected);
-    Camera camera = {};
-    NoopRenderer renderer;
-    NoopHost host(&renderer, &camera);
-    void* entity = entity_calls::Create();
-    if (entity == nullptr) return -1;
-    entity_calls::Init(entity, &host);
-    FlareElement rows[kFlareElementCount];
-    entity_calls::ReadElements(entity, rows);
-    entity_calls::Destroy(entity);
+    FlareElementsOf(table, expected);
     for (int i = 0; i < kFlareElementCount; ++i) {
         if (std::memcmp(&rows[i], &expected[i], sizeof rows[i]) != 0) return i;
     }
     return -1;
 }
 
+bool BuiltInTable(ElementTable& table) {
+    std::vector<std::string> faults;
+    return ParseElementTable(kBuiltInElementTable, "flare_elements.txt", table, faults);
+}
+
+// What a child run that did not end as it should says, for the scene's line; empty when it
+// played to the end.
+std::string Failure(const ChildRun& run, int seconds, const char* what) {
+    switch (run.end) {
+        case ChildRun::End::kNotStarted: return "cannot play it: " + run.fault;
+        case ChildRun::End::kTimedOut:
+            return std::string(what) + " did not return within " + std::to_string(seconds) + " s";
+        case ChildRun::End::kCrashed: return std::string(what) + " crashed (" + run.fault + ")";
+        case ChildRun::End::kExited: break;
+    }
+    const size_t mark = run.output.rfind(kPlayedMark);
+    if (mark != std::string::npos && mark + std::strlen(kPlayedMark) == run.output.size() && run.status == 0) {
+        return "";
+    }
+    return std::string(what) + " ended the process (status " + std::to_string(run.status) + ")";
+}
+
 }  // namespace
 
-int CheckCommittedScenes(const char* moduleName) {
+int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
+                              const std::optional<ElementTable>& elements) {
+    if (index < 0 || index >= kCommittedSceneCount) return 2;
+    ReportCrashesOnStandardOutput();
+    TextOut out;
+    out.CaptureInto(trace, kTraceCapacity);
+    {
+        Simulator simulator(out);
+        if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
+        if (elements) simulator.SetElements(*elements);
+        simulator.Run(kCommittedScenes[index].scene, kCommittedScenes[index].name);
+    }
+    const size_t length = out.Release();
+    const bool written = std::fwrite(trace, 1, length, stdout) == length && std::fputs(kPlayedMark, stdout) >= 0;
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int ProbeEntityInChild(const std::optional<ElementTable>& elements) {
+    ReportCrashesOnStandardOutput();
+    FlareElement rows[kFlareElementCount];
+    std::string problem;
+    ElementTable builtIn;
+    if (!entity_calls::ProbeLensFlare(rows, problem)) {
+        std::printf("%s%s\n", kNotLensFlare, problem.c_str());
+    } else if (!BuiltInTable(builtIn)) {
+        std::printf("%sthe built-in table cannot be read\n", kNotLensFlare);
+    } else {
+        std::printf("%s %d %d\n", kLensFlare, FirstRowUnlike(rows, builtIn),
+                    elements ? FirstRowUnlike(rows, *elements) : -1);
+    }
+    std::fputs(kPlayedMark, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int CheckCommittedScenes(const CheckSettings& settings) {
+    if (!entity_calls::LocateModule(settings.dll)) {
+        std::fprintf(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
+        return 2;
+    }
+    const char* what = entity_calls::LoadsDlls() ? "the DLL" : "the module";
+    const std::string module = entity_calls::LoadsDlls() ? entity_calls::ModulePath() : "the linked module";
+    std::vector<std::string> passed;
+    if (entity_calls::LoadsDlls()) passed = {"--dll", entity_calls::ModulePath()};
+    if (settings.mxcsr) passed.insert(passed.end(), {"--mxcsr", std::to_string(*settings.mxcsr)});
+    if (settings.elements) passed.insert(passed.end(), {"--elements", settings.elementsFile});
+    const int seconds = settings.timeLimitSeconds;
+
+    // What the module's entity is, before any scene: a load that fails is said once, here.
+    std::vector<std::string> probeArguments = passed;
+    probeArguments.push_back(kProbeEntityOption);
+    const ChildRun probe = RunThisProgram(probeArguments, seconds);
+    if (probe.end == ChildRun::End::kExited && probe.status == 2) {
+        std::fprintf(stderr, "%s", probe.output.c_str());
+        return 2;
+    }
+    std::printf("checking %s\n", entity_calls::LoadedModule());
+    const std::string probeFailure = Failure(probe, seconds, what);
+    int ownRow = -1, elementsRow = -1;
+    const bool lensFlare =
+        probeFailure.empty() &&
+        std::sscanf(probe.output.c_str(), (std::string(kLensFlare) + " %d %d").c_str(), &ownRow, &elementsRow) == 2;
+    if (settings.elements) {
+        const char* file = settings.elementsFile.c_str();
+        if (!lensFlare) {
+            std::fprintf(
+                stderr, "hostsim: %s: %s; --check --elements checks only a lens flare's table\n", module.c_str(),
+                probeFailure.empty() ? probe.output.substr(0, probe.output.find('\n')).c_str() : probeFailure.c_str());
+            return 2;
+        }
+        if (elementsRow >= 0) {
+            std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
+                         file, elementsRow + 1);
+            return 2;
+        }
+        if (ownRow >= 0) {
+            std::fprintf(stderr,
+                         "hostsim: %s: the committed traces are those of the built-in table, and %s differs from it "
+                         "at row %d; --check holds a DLL to the built-in table only\n",
+                         file, file, ownRow + 1);
+            return 2;
+        }
+    }
+    bool failed = false;
+    if (!probeFailure.empty()) {
+        std::printf("FAILS    attaching an entity to a probing host: %s\n", probeFailure.c_str());
+        failed = true;
+    }
+
     int matching = 0;
     for (int s = 0; s < kCommittedSceneCount; ++s) {
         const CommittedScene& scene = kCommittedScenes[s];
-        TextOut out;
-        out.CaptureInto(trace, kTraceCapacity);
-        {
-            Simulator simulator(out);
-            simulator.Run(scene.scene);
-        }
-        out.Release();
-        int line = 0;
-        const size_t start = FirstDifference(scene.trace, trace, line);
-        if (std::strcmp(scene.trace, trace) == 0) {
-            std::printf("match    %s\n", scene.name);
-            ++matching;
+        std::vector<std::string> arguments = passed;
+        arguments.insert(arguments.end(), {kPlayCommittedOption, std::to_string(s)});
+        ChildRun run = RunThisProgram(arguments, seconds);
+        const std::string failure = Failure(run, seconds, what);
+        if (!failure.empty()) {
+            std::printf("FAILS    %s: %s\n", scene.name, failure.c_str());
+            failed = true;
+            std::fflush(stdout);
             continue;
         }
+        run.output.resize(run.output.size() - std::strlen(kPlayedMark));
+        const char* played = run.output.c_str();
+        if (std::strcmp(scene.trace, played) == 0) {
+            std::printf("match    %s\n", scene.name);
+            ++matching;
+            std::fflush(stdout);
+            continue;
+        }
+        int line = 0;
+        const size_t start = FirstDifference(scene.trace, played, line);
         std::printf("DIFFERS  %s, first at line %d of its trace\n", scene.name, line);
         std::printf("  expected: %s\n", LineAt(scene.trace, start).c_str());
-        std::printf("  %s: %s\n", moduleName, LineAt(trace, start).c_str());
+        std::printf("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module",
+                    LineAt(played, start).c_str());
+        std::fflush(stdout);
     }
-    if (matching != kCommittedSceneCount) {
-        const int row = FirstOwnElementRow();
-        if (row >= 0) {
-            std::printf(
-                "%s has an element table of its own: row %d differs from the built-in table, so its "
-                "frames differ from the committed traces\n",
-                moduleName, row);
-        }
+    if (matching != kCommittedSceneCount && lensFlare && ownRow >= 0) {
+        std::printf(
+            "%s has an element table of its own: row %d differs from the built-in table, so its frames differ from "
+            "the committed traces\n",
+            module.c_str(), ownRow + 1);
     }
     std::printf("%d of %d scenes match\n", matching, kCommittedSceneCount);
-    std::fflush(stdout);
-    return matching == kCommittedSceneCount ? 0 : 1;
+    if (!StandardOutputWritten("hostsim")) return 1;
+    return matching == kCommittedSceneCount && !failed ? 0 : 1;
 }

@@ -1,7 +1,36 @@
 #pragma once
 
-// Plays every committed scene through the loaded module and compares each trace with the
-// committed one: a line per scene, then "N of N scenes match". For a scene that differs, the
-// first line that differs in both versions, and whether the module's element table is the
-// built-in one. 0 when every scene matches, 1 otherwise.
-int CheckCommittedScenes(const char* moduleName);
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "element_table.h"
+
+// How --check plays the committed scenes.
+struct CheckSettings {
+    const char* dll = nullptr;  // null: the lensflare.dll beside the program
+    std::optional<uint32_t> mxcsr;
+    std::string elementsFile;  // empty: none given
+    std::optional<ElementTable> elements;
+    int timeLimitSeconds = 20;
+};
+
+// Plays every committed scene through the module, each in a child process of this program so
+// that a module that hangs, crashes or ends the process is caught and named, and compares each
+// trace with the committed one: the module's full path and version first, a line per scene,
+// then "N of N scenes match". 0 when every scene played to its end and matched, 1 otherwise, 2
+// when the module or the settings are refused before any scene.
+int CheckCommittedScenes(const CheckSettings& settings);
+
+// The child's side, run by the options the check passes on (the module, --mxcsr, --elements):
+// plays committed scene `index` and writes its trace, then a last line saying it played to the
+// end.
+int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
+                              const std::optional<ElementTable>& elements);
+// Writes what the check needs to know of the module's entity: whether it is a lens flare, and
+// the first row of its table that is not the built-in one's, and not that of `elements`.
+int ProbeEntityInChild(const std::optional<ElementTable>& elements);
+
+// The options of this program that run the child's side.
+constexpr const char kPlayCommittedOption[] = "--play-committed";
+constexpr const char kProbeEntityOption[] = "--probe-entity";

@@ -2,8 +2,12 @@
 
 #include <cstdio>
 
+#include "input_file.h"
+
 bool ReadSceneFile(const char* path, std::string& text, std::string& problem) {
-    // C stdio: it reads a folder, an endless device or a file of any size without throwing.
+    problem = InputFileProblem(path);
+    if (!problem.empty()) return false;
+    // C stdio: it reads a file of any size without throwing.
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         problem = "cannot read it";

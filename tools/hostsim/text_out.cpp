@@ -1,6 +1,7 @@
 #include "text_out.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -134,10 +135,22 @@ TextOut& TextOut::Float(float value) {
 
 void TextOut::EndLine() { Put('\n'); }
 
-void TextOut::Flush() {
-    if (length_ > 0) {
-        std::fwrite(buffer_, 1, length_, stdout);
-        std::fflush(stdout);
-        length_ = 0;
+bool TextOut::Flush() {
+    if (length_ > 0 && !failed_) {
+        errno = 0;
+        if (std::fwrite(buffer_, 1, length_, stdout) != length_ || std::fflush(stdout) != 0) {
+            failed_ = true;
+            failure_ = errno != 0 ? std::strerror(errno) : "a write failed";
+        }
     }
+    length_ = 0;
+    return !failed_;
+}
+
+bool StandardOutputWritten(const char* program) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program,
+                 errno != 0 ? std::strerror(errno) : "a write failed");
+    return false;
 }

@@ -24,7 +24,12 @@ public:
     TextOut& Float(float value);
     TextOut& Decimal(float value);
     void EndLine();
-    void Flush();
+    // Writes what is buffered to standard output; false, then and from then on, when a write
+    // failed.
+    bool Flush();
+    bool Failed() const { return failed_; }
+    // Why the write failed: "No space left on device".
+    const char* Failure() const { return failure_; }
 
 private:
     static constexpr uint64_t kHashStart = 14695981039346656037ull;
@@ -37,4 +42,10 @@ private:
     size_t captureCapacity_ = 0;
     size_t captured_ = 0;
     uint64_t hash_ = kHashStart;
+    bool failed_ = false;
+    const char* failure_ = "";
 };
+
+// Flushes standard output; false, after "PROGRAM: cannot write to standard output: why" on
+// standard error, when anything written there was lost.
+bool StandardOutputWritten(const char* program);

@@ -4,6 +4,14 @@
 
 #include <vector>
 
+namespace {
+
+int WriteToFile(GifFileType* gif, const GifByteType* bytes, int size) {
+    return static_cast<AtomicFile*>(gif->UserData)->Write(bytes, static_cast<size_t>(size)) ? size : 0;
+}
+
+}  // namespace
+
 GifWriter::~GifWriter() { Close(); }
 
 bool GifWriter::Add(const Image& frame) {
@@ -12,7 +20,8 @@ bool GifWriter::Add(const Image& frame) {
     }
     if (gif_ == nullptr) {
         int error = 0;
-        gif_ = EGifOpenFileName(path_.c_str(), false, &error);
+        file_ = std::make_unique<AtomicFile>(path_);
+        gif_ = file_->Open() ? EGifOpen(file_.get(), WriteToFile, &error) : nullptr;
         width_ = frame.width;
         height_ = frame.height;
         unsigned char loop[3] = {1, 0, 0};
@@ -52,11 +61,18 @@ bool GifWriter::Add(const Image& frame) {
 }
 
 bool GifWriter::Close() {
-    if (gif_ == nullptr) {
-        return ok_ && width_ > 0;
+    if (gif_ != nullptr) {
+        int error = 0;
+        ok_ = EGifCloseFile(gif_, &error) == GIF_OK && ok_;
+        gif_ = nullptr;
+        ok_ = ok_ && file_->Commit();
     }
-    int error = 0;
-    ok_ = EGifCloseFile(gif_, &error) == GIF_OK && ok_;
-    gif_ = nullptr;
+    if (file_ != nullptr) {
+        problem_ = !file_->problem().empty() ? file_->problem() : ok_ ? "" : "the encoder failed";
+        file_.reset();
+    } else if (width_ == 0) {
+        ok_ = false;
+        problem_ = "no frame to write";
+    }
     return ok_;
 }

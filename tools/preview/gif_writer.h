@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "atomic_file.h"
 #include "image.h"
 
 typedef struct GifFileType GifFileType;
@@ -17,14 +19,18 @@ public:
 
     // Each frame the size of the first; false once anything could not be written.
     bool Add(const Image& frame);
-    // True when every frame went into a complete file.
+    // True when every frame went into a complete file; otherwise no file is left.
     bool Close();
+    // Why the file could not be written.
+    const std::string& problem() const { return problem_; }
 
 private:
     std::string path_;
     int delay_;
+    std::unique_ptr<AtomicFile> file_;
     GifFileType* gif_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     bool ok_ = true;
+    std::string problem_;
 };

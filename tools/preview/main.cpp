@@ -119,8 +119,12 @@ int Compare(const Options& o) {
     for (const char* name : kStillNames) {
         Image mine, theirs;
         const std::string myPath = o.out + "/" + name + ".png", theirPath = o.compare + "/" + name + ".png";
-        if (!ReadPng(myPath, mine) || !ReadPng(theirPath, theirs)) {
-            std::fprintf(stderr, "preview: cannot read %s or %s\n", myPath.c_str(), theirPath.c_str());
+        std::string problem;
+        const std::string& unread = !ReadPng(myPath, mine, problem)        ? myPath
+                                    : !ReadPng(theirPath, theirs, problem) ? theirPath
+                                                                           : "";
+        if (!unread.empty()) {
+            std::fprintf(stderr, "preview: cannot read %s: %s\n", unread.c_str(), problem.c_str());
             ok = false;
             continue;
         }
@@ -182,7 +186,7 @@ int main(int argc, char** argv) {
     if (animation.Close()) {
         std::printf("  %s\n", gif.c_str());
     } else {
-        std::fprintf(stderr, "preview: cannot write %s\n", gif.c_str());
+        std::fprintf(stderr, "preview: cannot write %s: %s\n", gif.c_str(), animation.problem().c_str());
         ok = false;
     }
     return ok ? 0 : 1;

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "atomic_file.h"
+#include "input_file.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #define STB_IMAGE_IMPLEMENTATION
@@ -33,14 +36,37 @@ void Paste(const Image& tile, Image& sheet, int x0, int y0) {
     }
 }
 
-bool WritePng(const Image& image, const std::string& path) {
-    return stbi_write_png(path.c_str(), image.width, image.height, 3, image.rgb.data(), image.width * 3) != 0;
+namespace {
+
+void Append(void* context, void* data, int size) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(), bytes,
+                                                        bytes + size);
 }
 
-bool ReadPng(const std::string& path, Image& image) {
+}  // namespace
+
+bool WritePng(const Image& image, const std::string& path, std::string& problem) {
+    std::vector<uint8_t> png;
+    if (stbi_write_png_to_func(Append, &png, image.width, image.height, 3, image.rgb.data(), image.width * 3) == 0) {
+        problem = "cannot encode the picture";
+        return false;
+    }
+    return WriteWholeFile(path, png.data(), png.size(), problem);
+}
+
+bool WritePng(const Image& image, const std::string& path) {
+    std::string problem;
+    return WritePng(image, path, problem);
+}
+
+bool ReadPng(const std::string& path, Image& image, std::string& problem) {
+    problem = InputFileProblem(path);
+    if (!problem.empty()) return false;
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
     if (pixels == nullptr) {
+        problem = std::string("not a picture that can be read (") + stbi_failure_reason() + ")";
         return false;
     }
     image = Image(w, h);
@@ -49,9 +75,15 @@ bool ReadPng(const std::string& path, Image& image) {
     return true;
 }
 
+bool ReadPng(const std::string& path, Image& image) {
+    std::string problem;
+    return ReadPng(path, image, problem);
+}
+
 bool SavePng(const Image& image, const std::string& path, const char* program) {
-    if (!WritePng(image, path)) {
-        std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
+    std::string problem;
+    if (!WritePng(image, path, problem)) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), problem.c_str());
         return false;
     }
     std::printf("  %s\n", path.c_str());

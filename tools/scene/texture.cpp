@@ -85,8 +85,9 @@ std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& p
             texture = MakeFlareTexture(i);
         } else {
             const std::string path = folder + "/lensflare" + std::to_string(i) + ".png";
-            if (!ReadPng(path, texture)) {
-                problem = "cannot read " + path;
+            std::string why;
+            if (!ReadPng(path, texture, why)) {
+                problem = "cannot read " + path + ": " + why;
                 return {};
             }
         }

@@ -1,16 +1,43 @@
 #include "tools/windows/entity_module.h"
 
 #include "tools/windows/entity_slots.h"
+#include "tools/windows/module_file.h"
+#include "tools/windows/program_folder.h"
 
 EntityModule::~EntityModule() { Unload(); }
 
-bool EntityModule::Load(const char* path) {
-    handle_ = LoadLibraryA(path);
+bool EntityModule::Locate(const char* name) {
+    path_ = name != nullptr ? FullPath(name) : ProgramFolder() + "\\" + kModuleFileName;
+    if (path_.empty()) {
+        path_ = name;
+        problem_ = "is no path Windows can use";
+        return false;
+    }
+    problem_ = ModuleFileProblem(path_);
+    return problem_.empty();
+}
+
+bool EntityModule::Load(const char* name) {
+    if (!Locate(name)) return false;
+    // A bad DLL is answered here, not by a dialog box; the full path keeps the search order out.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
+    handle_ = LoadLibraryExA(path_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (handle_ == nullptr) {
+        const DWORD error = GetLastError();
+        problem_ = error == ERROR_MOD_NOT_FOUND     ? "needs a DLL that cannot be found"
+                   : error == ERROR_PROC_NOT_FOUND  ? "needs a function that a DLL it imports does not have"
+                   : error == ERROR_DLL_INIT_FAILED ? "refused to load: its start-up code failed"
+                   : error == ERROR_BAD_EXE_FORMAT  ? "is not a 32-bit Windows DLL that loads"
+                                                    : "Windows cannot load it";
+        problem_ += " (error " + std::to_string(error) + ")";
         return false;
     }
     factory_ = reinterpret_cast<Factory>(reinterpret_cast<void*>(GetProcAddress(handle_, kFactoryName)));
-    return factory_ != nullptr;
+    if (factory_ == nullptr) {
+        problem_ = std::string("has no factory ") + kFactoryName;
+        return false;
+    }
+    return true;
 }
 
 bool EntityModule::Unload() {

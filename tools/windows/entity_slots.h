@@ -65,5 +65,6 @@ constexpr int kCamera = 424;
 constexpr int kElements = 428;
 constexpr int kHost = 904;
 constexpr int kRenderer = 908;
+constexpr int kSize = 912;
 
 }  // namespace field

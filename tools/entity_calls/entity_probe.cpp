@@ -1,0 +1,61 @@
+#include <cstring>
+#include <string>
+
+#include "entity_calls.h"
+#include "host/flare_contract.h"
+#include "tools/host_doubles/noop_host.h"
+
+namespace entity_calls {
+namespace {
+
+// Hands out a handle of its own for each texture and notes the names asked for.
+class ProbeRenderer : public NoopRenderer {
+public:
+    static constexpr int32_t kFirstHandle = 0x6100;
+    int32_t LoadTexture(const char* fileName) override {
+        if (loads < kFlareTextureCount) {
+            names[loads] = fileName != nullptr ? std::string(fileName, strnlen(fileName, kLongestName)) : "(null)";
+        }
+        return kFirstHandle + loads++;
+    }
+    static constexpr size_t kLongestName = 64;
+    int loads = 0;
+    std::string names[kFlareTextureCount];
+};
+
+}  // namespace
+
+bool ProbeLensFlare(FlareElement* rows, std::string& problem) {
+    Camera camera = {};
+    ProbeRenderer renderer;
+    NoopHost host(&renderer, &camera);
+    void* entity = Create();
+    if (entity == nullptr) {
+        problem = "the factory returned null";
+        return false;
+    }
+    const int32_t attached = Init(entity, &host);
+    int32_t handles[kFlareTextureCount];
+    for (int i = 0; i < kFlareTextureCount; ++i) handles[i] = ProbeRenderer::kFirstHandle + i;
+    if (attached != 1) {
+        problem = "its Init answered " + std::to_string(attached) + " to a host that has all it asks for";
+    } else if (renderer.loads != kFlareTextureCount) {
+        problem = "its Init loaded " + std::to_string(renderer.loads) + " textures, not the flare's " +
+                  std::to_string(kFlareTextureCount);
+    } else {
+        for (int i = 0; i < kFlareTextureCount && problem.empty(); ++i) {
+            if (renderer.names[i] != kFlareTextureNames[i]) {
+                problem = "its Init loaded \"" + renderer.names[i] + "\" where a lens flare loads \"" +
+                          kFlareTextureNames[i] + "\"";
+            }
+        }
+        if (problem.empty() && !HoldsLensFlareFields(entity, &host, &renderer, handles)) {
+            problem = "its entity does not hold the host, renderer and textures where a lens flare does";
+        }
+    }
+    if (problem.empty()) ReadElements(entity, rows);
+    Destroy(entity);
+    return problem.empty();
+}
+
+}  // namespace entity_calls

@@ -1,0 +1,126 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "child_process.h"
+
+namespace {
+
+// One argument as the C runtime's command-line parser reads it back.
+std::string Quoted(const std::string& argument) {
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + "\"";
+}
+
+struct Reading {
+    HANDLE pipe;
+    std::string* output;
+};
+
+DWORD WINAPI ReadAll(void* parameter) {
+    const Reading& reading = *static_cast<Reading*>(parameter);
+    char buffer[1 << 16];
+    DWORD got = 0;
+    while (ReadFile(reading.pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        reading.output->append(buffer, got);
+    }
+    return 0;
+}
+
+LONG WINAPI WriteCrash(EXCEPTION_POINTERS* exception) {
+    char line[128];
+    const int length = std::snprintf(
+        line, sizeof line, "\n%sexception %08lX at 0x%08lX\n", kCrashMark,
+        static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
+        static_cast<unsigned long>(reinterpret_cast<uintptr_t>(exception->ExceptionRecord->ExceptionAddress)));
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void ReportCrashesOnStandardOutput() {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(WriteCrash);
+}
+
+ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) {
+    ChildRun run;
+    char program[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        run.fault = "cannot find this program's own file";
+        return run;
+    }
+    std::string commandLine = Quoted(program);
+    for (const std::string& argument : arguments) commandLine += " " + Quoted(argument);
+
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    HANDLE nowhere =
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 20) || nowhere == INVALID_HANDLE_VALUE) {
+        run.fault = "cannot make a pipe (error " + std::to_string(GetLastError()) + ")";
+        return run;
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nowhere;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = nowhere;
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    CloseHandle(nowhere);
+    if (!started) {
+        run.fault = "cannot start " + std::string(program) + " (error " + std::to_string(GetLastError()) + ")";
+        CloseHandle(readEnd);
+        return run;
+    }
+    CloseHandle(process.hThread);
+    Reading reading = {readEnd, &run.output};
+    HANDLE reader = CreateThread(nullptr, 0, ReadAll, &reading, 0, nullptr);
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(seconds) * 1000) == WAIT_TIMEOUT) {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        run.end = ChildRun::End::kTimedOut;
+    }
+    if (reader != nullptr) {
+        WaitForSingleObject(reader, INFINITE);
+        CloseHandle(reader);
+    } else {
+        ReadAll(&reading);
+    }
+    CloseHandle(readEnd);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hProcess);
+    if (run.end == ChildRun::End::kTimedOut) return run;
+    run.status = status;
+    const size_t mark = run.output.rfind(kCrashMark);
+    if (mark != std::string::npos) {
+        run.end = ChildRun::End::kCrashed;
+        const size_t from = mark + std::strlen(kCrashMark);
+        run.fault = run.output.substr(from, run.output.find('\n', from) - from);
+        run.output.erase(mark > 0 && run.output[mark - 1] == '\n' ? mark - 1 : mark);
+    } else {
+        run.end = ChildRun::End::kExited;
+    }
+    return run;
+}

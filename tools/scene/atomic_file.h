@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// A file written under a temporary name beside its own and renamed to its own name only once
+// every write, the flush and the close succeeded, so that a failed write leaves no partial file
+// and an older file of that name as it was.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".part") {}
+    // Removes the temporary file unless Commit succeeded.
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool Open();
+    // False, then and from then on, once anything could not be written.
+    bool Write(const void* data, size_t size);
+    bool Commit();
+    // What went wrong: "No space left on device".
+    const std::string& problem() const { return problem_; }
+
+private:
+    bool Fail(const char* what);
+
+    std::string path_;
+    std::string temporary_;
+    std::FILE* file_ = nullptr;
+    bool committed_ = false;
+    std::string problem_;
+};
+
+// The whole of a file at once, as AtomicFile writes it.
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& problem);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The name a program loads when it is given none: the DLL beside the program.
+constexpr const char* kModuleFileName = "lensflare.dll";
+
+// The full path of `name` against the current folder; empty when Windows cannot make one.
+std::string FullPath(const char* name);
+
+// What the file at `path` is, read from its headers before Windows is asked to load it: empty
+// for a 32-bit Windows DLL, otherwise what it is instead ("no such file", "is a folder, not a
+// DLL", "is a 64-bit DLL; ...").
+std::string ModuleFileProblem(const std::string& path);
+
+// The version in the file's version resource, as "1.1.1.0"; "no version" when it has none.
+std::string FileVersion(const std::string& path);
