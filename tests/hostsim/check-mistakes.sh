@@ -51,9 +51,13 @@ scene empty '# only a comment'
 expect 1 "$work/empty.scene:1: the scene has no steps" "$work/empty.scene"
 awk 'BEGIN { line = "create "; for (i = 0; i < 600; ++i) line = line "x"; print line }' > "$work/long.scene"
 expect 1 "$work/long.scene:1: a line over 511 characters" "$work/long.scene"
-expect 2 "hostsim: $work/nosuch.scene: cannot read it" "$work/nosuch.scene"
-expect 2 "hostsim: $work: cannot read it" "$work"
-expect 2 "hostsim: /dev/zero: over 1 MiB, too large for a scene" /dev/zero
+expect 2 "hostsim: $work/nosuch.scene: no such file" "$work/nosuch.scene"
+expect 2 "hostsim: $work: is a folder" "$work"
+# A device or a FIFO could be read forever, or wait forever for a writer.
+expect 2 "hostsim: /dev/zero: is not a regular file (a FIFO, a device or a socket)" /dev/zero
+mkfifo "$work/fifo.scene"
+expect 2 "hostsim: $work/fifo.scene: is not a regular file (a FIFO, a device or a socket)" "$work/fifo.scene"
+expect 2 "hostsim: $work/fifo.scene: is not a regular file (a FIFO, a device or a socket)" --elements "$work/fifo.scene" "$work/state.scene"
 printf 'create\000init\n' > "$work/binary.scene"
 expect 2 "hostsim: $work/binary.scene: holds a NUL byte: it is no text" "$work/binary.scene"
 head -c 2000000 /dev/zero | tr '\0' 'r' > "$work/huge.scene"
@@ -61,7 +65,11 @@ expect 2 "hostsim: $work/huge.scene: over 1 MiB, too large for a scene" "$work/h
 expect 2 "hostsim: --parity takes a count of scenes from 1 to 1000000, not -1" --parity 0 -1
 expect 2 "hostsim: --parity takes a first seed from 0 to 4294967295, not x" --parity x 1
 expect 2 "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe" --dll /nonexistent.dll "$work/state.scene"
-expect 2 "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe" --check /nonexistent.dll
+expect 2 "hostsim: this build checks the module it is linked with; a DLL is for hostsim.exe" --check /nonexistent.dll
+expect 2 "hostsim: --time-limit takes whole seconds from 1 to 3600, not 0" --time-limit 0 --check
+expect 2 "hostsim: --time-limit is for --check, which plays each scene with that limit" --time-limit 5 "$work/state.scene"
+custom=$(cd "$(dirname "$0")/../elements" && pwd)/custom-flare.txt
+expect 2 "hostsim: the linked module: its element table is not that of $custom: row 1 differs" --elements "$custom" --check
 expect 2 "hostsim: --mxcsr takes a word from 0 to 0xffff, not 0x10000" --mxcsr 0x10000 "$work/state.scene"
 printf '2 1.5 0.35 60 40\n' > "$work/table.txt"
 expect 2 "hostsim: $work/table.txt:1: 5 columns where a row has 6: texture axis-position relative-size red green blue
@@ -76,6 +84,20 @@ light 1e400 0 100
 render'
 "$hostsim" "$work/infinite.scene" > "$work/out" 2>&1 || { echo "the scene of infinities failed"; cat "$work/out"; failed=1; }
 grep -q 'holding 0' "$work/out" || { echo "a light at 1e400 was not hidden"; failed=1; }
+
+# A trace that cannot be written is no success, whatever writes it.
+scene good 'create
+init
+render'
+for arguments in "$work/good.scene" --check "--random-scene 1" "--random-trace 1" "--parity 1 2" --host-mxcsrs; do
+    # shellcheck disable=SC2086
+    "$hostsim" $arguments > /dev/full 2> "$work/err"
+    got=$?
+    if [ "$got" -eq 0 ] || ! grep -q "^hostsim: cannot write to standard output: No space left on device$" "$work/err"; then
+        echo "hostsim $arguments > /dev/full: status $got, stderr: $(cat "$work/err")"
+        failed=1
+    fi
+done
 
 # The parity hash is one 64-bit number.
 "$hostsim" --parity 1 1 > "$work/out"

@@ -18,19 +18,25 @@ namespace {
 EntityModule module;
 std::string loaded;
 
+void Describe() {
+    const std::string version = FileVersion(module.path());
+    loaded = module.path() + (version.empty() ? ", which has no version resource" : ", version " + version);
+}
+
 }  // namespace
 
 bool LoadModule(const char* dllPath) {
-    // The trace must be byte for byte the native one: no carriage returns before line ends.
+    // What is written to standard output is byte for byte the native build's: no carriage returns.
     _setmode(_fileno(stdout), _O_BINARY);
     if (!module.Load(dllPath)) return false;
-    loaded = module.path() + ", version " + FileVersion(module.path());
+    Describe();
     return true;
 }
 
 bool LocateModule(const char* dllPath) {
+    _setmode(_fileno(stdout), _O_BINARY);
     if (!module.Locate(dllPath)) return false;
-    loaded = module.path() + ", version " + FileVersion(module.path());
+    Describe();
     return true;
 }
 

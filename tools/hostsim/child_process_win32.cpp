@@ -39,12 +39,27 @@ DWORD WINAPI ReadAll(void* parameter) {
     return 0;
 }
 
+// The name alone of the file that holds the code at `address`; empty when there is none.
+std::string FileHolding(const void* address) {
+    HMODULE module = nullptr;
+    char path[MAX_PATH];
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const char*>(address), &module) ||
+        GetModuleFileNameA(module, path, MAX_PATH) == 0) {
+        return "";
+    }
+    const char* name = std::strrchr(path, '\\');
+    return name != nullptr ? name + 1 : path;
+}
+
 LONG WINAPI WriteCrash(EXCEPTION_POINTERS* exception) {
-    char line[128];
-    const int length = std::snprintf(
-        line, sizeof line, "\n%sexception %08lX at 0x%08lX\n", kCrashMark,
-        static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
-        static_cast<unsigned long>(reinterpret_cast<uintptr_t>(exception->ExceptionRecord->ExceptionAddress)));
+    const void* address = exception->ExceptionRecord->ExceptionAddress;
+    const std::string file = FileHolding(address);
+    char line[MAX_PATH + 128];
+    const int length = std::snprintf(line, sizeof line, "\n%sexception %08lX at 0x%08lX%s%s\n", kCrashMark,
+                                     static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
+                                     static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)),
+                                     file.empty() ? "" : " in ", file.c_str());
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
     return EXCEPTION_EXECUTE_HANDLER;

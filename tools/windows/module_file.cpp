@@ -64,13 +64,13 @@ std::string ModuleFileProblem(const std::string& path) {
 std::string FileVersion(const std::string& path) {
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-    if (size == 0) return "no version";
+    if (size == 0) return "";
     std::vector<char> info(size);
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (!GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
         !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof *fixed) {
-        return "no version";
+        return "";
     }
     char text[48];
     std::snprintf(text, sizeof text, "%lu.%lu.%lu.%lu", static_cast<unsigned long>(HIWORD(fixed->dwFileVersionMS)),

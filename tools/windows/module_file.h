@@ -13,5 +13,5 @@ std::string FullPath(const char* name);
 // DLL", "is a 64-bit DLL; ...").
 std::string ModuleFileProblem(const std::string& path);
 
-// The version in the file's version resource, as "1.1.1.0"; "no version" when it has none.
+// The version in the file's version resource, as "1.1.1.0"; empty when it has none.
 std::string FileVersion(const std::string& path);

@@ -1,0 +1,64 @@
+#!/bin/sh
+# hostsim.exe --check against DLLs that hang, crash, end the process, make no entity or make a
+# foreign one: each scene gets its one line, every scene is still played, the status is not 0,
+# and the whole check ends within its time limits. --elements is refused for a foreign entity.
+# Runs with WINEPREFIX set.
+# Usage: check-misbehaving.sh HOSTSIM_EXE TABLE LOOP_IN_RENDER LOOP_IN_FACTORY CRASH_IN_RENDER
+#        EXIT_IN_RENDER NULL_FACTORY FOREIGN_ENTITY
+set -u
+hostsim=$1 table=$2 loop_render=$3 loop_factory=$4 crash=$5 exit_render=$6 null_factory=$7 foreign=$8
+here=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+limit=2
+scenes=$(ls "$here"/tests/scenes/*.scene | wc -l)
+
+# check NAME DLL EXPECTED_STATUS LINE_REGEX [OPTIONS...]: --check of the DLL, which must end with
+# that status within a bound, print the DLL's full path first, and a line for every scene
+# matching LINE_REGEX.
+check() {
+    name=$1 dll=$2 status=$3 line=$4
+    shift 4
+    timeout 300 "$here/tools/wine-run.sh" "$hostsim" --time-limit "$limit" "$@" --check "$dll" > "$work/$name" 2>&1
+    got=$?
+    matching=$(grep -Ec "$line" "$work/$name")
+    if [ "$got" -ne "$status" ] || [ "$matching" -ne "$scenes" ] ||
+        ! head -n 1 "$work/$name" | grep -q "^checking Z:.*$(basename "$dll")" ||
+        ! grep -Eq "^0 of $scenes scenes match$" "$work/$name"; then
+        echo "$name: status $got (expected $status), $matching lines like '$line' (expected $scenes):"
+        cat "$work/$name"
+        failed=1
+    else
+        echo "$name: $(sed -n 2p "$work/$name")"
+    fi
+}
+
+check loop-in-render "$loop_render" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $limit s$"
+check loop-in-factory "$loop_factory" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $limit s$"
+check crash-in-render "$crash" 1 "^FAILS    [a-z0-9-]+: the DLL crashed \(exception C0000005 at 0x[0-9A-F]{8} in crash-in-render.dll\)$"
+check exit-in-render "$exit_render" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 0\)$"
+check null-factory "$null_factory" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
+check foreign-entity "$foreign" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
+if grep -q "element table of its own" "$work/foreign-entity"; then
+    echo "the foreign entity was read as a lens flare with a table of its own"
+    failed=1
+fi
+
+# --elements writes only into a lens flare: refused, with the reason, for the foreign entity.
+for form in check play; do
+    if [ "$form" = check ]; then
+        "$here/tools/wine-run.sh" "$hostsim" --elements "$table" --check "$foreign" > "$work/out" 2> "$work/err"
+    else
+        "$here/tools/wine-run.sh" "$hostsim" --dll "$foreign" --elements "$table" \
+            "$here/tests/scenes/seventeen-rows.scene" > "$work/out" 2> "$work/err"
+    fi
+    got=$?
+    if [ "$got" -ne 2 ] || ! grep -q "foreign-entity.dll: not a lens flare: its Init loaded 0 textures" "$work/err"; then
+        echo "--elements into the foreign entity ($form): status $got, stderr:"
+        cat "$work/err"
+        failed=1
+    fi
+done
+[ "$failed" -eq 0 ] && echo "every misbehaving DLL is named scene by scene and fails the check"
+exit "$failed"

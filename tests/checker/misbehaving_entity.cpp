@@ -1,0 +1,70 @@
+// A DLL that exports the lens flare's factory but misbehaves in one way, chosen by MISBEHAVIOUR
+// when it is built: what hostsim.exe --check must survive and name.
+#include <windows.h>
+
+#include <cstdint>
+
+#define LOOP_IN_RENDER 1
+#define LOOP_IN_FACTORY 2
+#define CRASH_IN_RENDER 3
+#define EXIT_IN_RENDER 4
+#define NULL_FACTORY 5
+#define FOREIGN_ENTITY 6
+
+namespace {
+
+volatile int forever = 1;
+
+#define THISCALL __attribute__((thiscall))
+
+// Each position pops the arguments the host pushes for it, as a thiscall callee must.
+void* THISCALL Destroy(void* self, uint32_t) { return self; }
+intptr_t THISCALL Init(void*, void*) { return 1; }
+intptr_t THISCALL NoArguments(void*) { return 0; }
+intptr_t THISCALL SetTimeStep(void*, uint32_t) { return 1; }
+intptr_t THISCALL OnCommand(void*, int32_t, int32_t, int32_t) { return 0; }
+intptr_t THISCALL OnMessage(void*, void*) { return 0; }
+intptr_t THISCALL SetParam(void*, int32_t, float) { return 0; }
+intptr_t THISCALL SetParams(void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+
+intptr_t THISCALL Render(void*, int32_t, int32_t) {
+#if MISBEHAVIOUR == LOOP_IN_RENDER
+    while (forever) {
+    }
+#elif MISBEHAVIOUR == CRASH_IN_RENDER
+    *static_cast<volatile int*>(nullptr) = forever;
+#elif MISBEHAVIOUR == EXIT_IN_RENDER
+    ExitProcess(0);
+#endif
+    return 1;
+}
+
+template <typename Function>
+const void* Slot(Function function) {
+    return reinterpret_cast<const void*>(function);
+}
+
+// An entity of 8 bytes: its table of operations, positions 0 to 14, and one word.
+struct Entity {
+    const void* const* table;
+    int32_t state;
+};
+static_assert(sizeof(Entity) == 8, "the foreign entity is 8 bytes");
+
+const void* const kTable[15] = {Slot(Destroy),     Slot(Init),        Slot(NoArguments), Slot(SetTimeStep),
+                                Slot(Render),      Slot(OnCommand),   Slot(OnMessage),   Slot(NoArguments),
+                                Slot(NoArguments), Slot(NoArguments), Slot(NoArguments), Slot(NoArguments),
+                                Slot(NoArguments), Slot(SetParam),    Slot(SetParams)};
+Entity entity = {kTable, 0};
+
+}  // namespace
+
+extern "C" void* CreateEntity(char*) {
+#if MISBEHAVIOUR == LOOP_IN_FACTORY
+    while (forever) {
+    }
+#elif MISBEHAVIOUR == NULL_FACTORY
+    return nullptr;
+#endif
+    return &entity;
+}
