@@ -112,14 +112,22 @@ TEST(ElementTable, RejectsAnyCountButSeventeen) {
     EXPECT_EQ(errors, (std::vector<std::string>{"empty.txt:1: 0 rows, but the table has exactly 17 rows"}));
 }
 
+// Each file that is no table to read is one error saying what it is; a device is never read.
 TEST(ElementTable, AFileThatCannotBeReadIsOneError) {
-    ElementTable table;
-    std::vector<std::string> errors;
-    EXPECT_FALSE(ReadElementTable("/nonexistent/table.txt", table, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"/nonexistent/table.txt: cannot read it"}));
-    errors.clear();
-    EXPECT_FALSE(ReadElementTable("/", table, errors));
-    EXPECT_EQ(errors, (std::vector<std::string>{"/: cannot read it"}));
+    const struct {
+        const char* path;
+        const char* error;
+    } cases[] = {
+        {"/nonexistent/table.txt", "/nonexistent/table.txt: no such file"},
+        {"/", "/: is a folder"},
+        {"/dev/zero", "/dev/zero: is not a regular file (a FIFO, a device or a socket)"},
+    };
+    for (const auto& c : cases) {
+        ElementTable table;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(ReadElementTable(c.path, table, errors));
+        EXPECT_EQ(errors, (std::vector<std::string>{c.error}));
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "camera_paths.h"
@@ -109,13 +112,12 @@ std::string FileText(const char* path) {
 }
 
 // flareview's view of a table an author edits: every change is read, a wrong file keeps the
-// last good table and names its fault, and the next good one is drawn again. Each version of
-// the file has another size, so a coarse file clock cannot hide a change.
+// last good table and names its fault, and the next good one is drawn again.
 TEST(ElementTableWatch, FollowsTheFileAndKeepsTheLastGoodTable) {
     const std::string path = ::testing::TempDir() + "/watched-flare.txt";
     auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
     write(FileText(BUILT_IN_ELEMENTS));
-    ElementTableWatch watch(path);
+    ElementTableWatch watch(path, std::chrono::milliseconds(0));
     ElementTable table = {};
     EXPECT_FALSE(watch.Poll(table)) << "no change yet";
 
@@ -133,6 +135,69 @@ TEST(ElementTableWatch, FollowsTheFileAndKeepsTheLastGoodTable) {
     ASSERT_TRUE(watch.Poll(table));
     EXPECT_EQ(watch.Problem(), "");
     EXPECT_EQ(table.rows[0].axisPosition, 1.5f);
+}
+
+// Saves of the same size within the same second, as an editor makes them, are each seen: the
+// watch compares the bytes, not the file's time and size. Polled at its own pace, a few times a
+// second, saves 0.3 s apart are each read.
+TEST(ElementTableWatch, SeesEverySaveOfTheSameSize) {
+    const std::string path = ::testing::TempDir() + "/same-size-flare.txt";
+    auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    const std::string good = FileText(BUILT_IN_ELEMENTS);
+    std::string bad = good;
+    bad[bad.find("2   1.5")] = 'x';  // the first row's texture
+    std::string otherGood = good;
+    otherGood[otherGood.find("1.5")] = '2';  // the first row's axis position, 2.5 instead of 1.5
+    ASSERT_EQ(bad.size(), good.size());
+    ASSERT_EQ(otherGood.size(), good.size());
+
+    write(good);
+    ElementTableWatch watch(path);
+    ElementTable table = {};
+    table.rows[0].axisPosition = 1.5f;
+    float drawn = 1.5f;
+    for (const std::string& save : {bad, good, otherGood, bad, otherGood, good}) {
+        write(save);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool read = watch.Poll(table);
+        EXPECT_EQ(read, save != bad) << watch.Problem();
+        EXPECT_EQ(watch.Problem().empty(), save != bad) << watch.Problem();
+        if (save != bad) drawn = save == good ? 1.5f : 2.5f;
+        EXPECT_EQ(table.rows[0].axisPosition, drawn);
+    }
+}
+
+// A table that is deleted, or turns into a folder or a FIFO, is said, and the last good table
+// stays; no read waits on the FIFO. When the file is back, it is read again.
+TEST(ElementTableWatch, SaysWhenTheFileIsGone) {
+    const std::string path = ::testing::TempDir() + "/vanishing-flare.txt";
+    const std::string custom = FileText(CUSTOM_ELEMENTS);
+    std::ofstream(path, std::ios::binary) << custom;
+    ElementTableWatch watch(path, std::chrono::milliseconds(0));
+    ElementTable table = {};
+    table.rows[0].axisPosition = 1.4f;
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* problem;
+    } gone[] = {
+        {"deleted", [](const std::string&) {}, "no such file"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a folder"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file (a FIFO, a device or a socket)"},
+    };
+    for (const auto& turn : gone) {
+        std::filesystem::remove_all(path);
+        turn.make(path);
+        EXPECT_FALSE(watch.Poll(table)) << turn.what;
+        EXPECT_EQ(watch.Problem(), path + ": cannot read it (" + turn.problem + "); drawing the last good table")
+            << turn.what;
+        EXPECT_EQ(table.rows[0].axisPosition, 1.4f) << turn.what;
+    }
+    std::filesystem::remove_all(path);
+    std::ofstream(path, std::ios::binary) << custom;
+    EXPECT_TRUE(watch.Poll(table)) << "the same table as before it went";
+    EXPECT_EQ(watch.Problem(), "");
 }
 
 // Every path shows the flare in some of its frames and not in all: its contact sheet is worth

@@ -14,7 +14,6 @@ namespace {
 constexpr const char* kColumnNames[kElementTableColumns] = {"texture", "axis-position", "relative-size",
                                                             "red",     "green",         "blue"};
 // A table file is a few hundred bytes; anything much larger is not one.
-constexpr std::streamsize kLargestFile = 1 << 20;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -31,6 +31,9 @@ struct ElementTable {
     ElementRow rows[kElementTableRows];
 };
 
+// The largest table file read: 1 MiB.
+constexpr long kLargestFile = 1 << 20;
+
 // Reads `text` as a table named `fileName`. True when it is one; otherwise false, with each
 // fault as "FILE:LINE: what is wrong" in `errors`. A decimal field gives the float32 that the
 // C++ literal of the same text gives: the nearest, ties to even.

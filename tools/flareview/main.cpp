@@ -9,10 +9,12 @@
 #include "direct3d9_renderer.h"
 #include "entity_calls.h"
 #include "faulty_renderer.h"
+#include "flare/flare_element.h"
 #include "host/flare_contract.h"
 #include "interactive_view.h"
 #include "preview_pictures.h"
 #include "scene_trace.h"
+#include "standard_output.h"
 #include "state_check.h"
 #include "texture.h"
 #include "tools/windows/program_folder.h"
@@ -98,16 +100,19 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
     std::error_code made;
     std::filesystem::create_directories(o.out + "/sweep", made);
     bool ok = true;
+    int frames = 0;
     const PreviewPictures pictures = WritePreviewPictures(
-        renderer, o.look, "sweep", o.frames, o.out, "flareview", [&o, &ok](int i, const Image& frame) {
+        renderer, o.look, "sweep", o.frames, o.out, "flareview", [&o, &ok, &frames](int i, const Image& frame) {
             char name[32];
             std::snprintf(name, sizeof name, "/sweep/frame-%02d.png", i);
-            ok &= SavePng(frame, o.out + name, "flareview");
+            const bool saved = SavePng(frame, o.out + name, "flareview");
+            ok &= saved;
+            frames += saved ? 1 : 0;
             return true;
         });
     ok &= pictures.written;
-    std::printf("flareview: %d stills and %d sweep frames in %s/\n", pictures.stills, o.frames, o.out.c_str());
-    return ok ? 0 : 1;
+    std::printf("flareview: %d stills and %d sweep frames written in %s/\n", pictures.stills, frames, o.out.c_str());
+    return ok && StandardOutputWritten("flareview") ? 0 : 1;
 }
 
 }  // namespace
@@ -123,6 +128,19 @@ int main(int argc, char** argv) {
     if (!entity_calls::LoadModule(o.dll.empty() ? nullptr : o.dll.c_str())) {
         std::fprintf(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return 2;
+    }
+    if (o.scene.empty()) {
+        std::printf("flareview: drawing %s\n", entity_calls::LoadedModule());
+    }
+    if (o.look.elements) {
+        FlareElement rows[kFlareElementCount];
+        std::string problem;
+        if (!entity_calls::ProbeLensFlare(rows, problem)) {
+            std::fprintf(stderr,
+                         "flareview: %s: not a lens flare: %s; --elements writes only into a lens flare's table\n",
+                         entity_calls::ModulePath(), problem.c_str());
+            return 2;
+        }
     }
     // The flare textures that ship beside the program, unless the command line names others.
     if (o.look.textureFolder.empty() && HasFlareTextures(ProgramFolder())) {

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "standard_output.h"
+
 // Collects the trace line by line. Lines go to standard output, or only into a running hash
 // when many scenes are compared by their hashes.
 class TextOut {
@@ -45,7 +47,3 @@ private:
     bool failed_ = false;
     const char* failure_ = "";
 };
-
-// Flushes standard output; false, after "PROGRAM: cannot write to standard output: why" on
-// standard error, when anything written there was lost.
-bool StandardOutputWritten(const char* program);

@@ -15,6 +15,7 @@
 #include "picture_agreement.h"
 #include "preview_pictures.h"
 #include "software_renderer.h"
+#include "standard_output.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ int Compare(const Options& o) {
         Paste(strips[i], sheet, 0, labels.height + static_cast<int>(i) * (strips[0].height + 4));
     }
     ok &= Save(sheet, o.out + "/compare.png");
-    return ok ? 0 : 1;
+    return ok && StandardOutputWritten("preview") ? 0 : 1;
 }
 
 int main(int argc, char** argv) {
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
         return status;
     }
     if (!o.writeTextures.empty()) {
-        return WriteFlareTextures(o.writeTextures, "preview") ? 0 : 1;
+        return WriteFlareTextures(o.writeTextures, "preview") && StandardOutputWritten("preview") ? 0 : 1;
     }
     if (!o.compare.empty()) {
         return Compare(o);
@@ -171,7 +172,8 @@ int main(int argc, char** argv) {
     }
     std::printf("preview: pictures in %s/\n", o.out.c_str());
     if (o.oneSun) {
-        return Save(DrawStill(renderer, o.look, o.sun, SweepCamera()), o.out + "/sun.png") ? 0 : 1;
+        const bool saved = Save(DrawStill(renderer, o.look, o.sun, SweepCamera()), o.out + "/sun.png");
+        return saved && StandardOutputWritten("preview") ? 0 : 1;
     }
 
     // The animation takes each frame as it is drawn, at most 1024 pixels wide.
@@ -189,5 +191,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "preview: cannot write %s: %s\n", gif.c_str(), animation.problem().c_str());
         ok = false;
     }
-    return ok ? 0 : 1;
+    return ok && StandardOutputWritten("preview") ? 0 : 1;
 }

@@ -66,8 +66,9 @@ bool ReadWholeNumber(const std::string& text, int low, int high, int& value) {
 
 Option FramesOption(int& frames) {
     return {"--frames", true, [&frames](const std::string& value, std::string& error) {
-                if (ReadWholeNumber(value, 1, kMaxFrames, frames)) return true;
-                error = "--frames takes a whole number from 1 to " + std::to_string(kMaxFrames) + ", not " + value;
+                if (ReadWholeNumber(value, kFewestFrames, kMaxFrames, frames)) return true;
+                error = "--frames takes a whole number from " + std::to_string(kFewestFrames) + " to " +
+                        std::to_string(kMaxFrames) + ", not " + value;
                 return false;
             }};
 }

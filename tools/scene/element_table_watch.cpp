@@ -1,27 +1,60 @@
 #include "element_table_watch.h"
 
-#include <system_error>
+#include <fstream>
 #include <vector>
 
-bool ElementTableWatch::Changed() {
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(path_, error);
-    const auto size = error ? 0 : std::filesystem::file_size(path_, error);
-    if (error || (time == time_ && size == size_)) {
+#include "input_file.h"
+
+ElementTableWatch::ElementTableWatch(std::string path, std::chrono::milliseconds interval)
+    : path_(std::move(path)), interval_(interval), lastRead_(std::chrono::steady_clock::now()) {
+    if (!path_.empty()) {
+        haveBytes_ = Read(bytes_);
+        problem_.clear();
+    }
+}
+
+bool ElementTableWatch::Read(std::string& bytes) {
+    const std::string problem = InputFileProblem(path_);
+    std::ifstream file;
+    if (problem.empty()) file.open(path_, std::ios::binary);
+    if (!problem.empty() || !file) {
+        problem_ = path_ + ": cannot read it (" + (problem.empty() ? "it does not open" : problem) +
+                   "); drawing the last good table";
         return false;
     }
-    time_ = time;
-    size_ = size;
+    bytes.resize(static_cast<size_t>(kLargestFile) + 1);
+    file.read(&bytes[0], kLargestFile + 1);
+    bytes.resize(static_cast<size_t>(file.gcount()));
+    if (file.bad()) {
+        problem_ = path_ + ": cannot read it; drawing the last good table";
+        return false;
+    }
     return true;
 }
 
 bool ElementTableWatch::Poll(ElementTable& table) {
-    if (path_.empty() || !Changed()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (path_.empty() || now - lastRead_ < interval_) {
+        return false;
+    }
+    lastRead_ = now;
+    std::string bytes;
+    if (!Read(bytes)) {
+        haveBytes_ = false;
+        return false;
+    }
+    if (haveBytes_ && bytes == bytes_) {
+        return false;
+    }
+    haveBytes_ = true;
+    bytes_ = bytes;
+    if (bytes.size() > static_cast<size_t>(kLargestFile)) {
+        problem_ = path_ + ": over 1 MiB, too large for an element table";
         return false;
     }
     ElementTable read;
     std::vector<std::string> faults;
-    if (!ReadElementTable(path_, read, faults)) {
+    if (!ParseElementTable(bytes, path_, read, faults)) {
         problem_ = faults.front();
         return false;
     }

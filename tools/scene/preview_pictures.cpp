@@ -1,5 +1,7 @@
 #include "preview_pictures.h"
 
+#include <cstdio>
+
 #include "contact_sheet.h"
 #include "preview_session.h"
 
@@ -37,8 +39,9 @@ PreviewPictures WritePreviewPictures(SceneRenderer& renderer, const FlareLook& l
                                      const PathFrameSink& eachFrame) {
     PreviewPictures pictures;
     auto save = [&](const char* name, const Image& picture) {
-        pictures.written &= SavePng(picture, folder + "/" + name + ".png", program);
-        ++pictures.stills;
+        const bool saved = SavePng(picture, folder + "/" + name + ".png", program);
+        pictures.written &= saved;
+        pictures.stills += saved ? 1 : 0;
     };
     const float w = static_cast<float>(renderer.Width()), h = static_cast<float>(renderer.Height());
     const float held[][2] = {{0.45f * w, 0.12f * h}, {0.06f * w, 0.09f * h}, {w - 2.0f, 0.3f * h}};
@@ -51,6 +54,7 @@ PreviewPictures WritePreviewPictures(SceneRenderer& renderer, const FlareLook& l
     PathContactSheet sheet(frames);
     bool wasVisible = false;
     int fading = -1;
+    bool fadingDrawn = false;
     for (int i = 0; i < frames; ++i) {
         const PathFrame at = FrameOfPath(path, i, frames);
         session.Frame(at.pose, at.sun, kFrameMilliseconds, FrameCaption(i));
@@ -63,11 +67,17 @@ PreviewPictures WritePreviewPictures(SceneRenderer& renderer, const FlareLook& l
         }
         if (i == fading && !visible) {
             save(kStillNames[3], frame);
+            fadingDrawn = true;
         }
         wasVisible = visible;
         if (eachFrame && !eachFrame(i, frame)) {
             break;
         }
+    }
+    if (!fadingDrawn) {
+        std::fprintf(stderr, "%s: the %s of %d frames never hid the sun for %d frames, so %s.png was not made\n",
+                     program, path.c_str(), frames, kFramesIntoTheFade, kStillNames[3]);
+        pictures.written = false;
     }
     pictures.written &= SavePng(sheet.Sheet(), folder + "/contact-sheet.png", program);
     return pictures;

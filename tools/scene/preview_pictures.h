@@ -13,9 +13,9 @@
 // half off screen, and fading behind the tower on the way along the path) and the path's
 // contact sheet. Each still and the path start from a new flare.
 struct PreviewPictures {
-    int stills = 0;
+    int stills = 0;  // written
     int framesWithTheSunVisible = 0;
-    bool written = true;  // false when a picture could not be written
+    bool written = true;  // false when a picture could not be written or made
 };
 
 // Takes each frame of the path as it is drawn; false stops the path.
