@@ -1,5 +1,8 @@
 #include "scene_check.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -73,6 +76,22 @@ std::string Failure(const ChildRun& run, int seconds, const char* what) {
     return std::string(what) + " ended the process (status " + std::to_string(run.status) + ")";
 }
 
+// The check's report, line by line as it goes; the first write that fails is remembered.
+std::string reportFailure;
+
+void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Say(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    char line[1024];
+    const int length = std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    const size_t size = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof line - 1);
+    errno = 0;
+    const bool written = std::fwrite(line, 1, size, stdout) == size && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written && reportFailure.empty()) reportFailure = errno != 0 ? std::strerror(errno) : "a write failed";
+}
+
 }  // namespace
 
 int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
@@ -98,12 +117,11 @@ int ProbeEntityInChild(const std::optional<ElementTable>& elements) {
     std::string problem;
     ElementTable builtIn;
     if (!entity_calls::ProbeLensFlare(rows, problem)) {
-        std::printf("%s%s\n", kNotLensFlare, problem.c_str());
+        Say("%s%s\n", kNotLensFlare, problem.c_str());
     } else if (!BuiltInTable(builtIn)) {
-        std::printf("%sthe built-in table cannot be read\n", kNotLensFlare);
+        Say("%sthe built-in table cannot be read\n", kNotLensFlare);
     } else {
-        std::printf("%s %d %d\n", kLensFlare, FirstRowUnlike(rows, builtIn),
-                    elements ? FirstRowUnlike(rows, *elements) : -1);
+        Say("%s %d %d\n", kLensFlare, FirstRowUnlike(rows, builtIn), elements ? FirstRowUnlike(rows, *elements) : -1);
     }
     std::fputs(kPlayedMark, stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -130,7 +148,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         std::fprintf(stderr, "%s", probe.output.c_str());
         return 2;
     }
-    std::printf("checking %s\n", entity_calls::LoadedModule());
+    Say("checking %s\n", entity_calls::LoadedModule());
     const std::string probeFailure = Failure(probe, seconds, what);
     int ownRow = -1, elementsRow = -1;
     const bool lensFlare =
@@ -159,7 +177,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     }
     bool failed = false;
     if (!probeFailure.empty()) {
-        std::printf("FAILS    attaching an entity to a probing host: %s\n", probeFailure.c_str());
+        Say("FAILS    attaching an entity to a probing host: %s\n", probeFailure.c_str());
         failed = true;
     }
 
@@ -171,34 +189,33 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         ChildRun run = RunThisProgram(arguments, seconds);
         const std::string failure = Failure(run, seconds, what);
         if (!failure.empty()) {
-            std::printf("FAILS    %s: %s\n", scene.name, failure.c_str());
+            Say("FAILS    %s: %s\n", scene.name, failure.c_str());
             failed = true;
-            std::fflush(stdout);
             continue;
         }
         run.output.resize(run.output.size() - std::strlen(kPlayedMark));
         const char* played = run.output.c_str();
         if (std::strcmp(scene.trace, played) == 0) {
-            std::printf("match    %s\n", scene.name);
+            Say("match    %s\n", scene.name);
             ++matching;
-            std::fflush(stdout);
             continue;
         }
         int line = 0;
         const size_t start = FirstDifference(scene.trace, played, line);
-        std::printf("DIFFERS  %s, first at line %d of its trace\n", scene.name, line);
-        std::printf("  expected: %s\n", LineAt(scene.trace, start).c_str());
-        std::printf("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module",
-                    LineAt(played, start).c_str());
+        Say("DIFFERS  %s, first at line %d of its trace\n", scene.name, line);
+        Say("  expected: %s\n", LineAt(scene.trace, start).c_str());
+        Say("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module", LineAt(played, start).c_str());
         std::fflush(stdout);
     }
     if (matching != kCommittedSceneCount && lensFlare && ownRow >= 0) {
-        std::printf(
-            "%s has an element table of its own: row %d differs from the built-in table, so its frames differ from "
+        Say("%s has an element table of its own: row %d differs from the built-in table, so its frames differ from "
             "the committed traces\n",
             module.c_str(), ownRow + 1);
     }
-    std::printf("%d of %d scenes match\n", matching, kCommittedSceneCount);
-    if (!StandardOutputWritten("hostsim")) return 1;
+    Say("%d of %d scenes match\n", matching, kCommittedSceneCount);
+    if (!reportFailure.empty()) {
+        std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());
+        return 1;
+    }
     return matching == kCommittedSceneCount && !failed ? 0 : 1;
 }

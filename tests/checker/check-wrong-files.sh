@@ -1,0 +1,119 @@
+#!/bin/sh
+# The DLL that is named is the DLL that is loaded. From a folder holding another lensflare.dll,
+# hostsim.exe and flareview.exe use that folder's file, not the one beside them; with no name,
+# from any folder, the one beside them. --check names the full path first, and each file that
+# is no loadable lens flare DLL is refused saying what it is. Runs inside with-xvfb.sh, with
+# WINEPREFIX set.
+# Usage: check-wrong-files.sh HOSTSIM_EXE FLAREVIEW_EXE DLL OTHER_TABLE_DLL
+set -u
+hostsim=$1 flareview=$2 dll=$3 other=$4
+here=$(cd "$(dirname "$0")/../.." && pwd)
+wine_run=$here/tools/wine-run.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+mkdir "$work/kit" "$work/other-table"
+cp "$hostsim" "$flareview" "$work/kit/"
+cp "$dll" "$work/kit/lensflare.dll"
+cp "$other" "$work/other-table/lensflare.dll"
+kit_hostsim=$work/kit/$(basename "$hostsim")
+kit_flareview=$work/kit/$(basename "$flareview")
+
+# The Windows path of a folder here, as Wine shows it: Z: and backslashes.
+windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
+
+# Files that are no lens flare DLL, each in a folder of its own, and what is said of each.
+# place NAME MAKE...: a folder NAME whose lensflare.dll MAKE writes.
+place() {
+    name=$1
+    shift
+    mkdir "$work/$name"
+    "$@" > "$work/$name/lensflare.dll"
+}
+patched() { sed "s/$2/$3/" "$1"; }
+place text-file echo "not a DLL"
+place program cat "$hostsim"
+# The machine field of the file header, 0x014c, made AMD64's, 0x8664.
+place sixty-four-bit python3 -c "
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+pe = struct.unpack_from('<I', data, 0x3c)[0]
+struct.pack_into('<H', data, pe + 4, 0x8664)
+sys.stdout.buffer.write(data)" "$dll"
+place missing-dependency patched "$here/build/windows/tests/checker/null-factory.dll" msvcrt.dll msvcrX.dll
+place no-factory patched "$dll" '?CreateEntity@@' '?CreateEntitX@@'
+mkdir -p "$work/folder/lensflare.dll"
+
+# refused NAME MESSAGE: from that folder, --check of its lensflare.dll, named two ways, and
+# flareview's --dll of it are refused with status 2 and that message about its full path.
+refused() {
+    name=$1 message=$2
+    full="$(windows_path "$work/$name")\\lensflare.dll"
+    for program in hostsim flareview; do
+        for named in lensflare.dll '.\lensflare.dll'; do
+            if [ "$program" = hostsim ]; then
+                (cd "$work/$name" && "$wine_run" "$kit_hostsim" --check "$named") > "$work/out" 2> "$work/err"
+            else
+                (cd "$work/$name" && "$wine_run" "$kit_flareview" --dll "$named" --out pictures) > "$work/out" 2> "$work/err"
+            fi
+            got=$?
+            # Standard error keeps Windows line ends.
+            if [ "$got" -ne 2 ] || [ "$(tr -d '\r' < "$work/err")" != "$program: $full: $message" ]; then
+                echo "$program with $named in $name: status $got, stderr:"
+                cat "$work/err"
+                printf '  expected: %s\n' "$program: $full: $message"
+                failed=1
+            fi
+        done
+    done
+    echo "$name: $message"
+}
+refused text-file "is not a Windows DLL: it has no PE header"
+refused program "is a Windows program, not a DLL"
+refused sixty-four-bit "is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs"
+refused missing-dependency "needs a DLL that cannot be found (error 126)"
+refused no-factory "has no factory ?CreateEntity@@YAPAVEntity@@PAD@Z"
+refused folder "is a folder, not a DLL"
+
+# A DLL with another table in the current folder is the one checked and drawn, by either name.
+other_full="$(windows_path "$work/other-table")\\lensflare.dll"
+for named in lensflare.dll '.\lensflare.dll'; do
+    (cd "$work/other-table" && "$wine_run" "$kit_hostsim" --check "$named") > "$work/out" 2>&1
+    got=$?
+    if [ "$got" -ne 1 ] || ! head -n 1 "$work/out" | grep -qF "checking $other_full, version" ||
+        ! grep -q "has an element table of its own" "$work/out"; then
+        echo "--check $named beside another table: status $got:"
+        cat "$work/out"
+        failed=1
+    fi
+done
+(cd "$work/other-table" && "$wine_run" "$kit_flareview" --dll lensflare.dll --out pictures) > "$work/out" 2>&1
+got=$?
+if [ "$got" -ne 0 ] || [ "$(head -n 1 "$work/out")" != "flareview: drawing $other_full, version $(
+    cd "$work/kit" && "$wine_run" "$kit_hostsim" --check | head -n 1 | sed 's/.*, version //')" ]; then
+    echo "flareview --dll lensflare.dll beside another table: status $got:"
+    head -n 3 "$work/out"
+    failed=1
+fi
+echo "beside another table: $(head -n 1 "$work/out")"
+
+# Without a name, from any folder: the DLL beside the program.
+kit_full="$(windows_path "$work/kit")\\lensflare.dll"
+(cd "$work/text-file" && "$wine_run" "$kit_hostsim" --check) > "$work/out" 2>&1
+got=$?
+if [ "$got" -ne 0 ] || ! head -n 1 "$work/out" | grep -qF "checking $kit_full, version"; then
+    echo "--check with no name from another folder: status $got:"
+    cat "$work/out"
+    failed=1
+fi
+echo "no name: $(head -n 1 "$work/out")"
+(cd "$work/text-file" && "$wine_run" "$kit_flareview" --out pictures) > "$work/out" 2>&1
+got=$?
+if [ "$got" -ne 0 ] || ! head -n 1 "$work/out" | grep -qF "flareview: drawing $kit_full, version"; then
+    echo "flareview with no name from another folder: status $got:"
+    head -n 3 "$work/out"
+    failed=1
+fi
+[ "$failed" -eq 0 ] && echo "every tool loads the file it is given, or the one beside it"
+exit "$failed"
