@@ -34,7 +34,7 @@ const char kHelp[] =
     "                   changes, and keeps the last good table while it is wrong\n"
     "  --out DIR        write the preview's stills, the sweep's frames (sweep/frame-NN.png) and\n"
     "                   its contact sheet, read back from the device, and stop\n"
-    "  --frames N       frames in the sweep (default 60)\n"
+    "  --frames N       frames in the sweep, 25 to 2000 (default 60)\n"
     "  --size WxH       the window's or the pictures' size in pixels (default 640x360)\n"
     "  --scene FILE     play a host simulator scene on the device's thread and write its trace\n"
     "  --check-states   check that every Render leaves the device's render states as it found\n"

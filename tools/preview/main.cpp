@@ -25,7 +25,7 @@ const char kHelp[] =
     "usage: preview [options]\n"
     "  --out DIR        output folder (default out/preview)\n"
     "  --size WxH       frame size in pixels (default 640x360)\n"
-    "  --frames N       frames in the animation (default 60)\n"
+    "  --frames N       frames in the animation, 25 to 2000 (default 60)\n"
     "  --path NAME      camera path: sweep (the sun crosses a still camera, passing behind a\n"
     "                   tower; the default) or pan (the camera turns past a still sun)\n"
     "  --sun AZ,EL      write only sun.png: the sun at azimuth AZ and elevation EL in degrees,\n"
