@@ -11,16 +11,18 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-limit=2
+# A hang is waited for 2 s; a DLL that does not hang gets ample time, so that a loaded machine
+# cannot make it look like one.
+hang_limit=2
+limit=60
 scenes=$(ls "$here"/tests/scenes/*.scene | wc -l)
 
-# check NAME DLL EXPECTED_STATUS LINE_REGEX [OPTIONS...]: --check of the DLL, which must end with
+# check NAME DLL TIME_LIMIT EXPECTED_STATUS LINE_REGEX: --check of the DLL, which must end with
 # that status within a bound, print the DLL's full path first, and a line for every scene
 # matching LINE_REGEX.
 check() {
-    name=$1 dll=$2 status=$3 line=$4
-    shift 4
-    timeout 300 "$here/tools/wine-run.sh" "$hostsim" --time-limit "$limit" "$@" --check "$dll" > "$work/$name" 2>&1
+    name=$1 dll=$2 seconds=$3 status=$4 line=$5
+    timeout 600 "$here/tools/wine-run.sh" "$hostsim" --time-limit "$seconds" --check "$dll" > "$work/$name" 2>&1
     got=$?
     matching=$(grep -Ec "$line" "$work/$name")
     if [ "$got" -ne "$status" ] || [ "$matching" -ne "$scenes" ] ||
@@ -34,12 +36,12 @@ check() {
     fi
 }
 
-check loop-in-render "$loop_render" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $limit s$"
-check loop-in-factory "$loop_factory" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $limit s$"
-check crash-in-render "$crash" 1 "^FAILS    [a-z0-9-]+: the DLL crashed \(exception C0000005 at 0x[0-9A-F]{8} in crash-in-render.dll\)$"
-check exit-in-render "$exit_render" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 0\)$"
-check null-factory "$null_factory" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
-check foreign-entity "$foreign" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
+check loop-in-render "$loop_render" "$hang_limit" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s$"
+check loop-in-factory "$loop_factory" "$hang_limit" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s$"
+check crash-in-render "$crash" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL crashed \(exception C0000005 at 0x[0-9A-F]{8} in crash-in-render.dll\)$"
+check exit-in-render "$exit_render" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 0\)$"
+check null-factory "$null_factory" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
+check foreign-entity "$foreign" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
 if grep -q "element table of its own" "$work/foreign-entity"; then
     echo "the foreign entity was read as a lens flare with a table of its own"
     failed=1

@@ -85,6 +85,19 @@ render'
 "$hostsim" "$work/infinite.scene" > "$work/out" 2>&1 || { echo "the scene of infinities failed"; cat "$work/out"; failed=1; }
 grep -q 'holding 0' "$work/out" || { echo "a light at 1e400 was not hidden"; failed=1; }
 
+# The linked module passes the check, also under an MXCSR that unmasks every exception and with
+# the built-in table given as the table to check.
+for options in "" "--mxcsr 0x0000" "--elements $(dirname "$custom")/../../flare/flare_elements.txt"; do
+    # shellcheck disable=SC2086
+    "$hostsim" $options --check > "$work/out" 2> "$work/err"
+    got=$?
+    if [ "$got" -ne 0 ] || ! grep -Eq '^([0-9]+) of \1 scenes match$' "$work/out" || [ -s "$work/err" ]; then
+        echo "hostsim $options --check: status $got:"
+        cat "$work/out" "$work/err"
+        failed=1
+    fi
+done
+
 # A trace that cannot be written is no success, whatever writes it.
 scene good 'create
 init
