@@ -32,12 +32,17 @@ add_library(lensflare_objects OBJECT
 target_include_directories(lensflare_objects PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare_objects PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
 
+# The image's time stamp, the same for every build: two builds of the same sources and table
+# give the same bytes, and a DLL whose table is replaced afterwards equals one built with it.
+set(LENSFLARE_IMAGE_TIMESTAMP 1767225600)
+
 # lensflare_dll(TARGET NAME TABLE): the DLL NAME.dll with the element table of TABLE.
 function(lensflare_dll target name table)
     add_library(${target} SHARED $<TARGET_OBJECTS:lensflare_objects> ${CMAKE_BINARY_DIR}/version.rc)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
-    target_link_options(${target} PRIVATE LINKER:/def:${LENSFLARE_DEF} LINKER:/noimplib)
+    target_link_options(${target} PRIVATE LINKER:/def:${LENSFLARE_DEF} LINKER:/noimplib
+        LINKER:/timestamp:${LENSFLARE_IMAGE_TIMESTAMP})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${LENSFLARE_DEF})
     target_link_libraries(${target} PRIVATE module_kernel32 module_user32)
     set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
@@ -45,8 +50,13 @@ function(lensflare_dll target name table)
 endfunction()
 
 lensflare_dll(lensflare lensflare ${LENSFLARE_ELEMENTS_FILE})
-# A DLL with another table, for the tests that tell a table built in from the built-in one.
-lensflare_dll(lensflare_custom_elements lensflare-custom-elements ${PROJECT_SOURCE_DIR}/tests/elements/custom-flare.txt)
+# A DLL with another table, for the tests that tell a table built in from the built-in one. It
+# is a lensflare.dll of its own folder: the name is in the image, which must differ from the
+# shipped one's in the table alone.
+lensflare_dll(lensflare_custom_elements lensflare ${PROJECT_SOURCE_DIR}/tests/elements/custom-flare.txt)
+set_target_properties(lensflare_custom_elements PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/custom-elements
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/custom-elements)
 
 option(LENSFLARE_SHIP "Copy the DLL to dist/, as the one that ships" ON)
 if(LENSFLARE_SHIP)

@@ -21,6 +21,7 @@ add_subdirectory(tools/elements)
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tools/windows)
 add_subdirectory(tools/entity_calls)
+add_subdirectory(tools/flarebake)
 add_subdirectory(tools/hostsim)
 # The single-file image libraries from Debian's libstb-dev, without the rest of /usr/include.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     std::string source = "// Made by the build from " + std::string(argv[1]) +
                          "; change that file, not this one.\n"
                          "#include \"flare/flare_element.h\"\n\n"
-                         "const FlareElement kFlareElements[kFlareElementCount] = {\n"
+                         "PLATFORM_ELEMENT_TABLE_SECTION const FlareElement kFlareElements[kFlareElementCount] = {\n"
                          "    // texture, axis position, relative size, red, green, blue, spare\n";
     for (const ElementRow& row : table.rows) {
         source += "    {" + std::to_string(row.textureIndex) + ", " + HexLiteral(row.axisPosition) + ", " +

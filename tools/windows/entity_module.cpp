@@ -1,5 +1,6 @@
 #include "tools/windows/entity_module.h"
 
+#include "flare_section.h"
 #include "tools/windows/entity_slots.h"
 #include "tools/windows/module_file.h"
 #include "tools/windows/program_folder.h"

@@ -2,9 +2,6 @@
 
 #include <string>
 
-// The name a program loads when it is given none: the DLL beside the program.
-constexpr const char* kModuleFileName = "lensflare.dll";
-
 // The full path of `name` against the current folder; empty when Windows cannot make one.
 std::string FullPath(const char* name);
 

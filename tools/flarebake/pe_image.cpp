@@ -1,0 +1,116 @@
+#include "pe_image.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "input_file.h"
+
+namespace {
+
+constexpr uint16_t kDosMagic = 0x5a4d;         // "MZ"
+constexpr uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
+constexpr size_t kPeOffsetField = 0x3c;        // e_lfanew
+constexpr size_t kFileHeaderSize = 20;
+constexpr size_t kSectionHeaderSize = 40;
+constexpr size_t kChecksumInOptionalHeader = 64;
+constexpr size_t kSectionNameSize = 8;
+// The largest file read as an image.
+constexpr size_t kLargestFile = 64u << 20;
+
+template <typename Field>
+bool ReadAt(const std::vector<uint8_t>& bytes, size_t offset, Field& field) {
+    if (offset > bytes.size() || bytes.size() - offset < sizeof field) return false;
+    std::memcpy(&field, bytes.data() + offset, sizeof field);
+    return true;
+}
+
+}  // namespace
+
+bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string& fault) {
+    uint16_t dosMagic = 0;
+    uint32_t peOffset = 0, signature = 0;
+    if (!ReadAt(bytes, 0, dosMagic) || dosMagic != kDosMagic || !ReadAt(bytes, kPeOffsetField, peOffset) ||
+        !ReadAt(bytes, peOffset, signature) || signature != kPeSignature) {
+        fault = "it has no PE header";
+        return false;
+    }
+    const size_t fileHeader = size_t{peOffset} + 4;
+    uint16_t sectionCount = 0, optionalSize = 0;
+    if (!ReadAt(bytes, fileHeader, image.machine) || !ReadAt(bytes, fileHeader + 2, sectionCount) ||
+        !ReadAt(bytes, fileHeader + 16, optionalSize) || !ReadAt(bytes, fileHeader + 18, image.characteristics)) {
+        fault = "its PE header is cut short";
+        return false;
+    }
+    const size_t optionalHeader = fileHeader + kFileHeaderSize;
+    image.checksumOffset = optionalHeader + kChecksumInOptionalHeader;
+    if (optionalSize < kChecksumInOptionalHeader + 4 || !ReadAt(bytes, image.checksumOffset, image.checksum)) {
+        fault = "its optional header is cut short";
+        return false;
+    }
+    image.sections.clear();
+    for (size_t i = 0; i < sectionCount; ++i) {
+        const size_t header = optionalHeader + optionalSize + i * kSectionHeaderSize;
+        char name[kSectionNameSize + 1] = {};
+        PeSection section;
+        if (header > bytes.size() || bytes.size() - header < kSectionHeaderSize) {
+            fault = "its section table is cut short";
+            return false;
+        }
+        std::memcpy(name, bytes.data() + header, kSectionNameSize);
+        ReadAt(bytes, header + 8, section.virtualSize);
+        ReadAt(bytes, header + 12, section.virtualAddress);
+        ReadAt(bytes, header + 16, section.rawSize);
+        ReadAt(bytes, header + 20, section.rawOffset);
+        section.name = name;
+        if (section.rawOffset > bytes.size() || bytes.size() - section.rawOffset < section.rawSize) {
+            fault = "its section " + section.name + " lies beyond the end of the file";
+            return false;
+        }
+        image.sections.push_back(section);
+    }
+    return true;
+}
+
+uint32_t PeChecksum(const std::vector<uint8_t>& bytes, size_t checksumOffset) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        if (i >= checksumOffset && i < checksumOffset + 4) continue;
+        const uint32_t word = bytes[i] | (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0u);
+        sum += word;
+        sum = (sum & 0xffff) + (sum >> 16);
+    }
+    sum = (sum & 0xffff) + (sum >> 16);
+    return static_cast<uint32_t>(sum + bytes.size());
+}
+
+std::string DllKindProblem(const PeImage& image) {
+    if (image.machine == PeImage::kMachineAmd64 || image.machine == PeImage::kMachineArm64) {
+        return "is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs";
+    }
+    if (image.machine != PeImage::kMachineI386) return "is not a 32-bit x86 Windows DLL";
+    if ((image.characteristics & PeImage::kCharacteristicDll) == 0) return "is a Windows program, not a DLL";
+    return "";
+}
+
+bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem) {
+    problem = InputFileProblem(path);
+    if (!problem.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(kLargestFile + 1, 0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (!in.is_open() || in.bad()) {
+        problem = "cannot read it";
+        return false;
+    }
+    if (bytes.size() > kLargestFile) {
+        problem = "is over 64 MiB, too large for a DLL of the host's";
+        return false;
+    }
+    std::string fault;
+    if (!ParsePeImage(bytes, image, fault)) {
+        problem = "is not a Windows DLL: " + fault;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The headers of a PE image (a Windows DLL or program) that the tools read: the file header's
+// machine and characteristics, the optional header's checksum, and the section table.
+struct PeSection {
+    std::string name;
+    uint32_t virtualSize;
+    uint32_t virtualAddress;
+    uint32_t rawSize;
+    uint32_t rawOffset;
+};
+
+struct PeImage {
+    static constexpr uint16_t kMachineI386 = 0x014c;
+    static constexpr uint16_t kMachineAmd64 = 0x8664;
+    static constexpr uint16_t kMachineArm64 = 0xaa64;
+    static constexpr uint16_t kCharacteristicDll = 0x2000;
+
+    uint16_t machine = 0;
+    uint16_t characteristics = 0;
+    size_t checksumOffset = 0;
+    uint32_t checksum = 0;
+    std::vector<PeSection> sections;
+};
+
+// False, with what the bytes are instead in `fault` ("it has no PE header"), when they are no
+// PE image whose headers and sections lie inside them.
+bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string& fault);
+
+// Reads the file at `path`, at most 64 MiB, as a PE image; false, with what it is instead
+// ("no such file", "is a folder", "is not a Windows DLL: it has no PE header"), when it is none.
+bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem);
+
+// Empty for a 32-bit x86 DLL; otherwise what the image is instead ("is a 64-bit DLL; ...").
+std::string DllKindProblem(const PeImage& image);
+
+// The image's checksum as the Windows loader checks it: the 16-bit one's-complement sum of the
+// file with its checksum field taken as zero, plus the file's length.
+uint32_t PeChecksum(const std::vector<uint8_t>& bytes, size_t checksumOffset);
