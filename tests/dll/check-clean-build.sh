@@ -1,23 +1,28 @@
 #!/bin/sh
-# Configures and builds the win32-cl preset, the steps of the Visual Studio build, in an empty
-# folder, and checks that the DLL it makes exports the factory and imports from the system only.
-# Usage: check-clean-build.sh SOURCE_DIR LLVM_READOBJ
+# Configures and builds a DLL preset in an empty folder, as a fresh checkout or the Visual
+# Studio build does, and checks that the DLL it makes exports the factory, imports from the
+# system only, and is byte for byte the preset's own DLL, built in another folder: the image
+# holds no build time or path.
+# Usage: check-clean-build.sh SOURCE_DIR LLVM_READOBJ PRESET REFERENCE_DLL
 set -u
-source=$1 readobj=$2
+source=$1 readobj=$2 preset=$3 reference=$4
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "$work.log"' EXIT
 cd "$source" || exit 1
-if ! cmake --preset win32-cl -B "$work" > "$work.log" 2>&1 || ! cmake --build "$work" --target lensflare >> "$work.log" 2>&1; then
+if ! cmake --preset "$preset" -B "$work" -DLENSFLARE_SHIP=OFF > "$work.log" 2>&1 ||
+    ! cmake --build "$work" --target lensflare >> "$work.log" 2>&1; then
     tail -n 30 "$work.log"
-    rm -f "$work.log"
-    echo "the win32-cl preset does not build from an empty folder"
+    echo "the $preset preset does not build from an empty folder"
     exit 1
 fi
-rm -f "$work.log"
 exports=$("$readobj" --coff-exports "$work/lensflare.dll" | sed -n 's/^ *Name: //p')
 imports=$("$readobj" --coff-imports "$work/lensflare.dll" | sed -n 's/^  Name: //p' | sort | tr '\n' ' ')
 if [ "$exports" != '?CreateEntity@@YAPAVEntity@@PAD@Z' ] || [ "$imports" != "kernel32.dll user32.dll " ]; then
     echo "the DLL from an empty folder exports: $exports; imports from: $imports"
     exit 1
 fi
-echo "the win32-cl preset builds from an empty folder: one export, imports from kernel32 and user32"
+if ! cmp "$work/lensflare.dll" "$reference"; then
+    echo "the DLL built in $work differs from $reference: the build is not reproducible"
+    exit 1
+fi
+echo "the $preset preset builds from an empty folder the same bytes as $reference: one export, imports from kernel32 and user32"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the shipping DLL as a file: an i386 DLL with one export under the factory's decorated
 # name, importing exactly the system functions listed here, with dynamic base and NX, and no
-# section both writable and executable; and no x87 arithmetic, whose results would follow the
+# section both writable and executable; its element table in a read-only .flare section of
+# 476 bytes; and no x87 arithmetic, whose results would follow the
 # host thread's precision control; and a version resource carrying the project's version.
 # Usage: check-dll-file.sh LLVM_READOBJ LLVM_OBJDUMP DLL MAJOR MINOR PATCH
 set -u
@@ -37,6 +38,14 @@ wx=$("$readobj" --sections "$dll" | awk '
     /^  }/{if (w && x) print name}')
 [ -z "$wx" ] || fail "writable and executable sections: $wx"
 
+# The element table in a read-only section of its own, exactly its 17 rows of 28 bytes.
+flare=$("$readobj" --sections "$dll" | awk '
+    /Name: /{name=$2; w=0}
+    /VirtualSize: /{size=$2}
+    /IMAGE_SCN_MEM_WRITE/{w=1}
+    /^  }/{if (name == ".flare") print size, (w ? "writable" : "read-only")}')
+[ "$flare" = "0x1DC read-only" ] || fail "the .flare section is: ${flare:-missing}"
+
 x87=$("$objdump" -d "$dll" | grep -E '\sf(add|sub|subr|mul|div|divr|sqrt|cos|sin|sincos|ptan|patan|prem|prem1|rndint|scale|ild|ist|istp|isttp|ldcw|ld1|ldpi|ldl2e|ldlg2|ldln2)[a-z]*\s')
 [ -z "$x87" ] || fail "x87 arithmetic:
 $x87"
@@ -55,4 +64,4 @@ version="$(le "$minor" "$major")$(le 0 "$patch")"
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
-echo "$dll: i386 DLL, one export, $(printf '%s\n' "$imports" | wc -l) system imports, dynamic base, NX, no W+X section, no x87 arithmetic, version $major.$minor.$patch"
+echo "$dll: i386 DLL, one export, $(printf '%s\n' "$imports" | wc -l) system imports, dynamic base, NX, no W+X section, a read-only .flare section of 476 bytes, no x87 arithmetic, version $major.$minor.$patch"

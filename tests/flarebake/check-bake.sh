@@ -1,0 +1,89 @@
+#!/bin/sh
+# flarebake against a PE reader of the test's own: each DLL's .flare section holds exactly the
+# rows of the table it was built with; baking the built-in DLL with a table gives the DLL built
+# with it, byte for byte, and baking the built-in table back gives the built-in DLL; a checksum
+# is made right; and every bad input is refused with its one line, leaving no output file.
+# Usage: check-bake.sh FLAREBAKE DLL CUSTOM_DLL CUSTOM_TABLE BUILT_IN_TABLE CHECKSUMMED_DLL
+set -u
+bake=$1 dll=$2 custom=$3 custom_table=$4 built_in_table=$5 checksummed=$6
+pe=$(dirname "$0")/pe_file.py
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "$*"; failed=1; }
+
+[ "$("$pe" section "$dll" .flare)" = "$("$pe" table "$built_in_table")" ] ||
+    fail "$dll: its .flare section is not the rows of $built_in_table"
+[ "$("$pe" section "$custom" .flare)" = "$("$pe" table "$custom_table")" ] ||
+    fail "$custom: its .flare section is not the rows of $custom_table"
+
+"$bake" "$custom_table" --dll "$dll" --out "$work/baked.dll" > /dev/null || fail "cannot bake $custom_table"
+cmp -s "$work/baked.dll" "$custom" || fail "baked with $custom_table, $dll is not the DLL built with it"
+"$bake" "$built_in_table" --dll "$work/baked.dll" --out "$work/back.dll" > /dev/null || fail "cannot bake back"
+cmp -s "$work/back.dll" "$dll" || fail "baked back with $built_in_table, the DLL is not the built-in one"
+
+# The test's checksum is the linker's; a DLL that has one gets it made right.
+set -- $("$pe" checksum "$checksummed")
+[ "$1" = "$2" ] && [ "$1" != 00000000 ] || fail "the test's checksum of $checksummed is $2, the linker's $1"
+"$pe" set-checksum "$dll" "$work/checksummed.dll"
+"$bake" "$custom_table" --dll "$work/checksummed.dll" --out "$work/checksummed-baked.dll" > /dev/null
+set -- $("$pe" checksum "$work/checksummed-baked.dll")
+[ "$1" = "$2" ] && [ "$1" != "$("$pe" checksum "$work/checksummed.dll" | cut -d' ' -f1)" ] ||
+    fail "the baked DLL's checksum is $1, not $2"
+
+# refused CASE STDERR ARGUMENTS...: status 1, exactly that line, and no output written.
+refused() {
+    name=$1 message=$2
+    shift 2
+    "$bake" "$@" > "$work/stdout" 2> "$work/stderr"
+    got=$?
+    if [ "$got" -ne 1 ] || [ "$(cat "$work/stderr")" != "$message" ] || [ -e "$work/out.dll" ] ||
+        [ -n "$(find "$work" -name '*.part')" ]; then
+        echo "$name: status $got, stderr:"
+        cat "$work/stderr"
+        echo "  expected: $message"
+        ls "$work"
+        failed=1
+    fi
+}
+printf '2 1.5 0.35 60 40\n' > "$work/faulty.txt"
+refused "a table with faults" "flarebake: $work/faulty.txt:1: 5 columns where a row has 6: texture axis-position relative-size red green blue
+flarebake: $work/faulty.txt:1: 1 row, but the table has exactly 17 rows" "$work/faulty.txt" --dll "$dll" --out "$work/out.dll"
+refused "no table" "flarebake: $work/none.txt: no such file" "$work/none.txt" --dll "$dll" --out "$work/out.dll"
+echo "not a DLL" > "$work/text.dll"
+refused "not a DLL" "flarebake: $work/text.dll: is not a Windows DLL: it has no PE header" \
+    "$custom_table" --dll "$work/text.dll" --out "$work/out.dll"
+"$pe" set-machine "$dll" "$work/wide.dll" 0x8664
+refused "a 64-bit DLL" \
+    "flarebake: $work/wide.dll: is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs" \
+    "$custom_table" --dll "$work/wide.dll" --out "$work/out.dll"
+refused "a DLL of another kind" \
+    "flarebake: $checksummed: it has no .flare section, so its table cannot be replaced" \
+    "$custom_table" --dll "$checksummed" --out "$work/out.dll"
+sed 's/?CreateEntity@@/?CreateEntitX@@/' "$dll" > "$work/no-factory.dll"
+refused "a DLL without the factory" \
+    "flarebake: $work/no-factory.dll: is not a lens flare DLL: it does not export the factory ?CreateEntity@@YAPAVEntity@@PAD@Z" \
+    "$custom_table" --dll "$work/no-factory.dll" --out "$work/out.dll"
+"$pe" set-section-size "$dll" "$work/short.dll" .flare 448
+refused "a section of another size" \
+    "flarebake: $work/short.dll: its .flare section holds 448 bytes, not the 476 of an element table, so its table cannot be replaced" \
+    "$custom_table" --dll "$work/short.dll" --out "$work/out.dll"
+sed 's/\.flare/.other/' "$dll" > "$work/unnamed.dll"
+refused "a DLL without the section" \
+    "flarebake: $work/unnamed.dll: it has no .flare section, so its table cannot be replaced" \
+    "$custom_table" --dll "$work/unnamed.dll" --out "$work/out.dll"
+refused "an output in no folder" "flarebake: $work/no/out.dll: cannot write it: No such file or directory" \
+    "$custom_table" --dll "$dll" --out "$work/no/out.dll"
+cp "$dll" "$work/input.dll"
+refused "the input as the output" "flarebake: $work/input.dll: is the input DLL, which is never written over" \
+    "$custom_table" --dll "$work/input.dll" --out "$work/input.dll"
+cmp -s "$work/input.dll" "$dll" || fail "the input was written over"
+echo "kept" > "$work/existing.dll"
+refused "an existing output" "flarebake: $work/existing.dll: exists; --force writes over it" \
+    "$custom_table" --dll "$dll" --out "$work/existing.dll"
+[ "$(cat "$work/existing.dll")" = kept ] || fail "an existing output was written over without --force"
+"$bake" "$custom_table" --dll "$dll" --out "$work/existing.dll" --force > /dev/null &&
+    cmp -s "$work/existing.dll" "$custom" || fail "--force did not write the baked DLL"
+
+[ "$failed" -eq 0 ] && echo "baking is building, checksums are right, and every bad input is refused"
+exit "$failed"
