@@ -40,8 +40,9 @@ bool ReadLensFlareFile(const std::string& path, LensFlareFile& file, std::string
     for (const PeSection& section : file.image.sections) {
         if (section.name != kFlareSectionName) continue;
         if (section.virtualSize != kFlareSectionSize || section.rawSize < kFlareSectionSize) {
-            noTable = std::string("its ") + kFlareSectionName + " section holds " + std::to_string(section.virtualSize) +
-                      " bytes, not the " + std::to_string(kFlareSectionSize) + " of an element table";
+            noTable = std::string("its ") + kFlareSectionName + " section holds " +
+                      std::to_string(section.virtualSize) + " bytes, not the " + std::to_string(kFlareSectionSize) +
+                      " of an element table";
             return true;
         }
         file.hasTable = true;

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     if (!dll.hasTable) return Refuse(in, noTable + ", so its table cannot be replaced");
 
     std::error_code error;
-    if (std::filesystem::equivalent(in, out, error)) return Refuse(out, "is the input DLL, which is never written over");
+    if (std::filesystem::equivalent(in, out, error))
+        return Refuse(out, "is the input DLL, which is never written over");
     if (std::filesystem::exists(out, error) && !force) {
         return Refuse(out, "exists; --force writes over it");
     }
