@@ -89,14 +89,15 @@ wine-demo: windows
 		--dll dist/lensflare.dll tests/scenes/seventeen-rows.scene
 
 # What ships: the DLL, the flare textures as PNG files, flareview.exe and hostsim.exe to look
-# at it and check it, and how to drop it into the host.
+# at it and check it, flarebake.exe and the starter table to make it one's own, and how to drop
+# it into the host.
 dist: dll native
 	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target flareview hostsim
+	cmake --build --preset windows -j $(JOBS) --target flareview hostsim flarebake
 	mkdir -p dist
 	./tools/make-kit.sh dist/lensflare-$(VERSION).zip $(VERSION) dist/lensflare.dll \
 		build/windows/tools/hostsim/hostsim.exe build/windows/tools/flareview/flareview.exe \
-		build/native/tools/preview/preview
+		build/windows/tools/flarebake/flarebake.exe build/native/tools/preview/preview
 
 # Every C++ file as .clang-format lays it out.
 format-check: deps

@@ -17,6 +17,18 @@ set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(LENSFLARE_D3D9_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-d3d9)
 set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
 
+include(cmake/ElementTable.cmake)
+# The module itself, compiled into the programs with the C library's heap and formatting: the
+# reference that hostsim.exe holds a DLL with a table of its own to.
+add_library(lensflare_reference STATIC
+    ${LENSFLARE_MODULE_SOURCES}
+    platform/native/heap_native.cpp
+    platform/native/format_native.cpp
+)
+target_include_directories(lensflare_reference PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(lensflare_reference PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
+lensflare_element_table(lensflare_reference ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt)
+
 add_subdirectory(tools/elements)
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tools/windows)

@@ -1,12 +1,13 @@
 #!/bin/sh
 # Packs the kit a plug-in author unzips on Windows: the DLL, the four flare textures as PNG
-# files, flareview.exe and hostsim.exe beside it, README.txt and CHANGELOG.txt, in one folder
-# lensflare-VERSION/ inside ZIP.
-# Usage: make-kit.sh ZIP VERSION DLL HOSTSIM_EXE FLAREVIEW_EXE PREVIEW
+# files, flareview.exe, hostsim.exe and flarebake.exe beside it, the built-in element table as a
+# starter file, README.txt and CHANGELOG.txt, in one folder lensflare-VERSION/ inside ZIP. The
+# texts a Windows user opens have Windows line ends.
+# Usage: make-kit.sh ZIP VERSION DLL HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE PREVIEW
 set -eu
-zip=$1 version=$2 dll=$3 hostsim=$4 flareview=$5 preview=$6
+zip=$1 version=$2 dll=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7
 here=$(cd "$(dirname "$0")/.." && pwd)
-for file in "$dll" "$hostsim" "$flareview" "$preview"; do
+for file in "$dll" "$hostsim" "$flareview" "$flarebake" "$preview"; do
     [ -f "$file" ] || { echo "make-kit.sh: $file is not built" >&2; exit 2; }
 done
 work=$(mktemp -d)
@@ -16,6 +17,8 @@ mkdir -p "$kit"
 cp "$dll" "$kit/lensflare.dll"
 cp "$hostsim" "$kit/hostsim.exe"
 cp "$flareview" "$kit/flareview.exe"
+cp "$flarebake" "$kit/flarebake.exe"
+sed 's/$/\r/' "$here/flare/flare_elements.txt" > "$kit/lensflare-elements.txt"
 "$preview" --write-textures "$kit" > /dev/null
 sed "s/@VERSION@/$version/" "$here/docs/dropping-it-in.txt" > "$kit/README.txt"
 cp "$here/CHANGELOG.md" "$kit/CHANGELOG.txt"

@@ -81,8 +81,8 @@ other_full="$(windows_path "$work/other-table")\\lensflare.dll"
 for named in lensflare.dll '.\lensflare.dll'; do
     (cd "$work/other-table" && "$wine_run" "$kit_hostsim" --check "$named") > "$work/out" 2>&1
     got=$?
-    if [ "$got" -ne 1 ] || ! head -n 1 "$work/out" | grep -qF "checking $other_full, version" ||
-        ! grep -q "has an element table of its own" "$work/out"; then
+    if [ "$got" -ne 0 ] || ! head -n 1 "$work/out" | grep -qF "checking $other_full, version" ||
+        ! grep -q "scenes match; element table: its own" "$work/out"; then
         echo "--check $named beside another table: status $got:"
         cat "$work/out"
         failed=1

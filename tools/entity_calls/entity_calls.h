@@ -55,6 +55,11 @@ bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* 
 // Writes `table` into the entity's copy of the element table, the one its drawing pass reads;
 // only into an entity that ProbeLensFlare found to be a lens flare.
 void WriteElements(void* entity, const ElementTable& table);
+void WriteElementRows(void* entity, const FlareElement* rows);
+
+// The Windows build calls the module compiled into the program instead of the DLL while
+// `linked` is true: the reference a DLL is held to. The native build always calls it.
+void CallLinkedModule(bool linked);
 // The entity's copy of the element table, all 17 rows.
 void ReadElements(const void* entity, FlareElement* rows);
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "entity_calls.h"
-#include "flare_elements_of.h"
+#include "flare/flare_element.h"
+#include "linked_module.h"
 #include "host/flare_contract.h"
 #include "tools/windows/entity_module.h"
 #include "tools/windows/entity_slots.h"
@@ -17,6 +18,8 @@ namespace {
 
 EntityModule module;
 std::string loaded;
+// Each call goes to the DLL, or to the module compiled in while that is switched on.
+bool linked = false;
 
 void Describe() {
     const std::string version = FileVersion(module.path());
@@ -45,24 +48,36 @@ const char* LoadedModule() { return loaded.c_str(); }
 const char* LoadProblem() { return module.problem().c_str(); }
 bool LoadsDlls() { return true; }
 
-void* Create() { return module.Create(); }
-int32_t Init(void* entity, Host* host) { return CallSlot<int32_t>(entity, slot::kInit, host); }
+void CallLinkedModule(bool on) { linked = on; }
+
+void* Create() { return linked ? linked_module::Create() : module.Create(); }
+int32_t Init(void* entity, Host* host) {
+    return linked ? linked_module::Init(entity, host) : CallSlot<int32_t>(entity, slot::kInit, host);
+}
 int32_t SetTimeStep(void* entity, uint32_t milliseconds) {
-    return CallSlot<int32_t>(entity, slot::kSetTimeStep, milliseconds);
+    return linked ? linked_module::SetTimeStep(entity, milliseconds)
+                  : CallSlot<int32_t>(entity, slot::kSetTimeStep, milliseconds);
 }
-int32_t Render(void* entity) { return CallSlot<int32_t>(entity, slot::kRender, 0, 0); }
+int32_t Render(void* entity) {
+    return linked ? linked_module::Render(entity) : CallSlot<int32_t>(entity, slot::kRender, 0, 0);
+}
 int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) {
-    return CallSlot<int32_t>(entity, slot::kOnCommand, id, a, b);
+    return linked ? linked_module::OnCommand(entity, id, a, b) : CallSlot<int32_t>(entity, slot::kOnCommand, id, a, b);
 }
-int32_t OnMessage(void* entity, Message* message) { return CallSlot<int32_t>(entity, slot::kOnMessage, message); }
+int32_t OnMessage(void* entity, Message* message) {
+    return linked ? linked_module::OnMessage(entity, message) : CallSlot<int32_t>(entity, slot::kOnMessage, message);
+}
 int32_t SetParam(void* entity, int32_t index, float value) {
-    return CallSlot<int32_t>(entity, slot::kSetParam, index, value);
+    return linked ? linked_module::SetParam(entity, index, value)
+                  : CallSlot<int32_t>(entity, slot::kSetParam, index, value);
 }
 int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
-    return CallSlot<int32_t>(entity, slot::kSetParams, v[0], v[1], v[2], v[3], v[4], v[5]);
+    return linked ? linked_module::SetParams(entity, v)
+                  : CallSlot<int32_t>(entity, slot::kSetParams, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
-void Destroy(void* entity) { DestroyEntity(entity); }
+void Destroy(void* entity) { linked ? linked_module::Destroy(entity) : DestroyEntity(entity); }
 bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* renderer, const int32_t* textures) {
+    if (linked) return linked_module::HoldsLensFlareFields(entity, host, renderer, textures);
     // Every page the lens flare's record would cover must be committed and writable.
     const char* begin = static_cast<const char*>(entity);
     const char* end = begin + field::kSize;
@@ -81,12 +96,12 @@ bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* 
            std::memcmp(held, textures, sizeof held) == 0;
 }
 void ReadElements(const void* entity, FlareElement* rows) {
+    if (linked) return linked_module::ReadElements(entity, rows);
     std::memcpy(rows, static_cast<const char*>(entity) + field::kElements, sizeof(FlareElement) * kFlareElementCount);
 }
-void WriteElements(void* entity, const ElementTable& table) {
-    FlareElement elements[kFlareElementCount];
-    FlareElementsOf(table, elements);
-    std::memcpy(static_cast<char*>(entity) + field::kElements, elements, sizeof elements);
+void WriteElementRows(void* entity, const FlareElement* rows) {
+    if (linked) return linked_module::WriteElements(entity, rows);
+    std::memcpy(static_cast<char*>(entity) + field::kElements, rows, sizeof(FlareElement) * kFlareElementCount);
 }
 
 }  // namespace entity_calls

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "entity_calls.h"
+#include "flare_elements_of.h"
 #include "host/flare_contract.h"
 #include "tools/host_doubles/noop_host.h"
 
@@ -56,6 +57,12 @@ bool ProbeLensFlare(FlareElement* rows, std::string& problem) {
     if (problem.empty()) ReadElements(entity, rows);
     Destroy(entity);
     return problem.empty();
+}
+
+void WriteElements(void* entity, const ElementTable& table) {
+    FlareElement rows[kFlareElementCount];
+    FlareElementsOf(table, rows);
+    WriteElementRows(entity, rows);
 }
 
 }  // namespace entity_calls

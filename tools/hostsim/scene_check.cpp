@@ -11,6 +11,7 @@
 #include "child_process.h"
 #include "committed_scenes.h"
 #include "entity_calls.h"
+#include "flare_section.h"
 #include "simulator.h"
 #include "text_out.h"
 #include "tools/entity_calls/flare_elements_of.h"
@@ -52,6 +53,57 @@ int FirstRowUnlike(const FlareElement* rows, const ElementTable& table) {
         if (std::memcmp(&rows[i], &expected[i], sizeof rows[i]) != 0) return i;
     }
     return -1;
+}
+
+// The 1-based rows where `rows` are not `table`'s, as "rows 3 and 17".
+std::string RowsUnlike(const FlareElement* rows, const ElementTable& table) {
+    FlareElement expected[kFlareElementCount];
+    FlareElementsOf(table, expected);
+    std::vector<int> unlike;
+    for (int i = 0; i < kFlareElementCount; ++i) {
+        if (std::memcmp(&rows[i], &expected[i], sizeof rows[i]) != 0) unlike.push_back(i + 1);
+    }
+    std::string text;
+    for (size_t i = 0; i < unlike.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == unlike.size() ? " and " : ", ") + std::to_string(unlike[i]);
+    }
+    return unlike.empty() ? "" : (unlike.size() == 1 ? "row " : "rows ") + text;
+}
+
+// The DLL's own element table, read from its .flare section in the file, without loading it.
+struct DllTable {
+    bool inSection = false;
+    FlareElement rows[kFlareElementCount] = {};
+};
+
+DllTable ReadDllTable() {
+    DllTable table;
+    if (!entity_calls::LoadsDlls()) return table;
+    LensFlareFile file;
+    std::string problem, noTable;
+    if (ReadLensFlareFile(entity_calls::ModulePath(), file, problem, noTable) && file.hasTable) {
+        file.ReadRows(table.rows);
+        table.inSection = true;
+    }
+    return table;
+}
+
+// What the module compiled into this program does with `rows` in committed scene `index`: the
+// trace a DLL with that table must write.
+std::string ReferenceTrace(int index, const FlareElement (&rows)[kFlareElementCount],
+                           const std::optional<uint32_t>& mxcsr) {
+    entity_calls::CallLinkedModule(true);
+    TextOut out;
+    out.CaptureInto(trace, kTraceCapacity);
+    {
+        Simulator simulator(out);
+        if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
+        simulator.SetElementRows(rows);
+        simulator.Run(kCommittedScenes[index].scene, kCommittedScenes[index].name);
+    }
+    const size_t length = out.Release();
+    entity_calls::CallLinkedModule(false);
+    return std::string(trace, length);
 }
 
 bool BuiltInTable(ElementTable& table) {
@@ -154,27 +206,40 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     const bool lensFlare =
         probeFailure.empty() &&
         std::sscanf(probe.output.c_str(), (std::string(kLensFlare) + " %d %d").c_str(), &ownRow, &elementsRow) == 2;
+    ElementTable builtIn;
+    if (!BuiltInTable(builtIn)) {
+        std::fprintf(stderr, "hostsim: the built-in element table compiled into this program cannot be read\n");
+        return 2;
+    }
+    const DllTable own = ReadDllTable();
+    const std::string ownRows = own.inSection ? RowsUnlike(own.rows, builtIn) : "";
     if (settings.elements) {
         const char* file = settings.elementsFile.c_str();
-        if (!lensFlare) {
+        if (own.inSection) {
+            if (FirstRowUnlike(own.rows, *settings.elements) >= 0) {
+                std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n",
+                             module.c_str(), file, FirstRowUnlike(own.rows, *settings.elements) + 1);
+                return 2;
+            }
+        } else if (!lensFlare) {
             std::fprintf(
                 stderr, "hostsim: %s: %s; --check --elements checks only a lens flare's table\n", module.c_str(),
                 probeFailure.empty() ? probe.output.substr(0, probe.output.find('\n')).c_str() : probeFailure.c_str());
             return 2;
-        }
-        if (elementsRow >= 0) {
+        } else if (elementsRow >= 0) {
             std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
                          file, elementsRow + 1);
             return 2;
-        }
-        if (ownRow >= 0) {
+        } else if (ownRow >= 0) {
             std::fprintf(stderr,
-                         "hostsim: %s: the committed traces are those of the built-in table, and %s differs from it "
-                         "at row %d; --check holds a DLL to the built-in table only\n",
-                         file, file, ownRow + 1);
+                         "hostsim: %s: its element table is %s's, which is not the built-in one, and it has no .flare "
+                         "section to hold it to; only a DLL with the built-in table can be checked\n",
+                         module.c_str(), file);
             return 2;
         }
     }
+    // A DLL with a table of its own is held to what the module does with that table.
+    const bool toReference = !ownRows.empty();
     bool failed = false;
     if (!probeFailure.empty()) {
         Say("FAILS    attaching an entity to a probing host: %s\n", probeFailure.c_str());
@@ -195,24 +260,32 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         }
         run.output.resize(run.output.size() - std::strlen(kPlayedMark));
         const char* played = run.output.c_str();
-        if (std::strcmp(scene.trace, played) == 0) {
+        const std::string reference = toReference ? ReferenceTrace(s, own.rows, settings.mxcsr) : "";
+        const char* expected = toReference ? reference.c_str() : scene.trace;
+        if (std::strcmp(expected, played) == 0) {
             Say("match    %s\n", scene.name);
             ++matching;
             continue;
         }
         int line = 0;
-        const size_t start = FirstDifference(scene.trace, played, line);
+        const size_t start = FirstDifference(expected, played, line);
         Say("DIFFERS  %s, first at line %d of its trace\n", scene.name, line);
-        Say("  expected: %s\n", LineAt(scene.trace, start).c_str());
+        Say("  expected: %s\n", LineAt(expected, start).c_str());
         Say("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module", LineAt(played, start).c_str());
         std::fflush(stdout);
     }
-    if (matching != kCommittedSceneCount && lensFlare && ownRow >= 0) {
+    if (matching != kCommittedSceneCount && !own.inSection && lensFlare && ownRow >= 0) {
         Say("%s has an element table of its own: row %d differs from the built-in table, so its frames differ from "
             "the committed traces\n",
             module.c_str(), ownRow + 1);
     }
-    Say("%d of %d scenes match\n", matching, kCommittedSceneCount);
+    const std::string table = !entity_calls::LoadsDlls() ? ""
+                              : !own.inSection ? "; element table: the DLL has no .flare section, so it is held to the built-in one"
+                              : ownRows.empty() ? "; element table: the built-in one"
+                                                : "; element table: its own, " + ownRows +
+                                                      (ownRows.rfind("rows", 0) == 0 ? " differ" : " differs") +
+                                                      " from the built-in";
+    Say("%d of %d scenes match%s\n", matching, kCommittedSceneCount, table.c_str());
     if (!reportFailure.empty()) {
         std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());
         return 1;

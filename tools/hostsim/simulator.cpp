@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "entity_calls.h"
+#include "flare_elements_of.h"
 #include "host/flare_contract.h"
 #include "host/message.h"
 #include "numbers.h"
@@ -148,6 +149,16 @@ int32_t Simulator::RenderFrame(void* entity) {
         const ScopedX87ControlWord precision(script_.x87ControlWord);
         return render(entity);
     });
+}
+
+void Simulator::SetElements(const ElementTable& table) {
+    FlareElementsOf(table, elements_);
+    writesElements_ = true;
+}
+
+void Simulator::SetElementRows(const FlareElement (&rows)[kFlareElementCount]) {
+    std::memcpy(elements_, rows, sizeof elements_);
+    writesElements_ = true;
 }
 
 void Simulator::Result(int32_t value) { out_.Text("  = ").Int(value).EndLine(); }
@@ -339,8 +350,8 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
             return;
         }
         Result(AsHost([&] { return entity_calls::Init(entity, nullHost ? nullptr : &host_); }));
-        if (elements_) {
-            entity_calls::WriteElements(entity, *elements_);
+        if (writesElements_) {
+            entity_calls::WriteElementRows(entity, elements_);
         }
     } else if (Is(step, "render")) {
         int32_t frames = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "element_table.h"
+#include "flare/flare_element.h"
 #include "host/camera.h"
 #include "text_out.h"
 #include "trace_host.h"
@@ -17,7 +18,8 @@ public:
     // The MXCSR the host thread holds during calls into the entity until a scene says otherwise.
     void SetHostMxcsr(uint32_t value) { script_.mxcsr = value; }
     // A table written into the entity's copy of the elements after every `init`.
-    void SetElements(const ElementTable& table) { elements_ = table; }
+    void SetElements(const ElementTable& table);
+    void SetElementRows(const FlareElement (&rows)[kFlareElementCount]);
     // Plays each frame through `render` instead of the entity's own Render.
     using RenderOperation = int32_t (*)(void* entity);
     void SetRender(RenderOperation render) { render_ = render; }
@@ -44,6 +46,7 @@ private:
     TraceRenderer renderer_;
     TraceHost host_;
     void* entity_ = nullptr;
-    std::optional<ElementTable> elements_;
+    bool writesElements_ = false;
+    FlareElement elements_[kFlareElementCount] = {};
     RenderOperation render_ = nullptr;
 };
