@@ -9,8 +9,7 @@ if(LENSFLARE_SANITIZE)
 endif()
 add_library(lensflare_native STATIC
     ${LENSFLARE_MODULE_SOURCES}
-    platform/native/heap_native.cpp
-    platform/native/format_native.cpp
+    ${LENSFLARE_HOSTED_PLATFORM_SOURCES}
 )
 target_include_directories(lensflare_native PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare_native PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})

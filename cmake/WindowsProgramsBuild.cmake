@@ -22,8 +22,7 @@ include(cmake/ElementTable.cmake)
 # reference that hostsim.exe holds a DLL with a table of its own to.
 add_library(lensflare_reference STATIC
     ${LENSFLARE_MODULE_SOURCES}
-    platform/native/heap_native.cpp
-    platform/native/format_native.cpp
+    ${LENSFLARE_HOSTED_PLATFORM_SOURCES}
 )
 target_include_directories(lensflare_reference PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare_reference PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
@@ -70,6 +69,38 @@ function(lensflare_wine_tests_in prefix lock name labels)
         if(lock)
             set_tests_properties(${name}.${dll_name} PROPERTIES RESOURCE_LOCK ${lock})
         endif()
+    endforeach()
+endfunction()
+
+# Each DLL's build also makes one with the test table, tests/elements/custom-flare.txt.
+set(LENSFLARE_CUSTOM_ELEMENTS_DLLS
+    "main=${PROJECT_SOURCE_DIR}/build/win32/custom-elements/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/custom-elements/lensflare.dll"
+    CACHE STRING "NAME=PATH of the DLL that each DLL's build makes with tests/elements/custom-flare.txt")
+
+# lensflare_custom_elements_test(NAME LABELS COMMAND...): one test per DLL, named NAME.DLLNAME,
+# with @DLL@ in the command standing for the DLL's path and @CUSTOM@ for the DLL its build
+# makes with the test table.
+function(lensflare_custom_elements_test name labels)
+    foreach(entry ${LENSFLARE_DLLS})
+        string(REPLACE "=" ";" pair ${entry})
+        list(GET pair 0 dll_name)
+        list(GET pair 1 dll_path)
+        foreach(custom_entry ${LENSFLARE_CUSTOM_ELEMENTS_DLLS})
+            string(REPLACE "=" ";" custom_pair ${custom_entry})
+            list(GET custom_pair 0 custom_name)
+            list(GET custom_pair 1 custom_path)
+            if(custom_name STREQUAL dll_name)
+                set(command)
+                foreach(word ${ARGN})
+                    string(REPLACE "@DLL@" ${dll_path} word ${word})
+                    string(REPLACE "@CUSTOM@" ${custom_path} word ${word})
+                    list(APPEND command ${word})
+                endforeach()
+                add_test(NAME ${name}.${dll_name} COMMAND ${command})
+                set_tests_properties(${name}.${dll_name} PROPERTIES LABELS "${labels}"
+                    ENVIRONMENT WINEPREFIX=${LENSFLARE_WINEPREFIX})
+            endif()
+        endforeach()
     endforeach()
 endfunction()
 

@@ -15,9 +15,7 @@ void* Create() { return linked_module::Create(); }
 int32_t Init(void* entity, Host* host) { return linked_module::Init(entity, host); }
 int32_t SetTimeStep(void* entity, uint32_t milliseconds) { return linked_module::SetTimeStep(entity, milliseconds); }
 int32_t Render(void* entity) { return linked_module::Render(entity); }
-int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) {
-    return linked_module::OnCommand(entity, id, a, b);
-}
+int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) { return linked_module::OnCommand(entity, id, a, b); }
 int32_t OnMessage(void* entity, Message* message) { return linked_module::OnMessage(entity, message); }
 int32_t SetParam(void* entity, int32_t index, float value) { return linked_module::SetParam(entity, index, value); }
 int32_t SetParams(void* entity, const uint32_t (&v)[6]) { return linked_module::SetParams(entity, v); }

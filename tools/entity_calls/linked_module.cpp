@@ -10,7 +10,9 @@ namespace {
 
 Entity* AsEntity(void* entity) { return static_cast<Entity*>(entity); }
 LensFlare* AsFlare(void* entity) { return static_cast<LensFlare*>(AsEntity(entity)); }
-const LensFlare* AsFlare(const void* entity) { return static_cast<const LensFlare*>(static_cast<const Entity*>(entity)); }
+const LensFlare* AsFlare(const void* entity) {
+    return static_cast<const LensFlare*>(static_cast<const Entity*>(entity));
+}
 
 }  // namespace
 

@@ -279,12 +279,12 @@ int CheckCommittedScenes(const CheckSettings& settings) {
             "the committed traces\n",
             module.c_str(), ownRow + 1);
     }
-    const std::string table = !entity_calls::LoadsDlls() ? ""
-                              : !own.inSection ? "; element table: the DLL has no .flare section, so it is held to the built-in one"
-                              : ownRows.empty() ? "; element table: the built-in one"
-                                                : "; element table: its own, " + ownRows +
-                                                      (ownRows.rfind("rows", 0) == 0 ? " differ" : " differs") +
-                                                      " from the built-in";
+    const std::string table =
+        !entity_calls::LoadsDlls() ? ""
+        : !own.inSection           ? "; element table: the DLL has no .flare section, so it is held to the built-in one"
+        : ownRows.empty()          ? "; element table: the built-in one"
+                                   : "; element table: its own, " + ownRows +
+                                (ownRows.rfind("rows", 0) == 0 ? " differ" : " differs") + " from the built-in";
     Say("%d of %d scenes match%s\n", matching, kCommittedSceneCount, table.c_str());
     if (!reportFailure.empty()) {
         std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());
