@@ -7,8 +7,8 @@
 
 #include "entity_calls.h"
 #include "flare/flare_element.h"
-#include "linked_module.h"
 #include "host/flare_contract.h"
+#include "linked_module.h"
 #include "tools/windows/entity_module.h"
 #include "tools/windows/entity_slots.h"
 #include "tools/windows/module_file.h"
