@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,13 +76,13 @@ TEST(ElementTable, RejectsWhatIsNoTableNamingTheLine) {
         {"4 0.5 0.1 10 20 30", "t.txt:17: texture \"4\" is not an integer from 0 to 3"},
         {"-1 0.5 0.1 10 20 30", "t.txt:17: texture \"-1\" is not an integer from 0 to 3"},
         {"1.0 0.5 0.1 10 20 30", "t.txt:17: texture \"1.0\" is not an integer from 0 to 3"},
-        {"0 abc 0.1 10 20 30", "t.txt:17: axis-position \"abc\" is not a finite decimal number"},
-        {"0 nan 0.1 10 20 30", "t.txt:17: axis-position \"nan\" is not a finite decimal number"},
-        {"0 inf 0.1 10 20 30", "t.txt:17: axis-position \"inf\" is not a finite decimal number"},
-        {"0 0x1p3 0.1 10 20 30", "t.txt:17: axis-position \"0x1p3\" is not a finite decimal number"},
-        {"0 1e39 0.1 10 20 30", "t.txt:17: axis-position \"1e39\" is not a finite decimal number"},
-        {"0 0.5 0.1f 10 20 30", "t.txt:17: relative-size \"0.1f\" is not a finite decimal number"},
-        {"0 0.5 1e 10 20 30", "t.txt:17: relative-size \"1e\" is not a finite decimal number"},
+        {"0 abc 0.1 10 20 30", "t.txt:17: axis-position \"abc\" is not a decimal number"},
+        {"0 nan 0.1 10 20 30", "t.txt:17: axis-position \"nan\" is not a decimal number"},
+        {"0 inf 0.1 10 20 30", "t.txt:17: axis-position \"inf\" is not a decimal number"},
+        {"0 0x1p3 0.1 10 20 30", "t.txt:17: axis-position \"0x1p3\" is not a decimal number"},
+        {"0 1e39 0.1 10 20 30", "t.txt:17: axis-position \"1e39\" is beyond the range of a float, about 3.4e38"},
+        {"0 0.5 0.1f 10 20 30", "t.txt:17: relative-size \"0.1f\" is not a decimal number"},
+        {"0 0.5 1e 10 20 30", "t.txt:17: relative-size \"1e\" is not a decimal number"},
         {"0 0.5 -0.1 10 20 30", "t.txt:17: relative-size \"-0.1\" is negative"},
         {"0 0.5 0.1 256 20 30", "t.txt:17: red \"256\" is outside 0 to 255"},
         {"0 0.5 0.1 10 -1 30", "t.txt:17: green \"-1\" is outside 0 to 255"},
@@ -95,6 +98,47 @@ TEST(ElementTable, RejectsWhatIsNoTableNamingTheLine) {
         EXPECT_FALSE(ParseElementTable(SixteenRows() + c.row + "\n", "t.txt", table, errors)) << c.row;
         ASSERT_EQ(errors.size(), 1u) << c.row;
         EXPECT_EQ(errors[0], c.error);
+    }
+}
+
+// What Windows editors write: UTF-8 with a byte-order mark and CRLF line ends are a table;
+// UTF-16 of either order, and a NUL byte anywhere, are refused with the line and what to do.
+TEST(ElementTable, TakesWhatWindowsEditorsWrite) {
+    const std::string rows = SixteenRows() + "1 -0.25 0.125 255 0 7.5\n";
+    std::string crlf;
+    for (char c : rows) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    auto utf16 = [&](bool little) {
+        std::string wide = little ? "\xff\xfe" : "\xfe\xff";
+        for (char c : rows) wide += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return wide;
+    };
+    std::string nul = rows;
+    nul.insert(rows.find('\n', rows.find('\n') + 1) + 3, 1, '\0');  // line 3, column 3
+    const struct {
+        const char* what;
+        std::string text;
+        const char* error;  // empty: a good table
+    } cases[] = {
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + rows, ""},
+        {"CRLF line ends", crlf, ""},
+        {"both", "\xef\xbb\xbf" + crlf, ""},
+        {"UTF-16 little-endian", utf16(true),
+         "t.txt:1: the file is UTF-16 text (little-endian); save it as UTF-8 or ANSI"},
+        {"UTF-16 big-endian", utf16(false), "t.txt:1: the file is UTF-16 text (big-endian); save it as UTF-8 or ANSI"},
+        {"a NUL byte", nul, "t.txt:3:3: a NUL byte, which no text holds; save the file as UTF-8 or ANSI text"},
+    };
+    for (const auto& c : cases) {
+        ElementTable table;
+        std::vector<std::string> errors;
+        const bool read = ParseElementTable(c.text, "t.txt", table, errors);
+        if (std::string(c.error).empty()) {
+            ASSERT_TRUE(read) << c.what << ": " << errors.front();
+            EXPECT_EQ(table.rows[16].blue, 7.5f) << c.what;
+            EXPECT_EQ(table.rows[0].axisPosition, 0.5f) << c.what;
+        } else {
+            EXPECT_FALSE(read) << c.what;
+            EXPECT_EQ(errors, (std::vector<std::string>{c.error})) << c.what;
+        }
     }
 }
 
@@ -122,6 +166,18 @@ TEST(ElementTable, AFileThatCannotBeReadIsOneError) {
         {"/", "/: is a folder"},
         {"/dev/zero", "/dev/zero: is not a regular file (a FIFO, a device or a socket)"},
     };
+    // A file this user may not read, unless the user may read anything.
+    const std::string unreadable = ::testing::TempDir() + "/unreadable-table.txt";
+    std::ofstream(unreadable) << "0 0 0 0 0 0\n";
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    if (std::FILE* file = std::fopen(unreadable.c_str(), "rb")) {
+        std::fclose(file);
+    } else {
+        ElementTable table;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(ReadElementTable(unreadable, table, errors));
+        EXPECT_EQ(errors, (std::vector<std::string>{unreadable + ": cannot read it (Permission denied)"}));
+    }
     for (const auto& c : cases) {
         ElementTable table;
         std::vector<std::string> errors;

@@ -1,9 +1,11 @@
 #include "element_table.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 #include <system_error>
 
@@ -60,22 +62,25 @@ long long LeadingPower(const std::string& text) {
     return place + exponent;
 }
 
-// A decimal as the float its literal gives; false when it is none or beyond the float range.
-// One too small for the smallest float gives zero of its sign, as its literal does.
-bool ParseDecimal(const std::string& text, float& value) {
-    if (!IsDecimal(text)) return false;
+enum class Decimal { kRead, kNotDecimal, kBeyondFloat };
+
+// A decimal as the float its literal gives. One too small for the smallest float gives zero of
+// its sign, as its literal does; one too large for the largest is beyond the float range.
+Decimal ParseDecimal(const std::string& text, float& value) {
+    if (!IsDecimal(text)) return Decimal::kNotDecimal;
     const bool negative = text[0] == '-';
     const std::string unsigned_ = text[0] == '+' || text[0] == '-' ? text.substr(1) : text;
     float magnitude = 0.0f;
     const auto result = std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), magnitude);
     if (result.ec == std::errc::result_out_of_range && LeadingPower(unsigned_) < 0) {
         magnitude = 0.0f;
-    } else if (result.ec != std::errc() || result.ptr != unsigned_.data() + unsigned_.size() ||
-               !std::isfinite(magnitude)) {
-        return false;
+    } else if (result.ec == std::errc::result_out_of_range || !std::isfinite(magnitude)) {
+        return Decimal::kBeyondFloat;
+    } else if (result.ec != std::errc() || result.ptr != unsigned_.data() + unsigned_.size()) {
+        return Decimal::kNotDecimal;
     }
     value = negative ? -magnitude : magnitude;
-    return true;
+    return Decimal::kRead;
 }
 
 bool ParseTexture(const std::string& text, int32_t& value) {
@@ -116,8 +121,11 @@ std::vector<std::string> ParseRow(const std::vector<std::string>& fields, Elemen
     for (int i = 1; i < kElementTableColumns; ++i) {
         const std::string quoted = std::string(kColumnNames[i]) + " \"" + fields[i] + "\"";
         float& value = *values[i - 1];
-        if (!ParseDecimal(fields[i], value)) {
-            faults.push_back(quoted + " is not a finite decimal number");
+        const Decimal read = ParseDecimal(fields[i], value);
+        if (read == Decimal::kNotDecimal) {
+            faults.push_back(quoted + " is not a decimal number");
+        } else if (read == Decimal::kBeyondFloat) {
+            faults.push_back(quoted + " is beyond the range of a float, about 3.4e38");
         } else if (i == 2 && value < 0.0f) {
             faults.push_back(quoted + " is negative");
         } else if (i >= 3 && (value < 0.0f || value > kLargestChannel)) {
@@ -127,10 +135,35 @@ std::vector<std::string> ParseRow(const std::vector<std::string>& fields, Elemen
     return faults;
 }
 
+const std::string kUtf8Mark = "\xef\xbb\xbf";
+
+// "LINE:COLUMN: what is wrong" for a file that is no text a table can be read from: UTF-16, or
+// one with a NUL byte; empty for any other.
+std::string EncodingProblem(const std::string& file) {
+    if (file.compare(0, 2, "\xff\xfe") == 0 || file.compare(0, 2, "\xfe\xff") == 0) {
+        return std::string("1: the file is UTF-16 text (") + (file[0] == '\xff' ? "little" : "big") +
+               "-endian); save it as UTF-8 or ANSI";
+    }
+    const size_t nul = file.find('\0');
+    if (nul == std::string::npos) return "";
+    const size_t lineStart = file.rfind('\n', nul);
+    const size_t line = static_cast<size_t>(std::count(file.begin(), file.begin() + static_cast<long>(nul), '\n')) + 1;
+    const size_t column = nul - (lineStart == std::string::npos ? 0 : lineStart + 1) + 1;
+    return std::to_string(line) + ":" + std::to_string(column) +
+           ": a NUL byte, which no text holds; save the file as UTF-8 or ANSI text";
+}
+
 }  // namespace
 
-bool ParseElementTable(const std::string& text, const std::string& fileName, ElementTable& table,
+bool ParseElementTable(const std::string& file, const std::string& fileName, ElementTable& table,
                        std::vector<std::string>& errors) {
+    const std::string problem = EncodingProblem(file);
+    if (!problem.empty()) {
+        errors.push_back(fileName + ":" + problem);
+        return false;
+    }
+    // Notepad's UTF-8 starts with a byte-order mark.
+    const std::string text = file.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0 ? file.substr(kUtf8Mark.size()) : file;
     const size_t errorsBefore = errors.size();
     std::istringstream lines(text);
     std::string line;
@@ -165,15 +198,18 @@ bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<
         errors.push_back(path + ": " + problem);
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::string text;
-    if (file) {
-        text.resize(static_cast<size_t>(kLargestFile) + 1);
-        file.read(&text[0], kLargestFile + 1);
-        text.resize(static_cast<size_t>(file.gcount()));
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        errors.push_back(path + ": cannot read it (" + (errno != 0 ? std::strerror(errno) : "it does not open") + ")");
+        return false;
     }
-    if (!file && !file.eof()) {
-        errors.push_back(path + ": cannot read it");
+    std::string text(static_cast<size_t>(kLargestFile) + 1, '\0');
+    text.resize(std::fread(&text[0], 1, text.size(), file));
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        errors.push_back(path + ": cannot read it (a read failed)");
         return false;
     }
     if (text.size() > static_cast<size_t>(kLargestFile)) {
