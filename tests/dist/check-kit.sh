@@ -36,6 +36,16 @@ check() {
     fi
 }
 check shipped 0 '^([0-9]+) of \1 scenes match; element table: the built-in one$' --check lensflare.dll
+check dropped 0 '^([0-9]+) of \1 scenes match; element table: the built-in one$' lensflare.dll
+for word in --help /?; do
+    "$wine_run" ./hostsim.exe "$word" > "$work/help" 2>&1
+    got=$?
+    if [ "$got" -ne 0 ] || ! grep -q '^  hostsim --check \[DLL\]' "$work/help"; then
+        echo "hostsim.exe $word: status $got:"
+        head -n 5 "$work/help"
+        failed=1
+    fi
+done
 
 grep -q "$(printf '\r$')" lensflare-elements.txt || { echo "lensflare-elements.txt has no Windows line ends"; failed=1; }
 # Rows 3 and 17 made brighter, as an author would in Notepad.

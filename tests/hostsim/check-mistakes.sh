@@ -71,6 +71,16 @@ expect 2 "hostsim: --time-limit is for --check, which plays each scene with that
 custom=$(cd "$(dirname "$0")/../elements" && pwd)/custom-flare.txt
 expect 2 "hostsim: the linked module: its element table is not that of $custom: row 1 differs" --elements "$custom" --check
 expect 2 "hostsim: --mxcsr takes a word from 0 to 0xffff, not 0x10000" --mxcsr 0x10000 "$work/state.scene"
+expect 2 "hostsim: unknown option --bogus (see --help)" --bogus
+expect 2 "hostsim: --dll takes a value (see --help)" --dll
+expect 2 "hostsim: --random-scene takes a seed, a whole number, not abc (see --help)" --random-scene abc
+expect 2 "hostsim: one scene at a time, not $work/state.scene and $work/empty.scene (see --help)" "$work/state.scene" "$work/empty.scene"
+for word in --help -h /?; do
+    "$hostsim" "$word" > "$work/out" 2> "$work/err"
+    got=$?
+    [ "$got" -eq 0 ] && [ ! -s "$work/err" ] && grep -q '^exit status: 0 done' "$work/out" ||
+        { echo "hostsim $word: status $got"; failed=1; }
+done
 printf '2 1.5 0.35 60 40\n' > "$work/table.txt"
 expect 2 "hostsim: $work/table.txt:1: 5 columns where a row has 6: texture axis-position relative-size red green blue
 hostsim: $work/table.txt:1: 1 row, but the table has exactly 17 rows" --elements "$work/table.txt" "$work/state.scene"

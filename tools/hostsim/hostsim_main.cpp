@@ -16,15 +16,6 @@
 #include "text_out.h"
 #include "tools/host_doubles/host_mxcsr.h"
 
-// hostsim [OPTIONS] SCENE_FILE          the trace of a scene
-// hostsim [OPTIONS] --check [DLL]       every committed scene against its committed trace
-// hostsim [OPTIONS] --random-scene SEED the random scene of a seed
-// hostsim [OPTIONS] --random-trace SEED the trace of that scene
-// hostsim [OPTIONS] --parity FIRST COUNT one line per seed: the seed and its trace's hash
-// hostsim --host-mxcsrs                  the MXCSR values of awkward host threads, one a line
-// OPTIONS: --dll PATH (the module to load), --mxcsr WORD (the host thread's MXCSR),
-//          --elements FILE (an element table written into the entity after each init),
-//          --time-limit SECONDS (how long --check lets each scene take)
 namespace {
 
 constexpr size_t kSceneCapacity = 1 << 20;
@@ -37,12 +28,53 @@ TextOut out;
 
 bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
-int Usage() {
-    std::fputs(
-        "usage: hostsim [--dll PATH] [--mxcsr WORD] [--elements FILE] SCENE | [--time-limit SECONDS] --check [DLL] | "
-        "--random-scene SEED | --random-trace SEED | --parity FIRST COUNT | --host-mxcsrs\n",
-        stderr);
+const char kHelp[] =
+    "hostsim: plays the project's scenes through the lens flare DLL as the host engine would, and\n"
+    "checks every call the DLL makes.\n"
+    "\n"
+    "usage:\n"
+    "  hostsim --check [DLL]      play every scene the project ships through DLL (default: the\n"
+    "                             lensflare.dll beside hostsim) and compare each call with the\n"
+    "                             expected one; the last line says \"N of N scenes match\"\n"
+    "  hostsim DLL                the same: a DLL dropped on hostsim.exe is checked\n"
+    "  hostsim [--dll DLL] SCENE  play a scene file and write every call the DLL makes\n"
+    "\n"
+    "options:\n"
+    "  --elements FILE       with --check: the DLL's element table must be that of FILE; with a\n"
+    "                        scene: FILE's rows are written into the entity after each init\n"
+    "  --time-limit SECONDS  with --check: how long a scene may take (default 20)\n"
+    "  --help, -h, /?        this text\n"
+    "\n"
+    "for the project's own tests:\n"
+    "  --mxcsr WORD          the MXCSR the host thread holds in calls into the entity\n"
+    "  --random-scene SEED   print the random scene of SEED\n"
+    "  --random-trace SEED   play it\n"
+    "  --parity FIRST COUNT  one line per seed from FIRST: the seed and its trace's hash\n"
+    "  --host-mxcsrs         the MXCSR values of awkward host threads, one a line\n"
+    "\n"
+    "exit status: 0 done (for --check: every scene played to its end and matched); 1 a scene or\n"
+    "the check failed, or the output could not be written; 2 a mistake on the command line, or a\n"
+    "file that cannot be read or loaded.\n";
+
+// A mistake on the command line: one line naming the word, and the usage status.
+int Mistake(const std::string& what) {
+    std::fprintf(stderr, "hostsim: %s (see --help)\n", what.c_str());
     return 2;
+}
+
+bool IsHelp(const char* word) { return Is(word, "--help") || Is(word, "-h") || Is(word, "/?"); }
+
+// A file name that ends in .dll, in any case: a DLL dropped on the program.
+bool IsDllName(const char* word) {
+    const size_t length = std::strlen(word);
+    if (length < 4) return false;
+    std::string end(word + length - 4);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".dll";
+}
+
+bool TakesValue(const char* word) {
+    return Is(word, "--dll") || Is(word, "--mxcsr") || Is(word, "--elements") || Is(word, "--time-limit");
 }
 
 std::optional<uint32_t> hostMxcsr;
@@ -105,6 +137,12 @@ bool ElementsFitTheEntity() {
 
 int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
     preparation = prepare;
+    for (int i = 1; i < argc; ++i) {
+        if (IsHelp(argv[i])) {
+            std::fputs(kHelp, stdout);
+            return StandardOutputWritten("hostsim") ? 0 : 1;
+        }
+    }
     int count = argc - 1;
     char** a = argv + 1;
     const char* dll = nullptr;
@@ -141,17 +179,25 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
         count -= 2;
     }
     if (count == 0) {
-        return Usage();
+        std::fputs(kHelp, stderr);
+        return 2;
     }
+    if (count == 1 && TakesValue(a[0])) {
+        return Mistake(std::string(a[0]) + " takes a value");
+    }
+    // A DLL dropped on the program, or named alone, is checked.
+    const bool dropped = count == 1 && IsDllName(a[0]);
     if (count == 1 && Is(a[0], "--host-mxcsrs")) {
         for (uint32_t value : kHostMxcsrs) {
             out.Hex(value).EndLine();
         }
         return Finished(true);
     }
-    const bool check = Is(a[0], "--check");
+    const bool check = Is(a[0], "--check") || dropped;
     if (check && count <= 2) {
-        if (count == 2) {
+        if (dropped) {
+            dll = a[0];
+        } else if (count == 2) {
             if (dll != nullptr) {
                 std::fprintf(stderr, "hostsim: --check names its DLL once: --dll %s or --check %s\n", dll, a[1]);
                 return 2;
@@ -186,6 +232,10 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
         return 2;
     }
     int32_t first = 0;
+    const bool seeded = Is(a[0], "--random-scene") || Is(a[0], "--random-trace");
+    if (seeded && (count != 2 || !ParseInt(a[1], first))) {
+        return Mistake(std::string(a[0]) + " takes a seed, a whole number, not " + (count > 1 ? a[1] : "nothing"));
+    }
     if (count == 1 && Is(a[0], kProbeEntityOption)) {
         return ProbeEntityInChild(elements);
     }
@@ -217,8 +267,14 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
         }
         return Parity(static_cast<uint32_t>(seed), static_cast<uint32_t>(scenes));
     }
-    if (count != 1 || a[0][0] == '-') {
-        return Usage();
+    if (Is(a[0], "--parity")) {
+        return Mistake("--parity takes a first seed and a count");
+    }
+    if (a[0][0] == '-' && a[0][1] == '-') {
+        return Mistake("unknown option " + std::string(a[0]));
+    }
+    if (count != 1) {
+        return Mistake("one scene at a time, not " + std::string(a[0]) + " and " + a[1]);
     }
     std::string scene, problem;
     if (!ReadSceneFile(a[0], scene, problem)) {

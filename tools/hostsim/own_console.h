@@ -1,0 +1,7 @@
+#pragma once
+
+// When the program has a console window of its own, opened for it because it was started by a
+// double-click or by a file dropped on it, waits for Enter before that window closes, so that
+// what it printed can be read. Started from a prompt, or with its output redirected, it returns
+// at once.
+void HoldOwnConsole();
