@@ -13,6 +13,7 @@
 #include "host/flare_contract.h"
 #include "interactive_view.h"
 #include "preview_pictures.h"
+#include "program_console.h"
 #include "scene_trace.h"
 #include "standard_output.h"
 #include "state_check.h"
@@ -118,6 +119,7 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const ProgramConsole console;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options o;
     std::string error;
