@@ -17,6 +17,7 @@ set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(LENSFLARE_D3D9_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-d3d9)
 set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
 
+enable_language(RC)
 include(cmake/ElementTable.cmake)
 # The module itself, compiled into the programs with the C library's heap and formatting: the
 # reference that hostsim.exe holds a DLL with a table of its own to.

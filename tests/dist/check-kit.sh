@@ -20,6 +20,21 @@ cd "$folder" || exit 1
 echo "the kit: $(ls | tr '\n' ' ')"
 failed=0
 
+# The programs as Windows programs ship: the DLL's version in their properties, no debug
+# sections, and flareview a window program.
+pe=$here/tests/flarebake/pe_file.py
+for program in hostsim flareview flarebake; do
+    version=$("$pe" version $program.exe)
+    debug=$(i686-w64-mingw32-objdump -h $program.exe | grep -c ' \.debug')
+    if [ "$version" != "$("$pe" version lensflare.dll)" ] || [ "$debug" -ne 0 ]; then
+        echo "$program.exe: version $version, $debug debug sections"
+        failed=1
+    fi
+done
+i686-w64-mingw32-objdump -p flareview.exe | grep -q '^Subsystem.*(Windows GUI)' ||
+    { echo "flareview.exe is not a window program"; failed=1; }
+echo "the kit's files: $(ls -l | awk 'NR > 1 { printf "%s %s, ", $9, $5 }')"
+
 # check NAME STATUS LAST_LINE_REGEX ARGUMENTS...: hostsim.exe ARGUMENTS ends with STATUS and a
 # last line like LAST_LINE_REGEX.
 check() {

@@ -8,6 +8,8 @@ usage: pe_file.py section DLL NAME        the section's bytes, as hex
        pe_file.py set-checksum IN OUT     IN with its checksum made right
        pe_file.py set-section-size IN OUT NAME SIZE   IN with the section's size changed
        pe_file.py set-machine IN OUT MACHINE          IN with the file header's machine changed
+       pe_file.py version FILE            the file version of its version resource, as 1.2.0.0
+       pe_file.py sections FILE           its sections' names, one a line
 """
 import struct
 import sys
@@ -61,6 +63,16 @@ def main(command, *arguments):
                 print(bytes(data[raw_offset:raw_offset + virtual_size]).hex())
                 return
         sys.exit("no section " + arguments[1])
+    if command == "version":
+        at = data.find(bytes.fromhex("bd04effe"))
+        assert at >= 0, "no version resource"
+        high, low = struct.unpack_from("<II", data, at + 8)
+        print("%d.%d.%d.%d" % (high >> 16, high & 0xFFFF, low >> 16, low & 0xFFFF))
+        return
+    if command == "sections":
+        for section in sections:
+            print(section[0])
+        return
     if command == "checksum":
         print("%08x %08x" % (struct.unpack_from("<I", data, field)[0], checksum(data, field)))
         return
