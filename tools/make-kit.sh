@@ -15,10 +15,10 @@ trap 'rm -rf "$work"' EXIT
 kit=$work/lensflare-$version
 mkdir -p "$kit"
 cp "$dll" "$kit/lensflare.dll"
-# The programs without their debug sections; the build keeps them whole.
-i686-w64-mingw32-strip --strip-debug -o "$kit/hostsim.exe" "$hostsim"
-i686-w64-mingw32-strip --strip-debug -o "$kit/flareview.exe" "$flareview"
-i686-w64-mingw32-strip --strip-debug -o "$kit/flarebake.exe" "$flarebake"
+# The programs without their debug sections and symbols; the build keeps them whole.
+i686-w64-mingw32-strip --strip-all -o "$kit/hostsim.exe" "$hostsim"
+i686-w64-mingw32-strip --strip-all -o "$kit/flareview.exe" "$flareview"
+i686-w64-mingw32-strip --strip-all -o "$kit/flarebake.exe" "$flarebake"
 sed 's/$/\r/' "$here/flare/flare_elements.txt" > "$kit/lensflare-elements.txt"
 "$preview" --write-textures "$kit" > /dev/null
 sed "s/@VERSION@/$version/" "$here/docs/dropping-it-in.txt" > "$kit/README.txt"
