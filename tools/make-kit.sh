@@ -1,7 +1,7 @@
 #!/bin/sh
 # Packs the kit a plug-in author unzips on Windows: the DLL, the four flare textures as PNG
 # files, flareview.exe, hostsim.exe and flarebake.exe beside it, the built-in element table as a
-# starter file, README.txt and CHANGELOG.txt, in one folder lensflare-VERSION/ inside ZIP. The
+# starter file, README.txt and the authors' CHANGELOG.txt, in one folder lensflare-VERSION/ inside ZIP. The
 # texts a Windows user opens have Windows line ends.
 # Usage: make-kit.sh ZIP VERSION DLL HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE PREVIEW
 set -eu
@@ -21,8 +21,8 @@ i686-w64-mingw32-strip --strip-all -o "$kit/flareview.exe" "$flareview"
 i686-w64-mingw32-strip --strip-all -o "$kit/flarebake.exe" "$flarebake"
 sed 's/$/\r/' "$here/flare/flare_elements.txt" > "$kit/lensflare-elements.txt"
 "$preview" --write-textures "$kit" > /dev/null
-sed "s/@VERSION@/$version/" "$here/docs/dropping-it-in.txt" > "$kit/README.txt"
-cp "$here/CHANGELOG.md" "$kit/CHANGELOG.txt"
+sed "s/@VERSION@/$version/; s/\$/\r/" "$here/docs/dropping-it-in.txt" > "$kit/README.txt"
+sed 's/$/\r/' "$here/docs/changes.txt" > "$kit/CHANGELOG.txt"
 zip_path=$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")
 rm -f "$zip_path"
 (cd "$work" && cmake -E tar cf "$zip_path" --format=zip "lensflare-$version")

@@ -31,13 +31,15 @@ set -- $("$pe" checksum "$work/checksummed-baked.dll")
 [ "$1" = "$2" ] && [ "$1" != "$("$pe" checksum "$work/checksummed.dll" | cut -d' ' -f1)" ] ||
     fail "the baked DLL's checksum is $1, not $2"
 
-# refused CASE STDERR ARGUMENTS...: status 1, exactly that line, and no output written.
+# refused CASE STDERR ARGUMENTS...: status 1 (2 for a file that cannot be read), exactly that
+# line, and no output written.
 refused() {
-    name=$1 message=$2
+    name=$1 message=$2 status=1
     shift 2
+    case "$message" in *": no such file") status=2 ;; esac
     "$bake" "$@" > "$work/stdout" 2> "$work/stderr"
     got=$?
-    if [ "$got" -ne 1 ] || [ "$(cat "$work/stderr")" != "$message" ] || [ -e "$work/out.dll" ] ||
+    if [ "$got" -ne "$status" ] || [ "$(cat "$work/stderr")" != "$message" ] || [ -e "$work/out.dll" ] ||
         [ -n "$(find "$work" -name '*.part')" ]; then
         echo "$name: status $got, stderr:"
         cat "$work/stderr"

@@ -82,7 +82,7 @@ for word in --help -h /?; do
         { echo "hostsim $word: status $got"; failed=1; }
 done
 printf '2 1.5 0.35 60 40\n' > "$work/table.txt"
-expect 2 "hostsim: $work/table.txt:1: 5 columns where a row has 6: texture axis-position relative-size red green blue
+expect 1 "hostsim: $work/table.txt:1: 5 columns where a row has 6: texture axis-position relative-size red green blue
 hostsim: $work/table.txt:1: 1 row, but the table has exactly 17 rows" --elements "$work/table.txt" "$work/state.scene"
 
 # Overflowing decimals are infinities of their sign: a light at +inf is off screen to the right.

@@ -219,9 +219,14 @@ bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<
     return ParseElementTable(text, path, table, errors);
 }
 
-bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const char* program) {
+bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const char* program, int* status) {
     std::vector<std::string> faults;
     if (ReadElementTable(path, table, faults)) return true;
+    // A file that cannot be read is one fault naming the file alone, without a line.
+    if (status != nullptr) {
+        *status = faults.size() == 1 && faults[0].compare(0, path.size() + 2, path + ": ") == 0 ? kStatusUsage
+                                                                                                : kStatusBadContent;
+    }
     for (const std::string& fault : faults) std::fprintf(stderr, "%s: %s\n", program, fault.c_str());
     return false;
 }

@@ -43,5 +43,11 @@ bool ParseElementTable(const std::string& text, const std::string& fileName, Ele
 // The same for a file; a file that cannot be read is one error, "FILE: cannot read it".
 bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors);
 
-// The same for a program's option: each fault goes to standard error as "PROGRAM: FILE:LINE: ...".
-bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const char* program);
+// The exit statuses of every tool: 1 for an input whose content is wrong, 2 for a mistake on the
+// command line or a file that cannot be read.
+constexpr int kStatusBadContent = 1;
+constexpr int kStatusUsage = 2;
+
+// The same for a program's option: each fault goes to standard error as "PROGRAM: FILE:LINE: ...",
+// and `status`, when given, says which kind of failure it was.
+bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const char* program, int* status = nullptr);

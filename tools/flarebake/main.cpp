@@ -10,6 +10,7 @@
 #include "default_input.h"
 #include "element_table.h"
 #include "flare_section.h"
+#include "input_file.h"
 #include "standard_output.h"
 #include "tools/entity_calls/flare_elements_of.h"
 
@@ -27,14 +28,17 @@ const char kHelp[] =
     "\n"
     "OUT is IN with the 17 rows of its .flare section replaced by TABLE's, and its checksum made\n"
     "right where it has one: byte for byte the DLL a build with TABLE makes. It is written under\n"
-    "a temporary name and renamed when whole, so a failure leaves nothing behind.\n";
+    "a temporary name and renamed when whole, so a failure leaves nothing behind.\n"
+    "\n"
+    "exit status: 0 done; 1 a check failed, a file's content is wrong or an output could not be\n"
+    "written; 2 a mistake on the command line, or a file that cannot be read or loaded.\n";
 
-constexpr int kBadInput = 1;
-constexpr int kBadCommandLine = 2;
+constexpr int kBadInput = kStatusBadContent;
+constexpr int kBadCommandLine = kStatusUsage;
 
-int Refuse(const std::string& what, const std::string& why) {
+int Refuse(const std::string& what, const std::string& why, int status = kBadInput) {
     std::fprintf(stderr, "flarebake: %s: %s\n", what.c_str(), why.c_str());
-    return kBadInput;
+    return status;
 }
 
 int Mistake(const std::string& what) {
@@ -71,10 +75,13 @@ int main(int argc, char** argv) {
     if (in.empty()) in = DefaultInput();
 
     ElementTable rows;
-    if (!ReadElementTableOrSay(table, rows, "flarebake")) return kBadInput;
+    int status = kBadInput;
+    if (!ReadElementTableOrSay(table, rows, "flarebake", &status)) return status;
     LensFlareFile dll;
     std::string problem, noTable;
-    if (!ReadLensFlareFile(in, dll, problem, noTable)) return Refuse(in, problem);
+    if (!ReadLensFlareFile(in, dll, problem, noTable)) {
+        return Refuse(in, problem, InputFileProblem(in).empty() ? kBadInput : kBadCommandLine);
+    }
     if (!dll.hasTable) return Refuse(in, noTable + ", so its table cannot be replaced");
 
     std::error_code error;

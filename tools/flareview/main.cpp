@@ -45,7 +45,10 @@ const char kHelp[] =
     "  --help           this text\n"
     "\n"
     "Without --out, --scene or --check-states it opens a window: the mouse moves the sun, space\n"
-    "switches the flare on and off, S saves the frame as flareview-N.png, Escape quits.\n";
+    "switches the flare on and off, S saves the frame as flareview-N.png, Escape quits.\n"
+    "\n"
+    "exit status: 0 done; 1 a check failed, a file's content is wrong or an output could not be\n"
+    "written; 2 a mistake on the command line, or a file that cannot be read or loaded.\n";
 
 // The window's largest side: a screen's.
 constexpr int kLargestSide = 4096;
@@ -125,7 +128,8 @@ int main(int argc, char** argv) {
     std::string error;
     const int status = StatusAfter(ReadCommandLine(argc, argv, FlareviewOptions(o), kHelp, error), "flareview", error);
     if (status >= 0) {
-        return status;
+        // A table whose content is wrong is bad input, not a mistake on the command line.
+        return status == kStatusUsage ? o.look.elementsStatus : status;
     }
     if (!entity_calls::LoadModule(o.dll.empty() ? nullptr : o.dll.c_str())) {
         std::fprintf(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());

@@ -160,8 +160,9 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
             hostMxcsr = static_cast<uint32_t>(word);
         } else if (count >= 2 && Is(a[0], "--elements")) {
             ElementTable table;
-            if (!ReadElementTableOrSay(a[1], table, "hostsim")) {
-                return 2;
+            int status = kStatusUsage;
+            if (!ReadElementTableOrSay(a[1], table, "hostsim", &status)) {
+                return status;
             }
             elements = table;
             elementsFile = a[1];

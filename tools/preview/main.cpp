@@ -45,7 +45,10 @@ const char kHelp[] =
     "Without --sun it writes into --out four stills (sun-high.png, sun-near-corner.png,\n"
     "sun-half-off-screen.png, sun-behind-tower-fading.png), contact-sheet.png (numbered frames\n"
     "of the path) and the path animated as sweep.gif or pan.gif. Each frame is written as it\n"
-    "is drawn, so memory does not grow with --frames.\n";
+    "is drawn, so memory does not grow with --frames.\n"
+    "\n"
+    "exit status: 0 done; 1 a check failed, a file's content is wrong or an output could not be\n"
+    "written; 2 a mistake on the command line, or a file that cannot be read or loaded.\n";
 
 constexpr int kMaxSide = 8192;
 constexpr int kWidestAnimation = 1024;
@@ -154,7 +157,8 @@ int main(int argc, char** argv) {
     std::string error;
     const int status = StatusAfter(ReadCommandLine(argc, argv, PreviewOptions(o), kHelp, error), "preview", error);
     if (status >= 0) {
-        return status;
+        // A table whose content is wrong is bad input, not a mistake on the command line.
+        return status == kStatusUsage ? o.look.elementsStatus : status;
     }
     if (!o.writeTextures.empty()) {
         return WriteFlareTextures(o.writeTextures, "preview") && StandardOutputWritten("preview") ? 0 : 1;

@@ -97,7 +97,7 @@ Option ElementsOption(FlareLook& look, const char* program, std::string* file) {
     return {"--elements", true, [&look, program, file](const std::string& value, std::string& error) {
                 error.clear();
                 ElementTable table;
-                if (!ReadElementTableOrSay(value, table, program)) return false;
+                if (!ReadElementTableOrSay(value, table, program, &look.elementsStatus)) return false;
                 look.elements = table;
                 if (file != nullptr) *file = value;
                 return true;

@@ -11,4 +11,6 @@
 struct FlareLook {
     std::string textureFolder;  // empty: the built-in textures
     std::optional<ElementTable> elements;
+    // The exit status when the table named could not be used: its content wrong, or unreadable.
+    int elementsStatus = kStatusUsage;
 };
