@@ -17,10 +17,11 @@ native: deps
 	cmake --preset native
 	cmake --build --preset native -j $(JOBS)
 
-# The element table the DLL is built with, `make dll ELEMENTS=FILE`; without it, the built-in
-# flare/flare_elements.txt.
+# The element table the DLL is built with, `make dll ELEMENTS=FILE`, a path from this folder
+# (which is the source folder CMake resolves it against) or an absolute one, spaces and all;
+# without it, the built-in flare/flare_elements.txt.
 ELEMENTS ?=
-ELEMENTS_OPTION = -DLENSFLARE_ELEMENTS=$(if $(ELEMENTS),$(abspath $(ELEMENTS)),)
+ELEMENTS_OPTION = "-DLENSFLARE_ELEMENTS=$(ELEMENTS)"
 
 dll: deps
 	cmake --preset win32 $(ELEMENTS_OPTION)

@@ -15,8 +15,10 @@ endif()
 
 set(host_tools ${CMAKE_BINARY_DIR}/host-tools)
 if(NOT EXISTS ${host_tools}/CMakeCache.txt)
+    # The compilers and flags in the environment are the target's, not this machine's.
     execute_process(
-        COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/tools/elements -B ${host_tools} -G ${CMAKE_GENERATOR}
+        COMMAND ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX --unset=CFLAGS --unset=CXXFLAGS --unset=LDFLAGS
+                ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/tools/elements -B ${host_tools} -G ${CMAKE_GENERATOR}
                 -DCMAKE_BUILD_TYPE=Release
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(status EQUAL 0)

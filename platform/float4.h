@@ -8,7 +8,7 @@
 // results lane by lane. Integer lanes shift and add as unsigned words, wrapping.
 namespace platform {
 
-#if defined(__SSE2__)
+#if PLATFORM_SSE2
 inline namespace sse {
 
 using Float4 = float __attribute__((vector_size(16)));

@@ -2,6 +2,19 @@
 
 #include "platform/platform.h"
 
+// PLATFORM_SSE2: the target's SSE2 instructions do the module's arithmetic. An x86 build
+// without them stops here rather than fall back to calls into a C runtime the DLL does not
+// have. PLATFORM_PORTABLE_LANES asks for the portable forms, which a test compares with these.
+#if defined(PLATFORM_PORTABLE_LANES)
+#define PLATFORM_SSE2 0
+#elif defined(__SSE2__) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define PLATFORM_SSE2 1
+#elif defined(__i386__) || defined(_M_IX86) || defined(__x86_64__)
+#error "the module needs SSE2 on x86: build it with /arch:SSE2 (clang-cl, cl) or -msse2 (clang, gcc)"
+#else
+#define PLATFORM_SSE2 0
+#endif
+
 // Float maths shared by both builds. Everything here is SSE arithmetic, never the x87 stack,
 // so the results are the same in the DLL and the native build whatever precision the host
 // thread's x87 control word asks for.
@@ -42,7 +55,7 @@ inline SineCosine SinCos(float radians) {
 // INT32_MIN. Both builds run on x86, whose SSE conversion instruction gives exactly that for
 // every input, so it is used directly rather than a C++ cast, which is undefined outside the
 // range; another target gets the same from a range check.
-#if defined(__SSE2__)
+#if PLATFORM_SSE2
 inline double Sqrt(double value) {
     using Vector = double __attribute__((vector_size(16)));
     return __builtin_ia32_sqrtsd(Vector{value, 0.0})[0];

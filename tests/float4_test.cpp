@@ -9,7 +9,7 @@ namespace {
 // The SSE operations and the lane-by-lane ones another target would take give the same bits
 // for zeros of both signs, halves, values past the int32 range, infinities, NaN and denormals.
 TEST(Float4, LaneByLaneOperationsMatchTheVectorOnes) {
-#if !defined(__SSE2__)
+#if !PLATFORM_SSE2
     GTEST_SKIP() << "this build has no vector operations to compare with";
 #endif
     const std::vector<uint32_t> vector = RunFloat4Ops();
