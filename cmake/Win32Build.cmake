@@ -45,11 +45,17 @@ function(lensflare_dll target name table)
         LINKER:/timestamp:${LENSFLARE_IMAGE_TIMESTAMP})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${LENSFLARE_DEF})
     target_link_libraries(${target} PRIVATE module_kernel32 module_user32)
-    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+    # Linked with /noimplib; the import library CMake would name lies apart for each DLL.
+    set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+        ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/unwritten-import-libraries/${target})
     lensflare_element_table(${target} ${table})
 endfunction()
 
 lensflare_dll(lensflare lensflare ${LENSFLARE_ELEMENTS_FILE})
+# The DLL to ship lands in a folder of its own, where no test DLL or stand-in does.
+set_target_properties(lensflare PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dist
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dist)
 # A DLL with another table, for the tests that tell a table built in from the built-in one. It
 # is a lensflare.dll of its own folder: the name is in the image, which must differ from the
 # shipped one's in the table alone.

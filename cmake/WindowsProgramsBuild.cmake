@@ -3,7 +3,7 @@
 
 # Every DLL the Wine tests hold to the same traces: the main build's, and the one the
 # MSVC-style compiler driver builds when it is there.
-set(LENSFLARE_DLLS "main=${PROJECT_SOURCE_DIR}/dist/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/lensflare.dll"
+set(LENSFLARE_DLLS "main=${PROJECT_SOURCE_DIR}/dist/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/dist/lensflare.dll"
     CACHE STRING "NAME=PATH of each DLL the Wine tests run")
 set(LENSFLARE_NATIVE_HOSTSIM ${PROJECT_SOURCE_DIR}/build/native/tools/hostsim/hostsim
     CACHE FILEPATH "The native build's host simulator, for the parity test")

@@ -4,7 +4,7 @@
 # Does nothing when they are all present. Uses sudo when not run as root.
 set -eu
 
-packages="cmake make g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
+packages="cmake make ninja-build g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
 valgrind libstb-dev libgif-dev:i386 libbenchmark-dev:i386 wine wine32:i386 \
 g++-mingw-w64-i686-posix mingw-w64-i686-dev \
 xvfb libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 xdotool x11-apps python3"

@@ -17,13 +17,13 @@ if ! cmake --preset "$preset" -B "$work" -DLENSFLARE_SHIP=OFF > "$top/log" 2>&1 
     echo "the $preset preset does not build from an empty folder"
     exit 1
 fi
-exports=$("$readobj" --coff-exports "$work/lensflare.dll" | sed -n 's/^ *Name: //p')
-imports=$("$readobj" --coff-imports "$work/lensflare.dll" | sed -n 's/^  Name: //p' | sort | tr '\n' ' ')
+exports=$("$readobj" --coff-exports "$work/dist/lensflare.dll" | sed -n 's/^ *Name: //p')
+imports=$("$readobj" --coff-imports "$work/dist/lensflare.dll" | sed -n 's/^  Name: //p' | sort | tr '\n' ' ')
 if [ "$exports" != '?CreateEntity@@YAPAVEntity@@PAD@Z' ] || [ "$imports" != "kernel32.dll user32.dll " ]; then
     echo "the DLL from an empty folder exports: $exports; imports from: $imports"
     exit 1
 fi
-if ! cmp "$work/lensflare.dll" "$reference"; then
+if ! cmp "$work/dist/lensflare.dll" "$reference"; then
     echo "the DLL built in $work differs from $reference: the build is not reproducible"
     exit 1
 fi
