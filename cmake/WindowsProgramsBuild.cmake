@@ -18,6 +18,8 @@ set(LENSFLARE_D3D9_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-d3d9)
 set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
 
 enable_language(RC)
+# The programs share the module's headers, and so its arithmetic: SSE2, never the x87.
+add_compile_options(-msse2 -mfpmath=sse)
 include(cmake/ElementTable.cmake)
 # The module itself, compiled into the programs with the C library's heap and formatting: the
 # reference that hostsim.exe holds a DLL with a table of its own to.

@@ -7,7 +7,6 @@
 
 static_assert(sizeof(void*) == 4, "the module's records are laid out for a 32-bit target");
 
-
 // Where the built-in element table lies: in the DLL (the Microsoft ABI's builds) a read-only
 // section of its own, which holds the table's rows and nothing else, so that tools can find and
 // replace them in a built image; elsewhere with the other constants.

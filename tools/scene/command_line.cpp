@@ -7,7 +7,7 @@ CommandLine ReadCommandLine(int argc, char** argv, const std::vector<Option>& op
                             std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--help") {
+        if (name == "--help" || name == "-h" || name == "/?") {
             std::fputs(help, stdout);
             return CommandLine::kHelpShown;
         }

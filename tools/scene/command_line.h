@@ -18,9 +18,9 @@ struct Option {
 
 enum class CommandLine { kRun, kHelpShown, kMistake };
 
-// Reads the arguments: `--help` writes `help` to standard output; any other argument must be
-// one of `options`, followed by its value when it takes one. A mistake is one message, such as
-// "unknown option --bogus" or "--out takes a value".
+// Reads the arguments: `--help` (or `-h`, `/?`) writes `help` to standard output; any other
+// argument must be one of `options`, followed by its value when it takes one. A mistake is one
+// message, such as "unknown option --bogus" or "--out takes a value".
 CommandLine ReadCommandLine(int argc, char** argv, const std::vector<Option>& options, const char* help,
                             std::string& error);
 
