@@ -88,6 +88,21 @@ fi
 sed 's/lensflare%d\.tf/lensflarX%d.tf/' lensflare.dll > other-code.dll
 check other-code 1 '^0 of [0-9]+ scenes match; element table: the built-in one$' --check other-code.dll
 
+# Started from another folder, both find the DLL beside them.
+(cd "$work" && "$wine_run" "$folder/hostsim.exe" --check > "$work/elsewhere" 2>&1)
+got=$?
+if [ "$got" -ne 0 ] || ! head -n 1 "$work/elsewhere" | grep -q 'lensflare-test\\lensflare.dll, version'; then
+    echo "hostsim.exe --check from another folder (status $got):"
+    head -n 2 "$work/elsewhere"
+    failed=1
+fi
+(cd "$work" && "$wine_run" "$folder/flareview.exe" --out "$folder/stills-elsewhere") > "$work/view" 2>&1 ||
+    { echo "flareview.exe --out from another folder failed:"; cat "$work/view"; failed=1; }
+for word in -h /?; do
+    "$wine_run" ./flareview.exe "$word" > "$work/help" 2>&1 && grep -q '^usage: flareview' "$work/help" ||
+        { echo "flareview.exe $word:"; head -n 3 "$work/help"; failed=1; }
+done
+
 "$wine_run" ./flareview.exe --out stills > "$work/view" 2>&1
 status=$?
 stills=0
