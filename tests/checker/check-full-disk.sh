@@ -57,11 +57,18 @@ work=$(mktemp -d)
 full=$work/full
 mkdir "$full" "$work/wine"
 # Wine's server for this prefix starts inside the namespace, where it sees the small file system.
-mount -t tmpfs -o size=1m tmpfs "$work/wine" || { echo "cannot mount a tmpfs"; exit 1; }
-mount -t tmpfs -o size=160k tmpfs "$full" || { echo "cannot mount a tmpfs"; exit 1; }
+# A namespace that may not mount leaves the pictures unchecked, as a machine without one does.
+unmounted() {
+    echo "$1 in the mount namespace: standard output into /dev/full was checked, the pictures were not"
+    rm -rf "$work"
+    exit "$failed"
+}
+mount -t tmpfs -o size=1m tmpfs "$work/wine" 2> /dev/null || unmounted "cannot mount a tmpfs"
+mount -t tmpfs -o size=160k tmpfs "$full" 2> /dev/null || { umount "$work/wine"; unmounted "cannot mount a tmpfs"; }
 wine_sockets=/tmp/.wine-$(id -u)
 mkdir -p "$wine_sockets"
-mount --bind "$work/wine" "$wine_sockets" || { echo "cannot hide the Wine server outside"; exit 1; }
+mount --bind "$work/wine" "$wine_sockets" 2> /dev/null ||
+    { umount "$full" "$work/wine"; unmounted "cannot hide the Wine server outside"; }
 trap 'wineserver -w 2>/dev/null; umount "$wine_sockets" "$full" "$work/wine"; rm -rf "$work"' EXIT
 
 # left_whole WHAT: no partial file in the full file system, and every picture there is whole.
