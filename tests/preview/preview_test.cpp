@@ -138,7 +138,8 @@ TEST(ElementTableWatch, FollowsTheFileAndKeepsTheLastGoodTable) {
 }
 
 // Saves of the same size within the same second, as an editor makes them, are each seen: the
-// watch compares the bytes, not the file's time and size. Polled at its own pace, a few times a
+// watch compares the bytes, not the file's time and size. Every save keeps the first one's time
+// stamp, as a file clock of whole seconds gives it. Polled at its own pace, a few times a
 // second, saves 0.3 s apart are each read.
 TEST(ElementTableWatch, SeesEverySaveOfTheSameSize) {
     const std::string path = ::testing::TempDir() + "/same-size-flare.txt";
@@ -152,12 +153,14 @@ TEST(ElementTableWatch, SeesEverySaveOfTheSameSize) {
     ASSERT_EQ(otherGood.size(), good.size());
 
     write(good);
+    const auto savedAt = std::filesystem::last_write_time(path);
     ElementTableWatch watch(path);
     ElementTable table = {};
     table.rows[0].axisPosition = 1.5f;
     float drawn = 1.5f;
     for (const std::string& save : {bad, good, otherGood, bad, otherGood, good}) {
         write(save);
+        std::filesystem::last_write_time(path, savedAt);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const bool read = watch.Poll(table);
         EXPECT_EQ(read, save != bad) << watch.Problem();

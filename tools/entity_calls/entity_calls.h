@@ -48,6 +48,9 @@ void Destroy(void* entity);
 // handles at the lens flare's offsets. Then its element table, all 17 rows, is in `rows`;
 // otherwise why not is in `problem`. Nothing is written into the entity.
 bool ProbeLensFlare(FlareElement* rows, std::string& problem);
+// ProbeLensFlare for a program about to write a table into the entity: false, after
+// "PROGRAM: DLL: not a lens flare: why; ..." on standard error, when it must not.
+bool TableMayBeWritten(const char* program);
 // Whether `entity` lies in memory this program may read and write, as large as a lens flare,
 // and holds these values at the lens flare's offsets.
 bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* renderer, const int32_t* textures);

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -57,6 +58,15 @@ bool ProbeLensFlare(FlareElement* rows, std::string& problem) {
     if (problem.empty()) ReadElements(entity, rows);
     Destroy(entity);
     return problem.empty();
+}
+
+bool TableMayBeWritten(const char* program) {
+    FlareElement rows[kFlareElementCount];
+    std::string problem;
+    if (ProbeLensFlare(rows, problem)) return true;
+    std::fprintf(stderr, "%s: %s: not a lens flare: %s; --elements writes only into a lens flare's table\n", program,
+                 ModulePath(), problem.c_str());
+    return false;
 }
 
 void WriteElements(void* entity, const ElementTable& table) {

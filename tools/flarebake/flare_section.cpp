@@ -5,9 +5,7 @@
 
 namespace {
 
-// The factory's exported name, which the export table holds as text.
-constexpr char kFactoryName[] = "?CreateEntity@@YAPAVEntity@@PAD@Z";
-
+// The export table holds the factory's name as text.
 bool Holds(const std::vector<uint8_t>& bytes, const char* text) {
     const size_t length = std::strlen(text) + 1;
     return std::search(bytes.begin(), bytes.end(), text, text + length) != bytes.end();

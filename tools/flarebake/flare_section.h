@@ -11,6 +11,9 @@
 // The DLL's file name, and the one a tool loads when it is given none: the DLL beside the tool.
 constexpr char kModuleFileName[] = "lensflare.dll";
 
+// The factory's exported name: `Entity* CreateEntity(char*)` in the Microsoft C++ ABI.
+constexpr char kFactoryName[] = "?CreateEntity@@YAPAVEntity@@PAD@Z";
+
 // The section of a lens flare DLL that holds its element table: the 17 rows of FlareElement,
 // nothing else, in a read-only section of this name.
 constexpr char kFlareSectionName[] = ".flare";

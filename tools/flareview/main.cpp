@@ -9,7 +9,6 @@
 #include "direct3d9_renderer.h"
 #include "entity_calls.h"
 #include "faulty_renderer.h"
-#include "flare/flare_element.h"
 #include "host/flare_contract.h"
 #include "interactive_view.h"
 #include "preview_pictures.h"
@@ -138,15 +137,8 @@ int main(int argc, char** argv) {
     if (o.scene.empty()) {
         std::printf("flareview: drawing %s\n", entity_calls::LoadedModule());
     }
-    if (o.look.elements) {
-        FlareElement rows[kFlareElementCount];
-        std::string problem;
-        if (!entity_calls::ProbeLensFlare(rows, problem)) {
-            std::fprintf(stderr,
-                         "flareview: %s: not a lens flare: %s; --elements writes only into a lens flare's table\n",
-                         entity_calls::ModulePath(), problem.c_str());
-            return 2;
-        }
+    if (o.look.elements && !entity_calls::TableMayBeWritten("flareview")) {
+        return 2;
     }
     // The flare textures that ship beside the program, unless the command line names others.
     if (o.look.textureFolder.empty() && HasFlareTextures(ProgramFolder())) {

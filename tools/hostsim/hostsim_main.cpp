@@ -6,7 +6,6 @@
 #include <string>
 
 #include "entity_calls.h"
-#include "flare/flare_element.h"
 #include "numbers.h"
 #include "platform/mxcsr.h"
 #include "random_scene.h"
@@ -122,17 +121,6 @@ int Parity(uint32_t first, uint32_t count) {
     return Finished(true);
 }
 
-// An element table is written only into this module's lens flare, never into foreign memory.
-bool ElementsFitTheEntity() {
-    if (!elements) return true;
-    FlareElement rows[kFlareElementCount];
-    std::string problem;
-    if (entity_calls::ProbeLensFlare(rows, problem)) return true;
-    std::fprintf(stderr, "hostsim: %s: not a lens flare: %s; --elements writes only into a lens flare's table\n",
-                 entity_calls::ModulePath(), problem.c_str());
-    return false;
-}
-
 }  // namespace
 
 int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
@@ -240,7 +228,8 @@ int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
     if (count == 1 && Is(a[0], kProbeEntityOption)) {
         return ProbeEntityInChild(elements);
     }
-    if (!ElementsFitTheEntity()) {
+    // An element table is written only into this module's lens flare, never into foreign memory.
+    if (elements && !entity_calls::TableMayBeWritten("hostsim")) {
         return 2;
     }
     if (count == 2 && Is(a[0], kPlayCommittedOption) && ParseInt(a[1], first)) {

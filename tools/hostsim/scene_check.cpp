@@ -45,29 +45,30 @@ size_t FirstDifference(const char* a, const char* b, int& line) {
     }
 }
 
-// The first row of `rows` that is not `table`'s; -1 when all 17 are.
-int FirstRowUnlike(const FlareElement* rows, const ElementTable& table) {
-    FlareElement expected[kFlareElementCount];
-    FlareElementsOf(table, expected);
-    for (int i = 0; i < kFlareElementCount; ++i) {
-        if (std::memcmp(&rows[i], &expected[i], sizeof rows[i]) != 0) return i;
-    }
-    return -1;
-}
-
-// The 1-based rows where `rows` are not `table`'s, as "rows 3 and 17".
-std::string RowsUnlike(const FlareElement* rows, const ElementTable& table) {
+// The rows, from 0, where `rows` are not `table`'s.
+std::vector<int> RowsUnlike(const FlareElement* rows, const ElementTable& table) {
     FlareElement expected[kFlareElementCount];
     FlareElementsOf(table, expected);
     std::vector<int> unlike;
     for (int i = 0; i < kFlareElementCount; ++i) {
-        if (std::memcmp(&rows[i], &expected[i], sizeof rows[i]) != 0) unlike.push_back(i + 1);
+        if (std::memcmp(&rows[i], &expected[i], sizeof rows[i]) != 0) unlike.push_back(i);
     }
-    std::string text;
-    for (size_t i = 0; i < unlike.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == unlike.size() ? " and " : ", ") + std::to_string(unlike[i]);
+    return unlike;
+}
+
+// The first row of `rows` that is not `table`'s; -1 when all 17 are.
+int FirstRowUnlike(const FlareElement* rows, const ElementTable& table) {
+    const std::vector<int> unlike = RowsUnlike(rows, table);
+    return unlike.empty() ? -1 : unlike.front();
+}
+
+// "row 3 differs" or "rows 3 and 17 differ", counting from 1 as the table file does.
+std::string RowsDiffer(const std::vector<int>& rows) {
+    std::string text = rows.size() == 1 ? "row " : "rows ";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + std::to_string(rows[i] + 1);
     }
-    return unlike.empty() ? "" : (unlike.size() == 1 ? "row " : "rows ") + text;
+    return text + (rows.size() == 1 ? " differs" : " differ");
 }
 
 // The DLL's own element table, read from its .flare section in the file, without loading it.
@@ -212,13 +213,14 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         return 2;
     }
     const DllTable own = ReadDllTable();
-    const std::string ownRows = own.inSection ? RowsUnlike(own.rows, builtIn) : "";
+    const std::vector<int> ownRows = own.inSection ? RowsUnlike(own.rows, builtIn) : std::vector<int>();
     if (settings.elements) {
         const char* file = settings.elementsFile.c_str();
         if (own.inSection) {
-            if (FirstRowUnlike(own.rows, *settings.elements) >= 0) {
+            const int fileRow = FirstRowUnlike(own.rows, *settings.elements);
+            if (fileRow >= 0) {
                 std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n",
-                             module.c_str(), file, FirstRowUnlike(own.rows, *settings.elements) + 1);
+                             module.c_str(), file, fileRow + 1);
                 return 2;
             }
         } else if (!lensFlare) {
@@ -272,7 +274,6 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         Say("DIFFERS  %s, first at line %d of its trace\n", scene.name, line);
         Say("  expected: %s\n", LineAt(expected, start).c_str());
         Say("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module", LineAt(played, start).c_str());
-        std::fflush(stdout);
     }
     if (matching != kCommittedSceneCount && !own.inSection && lensFlare && ownRow >= 0) {
         Say("%s has an element table of its own: row %d differs from the built-in table, so its frames differ from "
@@ -283,8 +284,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         !entity_calls::LoadsDlls() ? ""
         : !own.inSection           ? "; element table: the DLL has no .flare section, so it is held to the built-in one"
         : ownRows.empty()          ? "; element table: the built-in one"
-                                   : "; element table: its own, " + ownRows +
-                                (ownRows.rfind("rows", 0) == 0 ? " differ" : " differs") + " from the built-in";
+                                   : "; element table: its own, " + RowsDiffer(ownRows) + " from the built-in";
     Say("%d of %d scenes match%s\n", matching, kCommittedSceneCount, table.c_str());
     if (!reportFailure.empty()) {
         std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());

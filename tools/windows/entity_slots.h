@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "flare_section.h"
+
 // The entity as the host sees it: an object whose first word is its table of operations,
 // called by position with the thiscall convention, and whose state lies at fixed offsets.
-// The factory's exported name: `Entity* CreateEntity(char*)` in the Microsoft C++ ABI.
-constexpr const char* kFactoryName = "?CreateEntity@@YAPAVEntity@@PAD@Z";
 
 namespace slot {
 
