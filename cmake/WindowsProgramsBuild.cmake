@@ -44,8 +44,14 @@ include_directories(SYSTEM ${CMAKE_BINARY_DIR}/stb-include)
 add_subdirectory(tools/scene)
 add_subdirectory(tools/flareview)
 
+# Each DLL's build also makes one with the test table, tests/elements/custom-flare.txt.
+set(LENSFLARE_CUSTOM_ELEMENTS_DLLS
+    "main=${PROJECT_SOURCE_DIR}/build/win32/custom-elements/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/custom-elements/lensflare.dll"
+    CACHE STRING "NAME=PATH of the DLL that each DLL's build makes with tests/elements/custom-flare.txt")
+
 # lensflare_wine_test(NAME LABELS COMMAND...): one test per DLL, named NAME.DLLNAME, with
-# @DLL@ in the command standing for the DLL's path.
+# @DLL@ in the command standing for the DLL's path and @CUSTOM@ for the DLL its build makes
+# with the test table.
 function(lensflare_wine_test name labels)
     lensflare_wine_tests_in(${LENSFLARE_WINEPREFIX} "" ${name} "${labels}" ${ARGN})
 endfunction()
@@ -61,9 +67,18 @@ function(lensflare_wine_tests_in prefix lock name labels)
         string(REPLACE "=" ";" pair ${entry})
         list(GET pair 0 dll_name)
         list(GET pair 1 dll_path)
+        set(custom_path "")
+        foreach(custom_entry ${LENSFLARE_CUSTOM_ELEMENTS_DLLS})
+            string(REPLACE "=" ";" custom_pair ${custom_entry})
+            list(GET custom_pair 0 custom_name)
+            if(custom_name STREQUAL dll_name)
+                list(GET custom_pair 1 custom_path)
+            endif()
+        endforeach()
         set(command)
         foreach(word ${ARGN})
             string(REPLACE "@DLL@" ${dll_path} word ${word})
+            string(REPLACE "@CUSTOM@" "${custom_path}" word ${word})
             list(APPEND command ${word})
         endforeach()
         add_test(NAME ${name}.${dll_name} COMMAND ${command})
@@ -72,38 +87,6 @@ function(lensflare_wine_tests_in prefix lock name labels)
         if(lock)
             set_tests_properties(${name}.${dll_name} PROPERTIES RESOURCE_LOCK ${lock})
         endif()
-    endforeach()
-endfunction()
-
-# Each DLL's build also makes one with the test table, tests/elements/custom-flare.txt.
-set(LENSFLARE_CUSTOM_ELEMENTS_DLLS
-    "main=${PROJECT_SOURCE_DIR}/build/win32/custom-elements/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/custom-elements/lensflare.dll"
-    CACHE STRING "NAME=PATH of the DLL that each DLL's build makes with tests/elements/custom-flare.txt")
-
-# lensflare_custom_elements_test(NAME LABELS COMMAND...): one test per DLL, named NAME.DLLNAME,
-# with @DLL@ in the command standing for the DLL's path and @CUSTOM@ for the DLL its build
-# makes with the test table.
-function(lensflare_custom_elements_test name labels)
-    foreach(entry ${LENSFLARE_DLLS})
-        string(REPLACE "=" ";" pair ${entry})
-        list(GET pair 0 dll_name)
-        list(GET pair 1 dll_path)
-        foreach(custom_entry ${LENSFLARE_CUSTOM_ELEMENTS_DLLS})
-            string(REPLACE "=" ";" custom_pair ${custom_entry})
-            list(GET custom_pair 0 custom_name)
-            list(GET custom_pair 1 custom_path)
-            if(custom_name STREQUAL dll_name)
-                set(command)
-                foreach(word ${ARGN})
-                    string(REPLACE "@DLL@" ${dll_path} word ${word})
-                    string(REPLACE "@CUSTOM@" ${custom_path} word ${word})
-                    list(APPEND command ${word})
-                endforeach()
-                add_test(NAME ${name}.${dll_name} COMMAND ${command})
-                set_tests_properties(${name}.${dll_name} PROPERTIES LABELS "${labels}"
-                    ENVIRONMENT WINEPREFIX=${LENSFLARE_WINEPREFIX})
-            endif()
-        endforeach()
     endforeach()
 endfunction()
 
