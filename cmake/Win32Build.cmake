@@ -27,6 +27,7 @@ add_library(lensflare_objects OBJECT
     platform/win32/heap_win32.cpp
     platform/win32/format_win32.cpp
     platform/win32/crt_support.cpp
+    platform/freestanding/memory_functions.cpp
     platform/win32/dll_entry.cpp
 )
 target_include_directories(lensflare_objects PRIVATE ${PROJECT_SOURCE_DIR})

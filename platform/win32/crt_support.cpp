@@ -1,25 +1,5 @@
-#include "platform/platform.h"
-
-// What a C runtime would give a freestanding Windows image: the floating-point marker and the
-// memory functions the compiler emits calls to.
+// What a C runtime would give a freestanding Windows image beyond the memory functions: the
+// floating-point marker.
 extern "C" {
-
 int _fltused = 0;
-
-void* memset(void* destination, int value, size_t count) {
-    unsigned char* out = static_cast<unsigned char*>(destination);
-    for (size_t i = 0; i < count; ++i) {
-        out[i] = static_cast<unsigned char>(value);
-    }
-    return destination;
-}
-
-void* memcpy(void* destination, const void* source, size_t count) {
-    unsigned char* out = static_cast<unsigned char*>(destination);
-    const unsigned char* in = static_cast<const unsigned char*>(source);
-    for (size_t i = 0; i < count; ++i) {
-        out[i] = in[i];
-    }
-    return destination;
-}
 }
