@@ -138,7 +138,7 @@
     if ((bits & 0x7fffffff) === 0) return bits ? '-0' : '0';
     const value = floatOf(bits);
     for (let precision = 1; precision <= 9; precision++) {
-      const candidates = [value.toPrecision(precision), String(Number(value.toPrecision(precision)))];
+      const candidates = [String(Number(value.toPrecision(precision))), value.toPrecision(precision)];
       for (const text of candidates) {
         const read = parseDecimal(text.replace('e+', 'e'));
         if (read && read.bits === bits) return text.replace('e+', 'e');

@@ -17,6 +17,7 @@ WebHost host(&renderer, &camera);
 // lowest 64 KiB, as the build lays every object out.
 float lightBlock[4];
 Message message;
+float square[3];
 
 Entity* AsEntity(uint32_t entity) { return reinterpret_cast<Entity*>(static_cast<uintptr_t>(entity)); }
 LensFlare* AsFlare(uint32_t entity) { return static_cast<LensFlare*>(AsEntity(entity)); }
@@ -99,6 +100,24 @@ void WebWriteElement(uint32_t entity, int32_t row, int32_t texture, uint32_t axi
     AsFlare(entity)->elements[row] = {texture, Float(axisPosition), Float(relativeSize), Float(red), Float(green),
                                       Float(blue), 0};
 }
+// Where the last frame laid row's square out, for the page to outline it: the centre on the
+// axis from the viewport's centre through the light, and the side, as the drawing pass lays
+// them out before it rounds them. The address of x, y and side.
+PLATFORM_WEB_EXPORT("ElementSquare") uint32_t WebElementSquare(uint32_t entity, int32_t row) {
+    const LensFlare& flare = *AsFlare(entity);
+    if (row < 0 || row >= kFlareElementCount) {
+        return 0;
+    }
+    const FlareElement& e = flare.elements[row];
+    const int32_t width = static_cast<int32_t>(static_cast<uint32_t>(camera.viewportRight) -
+                                               static_cast<uint32_t>(camera.viewportLeft));
+    square[0] = flare.screenCentre[0] + e.axisPosition * flare.axis[0];
+    square[1] = flare.screenCentre[1] + e.axisPosition * flare.axis[1];
+    square[2] = static_cast<float>(width) * e.relativeSize;
+    return Address(square);
+}
+// The fade, 0 to 1, the last frame drew with.
+PLATFORM_WEB_EXPORT("Fade") uint32_t WebFade(uint32_t entity) { return platform::FloatBits(AsFlare(entity)->fade); }
 PLATFORM_WEB_EXPORT("ElementCount") int32_t WebElementCount() { return kFlareElementCount; }
 // Field 0 the texture, 1 to 5 the five floats' bits.
 PLATFORM_WEB_EXPORT("BuiltInElementField") uint32_t WebBuiltInElementField(int32_t row, int32_t field) {

@@ -1,0 +1,127 @@
+// The flare's element table as a text file, read by the same rules and with the same messages
+// as the project's reader, and written so that every float reads back exactly.
+(function (exports) {
+  'use strict';
+
+  const FloatText = typeof module !== 'undefined' ? require('./float_text.js') : window.FloatText;
+
+  const kRows = 17;
+  const kColumns = 6;
+  const kLastTextureIndex = 3;
+  const kLargestChannel = 255;
+  const kLargestFile = 1 << 20;
+  const kColumnNames = ['texture', 'axis-position', 'relative-size', 'red', 'green', 'blue'];
+  const kFloatFields = ['axisPosition', 'relativeSize', 'red', 'green', 'blue'];
+  const kUtf8Mark = '\xef\xbb\xbf';
+
+  // "LINE:COLUMN: what is wrong" for bytes no table can be read from, or ''.
+  function encodingProblem(file) {
+    if (file.startsWith('\xff\xfe') || file.startsWith('\xfe\xff')) {
+      return `1: the file is UTF-16 text (${file[0] === '\xff' ? 'little' : 'big'}-endian); save it as UTF-8 or ANSI`;
+    }
+    const nul = file.indexOf('\0');
+    if (nul < 0) return '';
+    const before = file.slice(0, nul);
+    const line = before.split('\n').length;
+    const column = nul - (before.lastIndexOf('\n') + 1) + 1;
+    return `${line}:${column}: a NUL byte, which no text holds; save the file as UTF-8 or ANSI text`;
+  }
+
+  function fieldsOf(line) {
+    const comment = line.indexOf('#');
+    return (comment >= 0 ? line.slice(0, comment) : line).split(/[ \t\r]/).filter((field) => field !== '');
+  }
+
+  // A row's faults, each as "what is wrong"; fills `row`.
+  function parseRow(fields, row) {
+    if (fields.length !== kColumns) {
+      return [`${fields.length} ${fields.length === 1 ? 'column' : 'columns'} where a row has ${kColumns}: ` +
+        kColumnNames.join(' ')];
+    }
+    const faults = [];
+    const texture = fields[0];
+    if (/^[0-9]$/.test(texture) && Number(texture) <= kLastTextureIndex) row.texture = Number(texture);
+    else faults.push(`texture "${texture}" is not an integer from 0 to ${kLastTextureIndex}`);
+    for (let i = 1; i < kColumns; i++) {
+      const quoted = `${kColumnNames[i]} "${fields[i]}"`;
+      const read = FloatText.parseDecimal(fields[i]);
+      if (read === null) {
+        faults.push(`${quoted} is not a decimal number`);
+        continue;
+      }
+      if (read.beyondFloat) {
+        faults.push(`${quoted} is beyond the range of a float, about 3.4e38`);
+        continue;
+      }
+      const value = FloatText.floatOf(read.bits);
+      row[kFloatFields[i - 1]] = value;
+      if (i === 2 && value < 0) faults.push(`${quoted} is negative`);
+      else if (i >= 3 && (value < 0 || value > kLargestChannel)) faults.push(`${quoted} is outside 0 to 255`);
+    }
+    return faults;
+  }
+
+  // `file`: the file's bytes, one character each. { rows } when it is a table, { errors } with
+  // each fault as "FILE:LINE: what is wrong" when it is not.
+  function parseElementTable(file, fileName) {
+    if (file.length > kLargestFile) return { errors: [`${fileName}: over 1 MiB, too large for an element table`] };
+    const problem = encodingProblem(file);
+    if (problem) return { errors: [`${fileName}:${problem}`] };
+    const text = file.startsWith(kUtf8Mark) ? file.slice(kUtf8Mark.length) : file;
+    const lines = text.split('\n');
+    if (text.endsWith('\n') || text === '') lines.pop();
+    const errors = [];
+    const rows = [];
+    let count = 0;
+    lines.forEach((line, i) => {
+      const fields = fieldsOf(line);
+      if (fields.length === 0) return;
+      const where = `${fileName}:${i + 1}: `;
+      if (++count > kRows) {
+        if (count === kRows + 1) errors.push(`${where}row ${count}, but the table has exactly ${kRows} rows`);
+        return;
+      }
+      const row = { texture: 0, axisPosition: 0, relativeSize: 0, red: 0, green: 0, blue: 0 };
+      for (const fault of parseRow(fields, row)) errors.push(where + fault);
+      rows.push(row);
+    });
+    if (count < kRows) {
+      errors.push(`${fileName}:${lines.length > 0 ? lines.length : 1}: ${count} ${count === 1 ? 'row' : 'rows'}` +
+        `, but the table has exactly ${kRows} rows`);
+    }
+    return errors.length > 0 ? { errors } : { rows };
+  }
+
+  // The fault of one field's text as the reader would state it, or '' when it reads.
+  function fieldProblem(column, text) {
+    const row = {};
+    const fields = kColumnNames.map((name, i) => (i === column ? text : i === 0 ? '0' : '0'));
+    const faults = parseRow(fields, row);
+    return faults.length > 0 ? faults[0] : '';
+  }
+
+  const kHeader = [
+    '# The flare\'s seventeen elements, in drawing order, one a line:',
+    '#   texture  0 glow, 1 ring, 2 disc, 3 star',
+    '#   axis-position  1 at the light, 0 at the centre, negative past it',
+    '#   relative-size  the square\'s side as a fraction of the view\'s width',
+    '#   red green blue  its colour at full brightness, 0 to 255',
+    '',
+    '# texture  axis-position  relative-size  red  green  blue',
+  ];
+
+  // The table as a file, with Windows line ends; every float as the shortest decimal that
+  // reads back as it, -0 included.
+  function writeElementTable(rows) {
+    const text = (value) => FloatText.shortest(FloatText.bitsOf(value));
+    const lines = rows.map((row) => [String(row.texture), ...kFloatFields.map((name) => text(row[name]))].join('  '));
+    return [...kHeader, ...lines, ''].join('\r\n');
+  }
+
+  exports.parseElementTable = parseElementTable;
+  exports.writeElementTable = writeElementTable;
+  exports.fieldProblem = fieldProblem;
+  exports.kRows = kRows;
+  exports.kColumnNames = kColumnNames;
+  exports.kFloatFields = kFloatFields;
+})(typeof module !== 'undefined' ? module.exports : (window.ElementTable = {}));
