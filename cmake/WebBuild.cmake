@@ -15,3 +15,28 @@ target_compile_options(lensflare_web PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLA
 target_link_options(lensflare_web PRIVATE -Wl,--no-entry -Wl,--global-base=65536 -Wl,--strip-all)
 set_target_properties(lensflare_web PROPERTIES OUTPUT_NAME lensflare SUFFIX .wasm)
 lensflare_element_table(lensflare_web ${LENSFLARE_ELEMENTS_FILE})
+
+# The designer page: the module, the textures and the shipped DLL inlined into one file. It
+# takes the DLL of the win32 preset and the textures from the native preview, built first.
+find_program(LENSFLARE_NODE node REQUIRED)
+set(LENSFLARE_SHIPPED_DLL ${PROJECT_SOURCE_DIR}/build/win32/dist/lensflare.dll
+    CACHE FILEPATH "The DLL the page bakes its table into")
+set(LENSFLARE_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/native CACHE PATH "The native preset's build")
+set(LENSFLARE_WINDOWS_BUILD ${PROJECT_SOURCE_DIR}/build/windows CACHE PATH "The Windows programs' build")
+set(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/preview/preview)
+set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
+file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/*.html)
+set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)
+add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE}
+    COMMAND ${LENSFLARE_NATIVE_PREVIEW} --write-textures ${CMAKE_BINARY_DIR}/textures
+    COMMAND ${LENSFLARE_NODE} ${designer_dir}/make-page.js --wasm $<TARGET_FILE:lensflare_web>
+            --dll ${LENSFLARE_SHIPPED_DLL} --textures ${CMAKE_BINARY_DIR}/textures
+            --version ${PROJECT_VERSION} --out ${LENSFLARE_DESIGNER_PAGE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_SOURCE_DIR}/dist
+    COMMAND ${CMAKE_COMMAND} -E copy ${LENSFLARE_DESIGNER_PAGE} ${PROJECT_SOURCE_DIR}/dist/lensflare-designer.html
+    DEPENDS lensflare_web ${designer_sources} ${LENSFLARE_SHIPPED_DLL} ${LENSFLARE_NATIVE_PREVIEW}
+    COMMENT "The designer page, dist/lensflare-designer.html"
+    VERBATIM)
+add_custom_target(designer ALL DEPENDS ${LENSFLARE_DESIGNER_PAGE})
+
+add_subdirectory(tests/web)

@@ -15,6 +15,7 @@
   const kLongestStep = 100;
   const kTextureNames = ['glow', 'ring', 'disc', 'star'];
   const kUndoDepth = 200;
+  const kOneChangeMilliseconds = 1000;
   const kHighlightColour = 0xffd166;
   // Where the sun starts: the preview's first still, high over the tower's left.
   const kStartAt = { x: 0.45, y: 0.2 };
@@ -86,8 +87,14 @@
     const flare = await instantiate(decode(assets.wasm), host);
     const builtIn = flare.builtInElements();
     flare.setCamera(camera);
-    const entity = flare.create();
-    if (entity === 0 || flare.init(entity) !== 1) throw new Error('the flare did not attach');
+    let entity = 0;
+    // A new entity, attached as the host attaches one, drawing the table.
+    function attach() {
+      if (entity !== 0) flare.destroy(entity);
+      entity = flare.create();
+      if (entity === 0 || flare.init(entity) !== 1) throw new Error('the flare did not attach');
+    }
+    attach();
 
     let rows = builtIn.map((row) => ({ ...row }));
     const undo = [];
@@ -132,13 +139,18 @@
       bar(x + h, y - h, x + h + 1, y + h);
     }
 
-    // Every change of the table goes through here, so that it can be undone.
-    function setRows(next, { remember = true } = {}) {
-      if (remember) {
+    // Every change of the table goes through here, so that it can be undone. Changes of one
+    // field in quick succession, as a slider makes them, are undone as one.
+    let lastChange = { key: null, time: 0 };
+    function setRows(next, { remember = true, key = null } = {}) {
+      const now = performance.now();
+      const continues = key !== null && key === lastChange.key && now - lastChange.time < kOneChangeMilliseconds;
+      lastChange = { key, time: now };
+      if (remember && !continues) {
         undo.push(rows);
         if (undo.length > kUndoDepth) undo.shift();
-        redo.length = 0;
       }
+      if (remember) redo.length = 0;
       rows = next.map((row) => ({ ...row }));
       flare.writeElements(entity, rows);
       showRows();
@@ -147,7 +159,7 @@
     function changeRow(index, change) {
       const next = rows.map((row) => ({ ...row }));
       Object.assign(next[index], change);
-      setRows(next);
+      setRows(next, { key: `${index}:${Object.keys(change).join()}` });
     }
 
     const tbody = $('rows');
@@ -259,6 +271,7 @@
 
     $('undo').addEventListener('click', () => {
       if (undo.length === 0) return;
+      lastChange = { key: null, time: 0 };
       redo.push(rows);
       setRows(undo.pop(), { remember: false });
     });
@@ -308,8 +321,8 @@
     // The pointer moves the sun while a button is held.
     const sunAt = (event) => {
       const box = canvas.getBoundingClientRect();
-      const x = (event.clientX - box.left) * (canvas.width / box.width);
-      const y = (event.clientY - box.top) * (canvas.height / box.height);
+      const x = (event.clientX - box.left - canvas.clientLeft) * (canvas.width / canvas.clientWidth);
+      const y = (event.clientY - box.top - canvas.clientTop) * (canvas.height / canvas.clientHeight);
       sun = World.directionAtScreen(camera, x, y);
     };
     canvas.addEventListener('pointerdown', (event) => { canvas.setPointerCapture(event.pointerId); sunAt(event); });
@@ -353,6 +366,12 @@
           recording = null;
         }
         return recorded;
+      },
+      // A new entity with the current table, as a host that loads its world again.
+      restart: () => {
+        attach();
+        flare.writeElements(entity, rows);
+        if (!enabled) flare.enable(entity, false);
       },
       plantFault: (fault) => { renderer.plantedFault = fault; },
       pixels: () => {

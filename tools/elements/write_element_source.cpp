@@ -17,7 +17,7 @@ namespace {
 std::string HexLiteral(float value) {
     char digits[64];
     const auto result =
-        std::to_chars(digits, digits + sizeof digits, value < 0.0f ? -value : value, std::chars_format::hex);
+        std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::hex);
     const std::string sign = std::signbit(value) ? "-" : "";
     return sign + "0x" + std::string(digits, result.ptr) + "f";
 }
