@@ -1,12 +1,13 @@
 # Entry points over the CMake presets: `native` (Linux i386: unit tests, tools), `win32` (the
-# shipping DLL), `win32-cl` (the same DLL through the MSVC-style driver) and `windows` (the
-# Windows programs that load the DLL, and the Wine tests).
+# shipping DLL), `win32-cl` (the same DLL through the MSVC-style driver), `web` (the module for
+# the browser and the designer page) and `windows` (the Windows programs that load the DLL, and
+# the Wine tests).
 JOBS ?= $(shell nproc)
 VERSION := $(shell sed -n 's/^project.lensflare VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 WINEPREFIX_DIR := $(CURDIR)/build/windows/wineprefix
 D3D9_WINEPREFIX := $(CURDIR)/build/windows/wineprefix-d3d9
 
-.PHONY: all deps native dll dll-cl windows dist format-check sanitize-build sanitize fuzz bench test demo wine-demo clean
+.PHONY: all deps native dll dll-cl designer windows dist format-check sanitize-build sanitize fuzz bench test demo wine-demo clean
 
 all: test
 
@@ -31,8 +32,14 @@ dll-cl: deps
 	cmake --preset win32-cl $(ELEMENTS_OPTION)
 	cmake --build --preset win32-cl -j $(JOBS)
 
-# The Windows programs; the parity test also needs the native host simulator.
-windows: dll dll-cl native
+# The module for the browser and dist/lensflare-designer.html, which holds the DLL and the
+# preview's textures.
+designer: dll native
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
+# The Windows programs; the parity test also needs the native host simulator, the kit the page.
+windows: dll dll-cl native designer
 	cmake --build --preset win32 -j $(JOBS)
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
@@ -57,26 +64,29 @@ fuzz: sanitize-build
 # Instructions per frame against the floor program (callgrind), then time per frame: g++ for
 # comparison, then clang 16 with the DLL's code generation, the compiler that ships, last. A
 # drawn frame is held to 1.8 times the floor on clang; every build to 350 instructions for a
-# hidden frame and no heap allocation.
-bench: native
+# hidden frame and no heap allocation. Then the web build's frames in Node, for comparison.
+bench: native designer
 	cmake --preset bench-clang
 	cmake --build --preset bench-clang -j $(JOBS)
 	status=0; \
 	./tools/bench/run-bench.sh build/native "g++ $$(g++ -dumpversion)" - || status=1; \
 	echo; \
 	./tools/bench/run-bench.sh build/bench-clang "clang $$(/usr/lib/llvm-16/bin/clang -dumpversion), the DLL's flags" 1.8 || status=1; \
+	echo; \
+	node tools/bench/web-frame-time.js build/web/lensflare.wasm || status=1; \
 	exit $$status
 
-test: native windows sanitize-build
+test: native windows designer sanitize-build
 	ctest --preset native -j $(JOBS)
 	ctest --preset win32 -j $(JOBS)
 	ctest --preset win32-cl -j $(JOBS)
 	ctest --preset windows -j $(JOBS)
+	ctest --preset web -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The DLL, then the preview's pictures of the flare in out/preview/, the same drawn by the DLL
-# on a Direct3D 9 device in out/preview/d3d9/, and compare.png side by side.
-demo: dll native
+# The DLL and the designer page, then the preview's pictures of the flare in out/preview/, the
+# same drawn by the DLL on a Direct3D 9 device in out/preview/d3d9/, and compare.png side by side.
+demo: dll native designer
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target flareview
 	./build/native/tools/preview/preview --out out/preview
@@ -92,13 +102,14 @@ wine-demo: windows
 # What ships: the DLL, the flare textures as PNG files, flareview.exe and hostsim.exe to look
 # at it and check it, flarebake.exe and the starter table to make it one's own, and how to drop
 # it into the host.
-dist: dll native
+dist: dll native designer
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS) --target flareview hostsim flarebake
 	mkdir -p dist
 	./tools/make-kit.sh dist/lensflare-$(VERSION).zip $(VERSION) dist/lensflare.dll \
 		build/windows/tools/hostsim/hostsim.exe build/windows/tools/flareview/flareview.exe \
-		build/windows/tools/flarebake/flarebake.exe build/native/tools/preview/preview
+		build/windows/tools/flarebake/flarebake.exe build/native/tools/preview/preview \
+		build/web/dist/lensflare-designer.html
 
 # Every C++ file as .clang-format lays it out.
 format-check: deps

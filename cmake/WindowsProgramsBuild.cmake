@@ -9,6 +9,8 @@ set(LENSFLARE_NATIVE_HOSTSIM ${PROJECT_SOURCE_DIR}/build/native/tools/hostsim/ho
     CACHE FILEPATH "The native build's host simulator, for the parity test")
 set(LENSFLARE_NATIVE_PREVIEW ${PROJECT_SOURCE_DIR}/build/native/tools/preview/preview
     CACHE FILEPATH "The native build's preview, for the Direct3D 9 pictures' comparison")
+set(LENSFLARE_DESIGNER_PAGE ${PROJECT_SOURCE_DIR}/build/web/dist/lensflare-designer.html
+    CACHE FILEPATH "The web build's designer page, for the kit")
 set(LENSFLARE_NATIVE_FLARE_MOVED ${PROJECT_SOURCE_DIR}/build/native/tests/d3d9/flare_moved
     CACHE FILEPATH "The native build's window screenshot check")
 set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)

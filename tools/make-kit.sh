@@ -1,13 +1,13 @@
 #!/bin/sh
 # Packs the kit a plug-in author unzips on Windows: the DLL, the four flare textures as PNG
 # files, flareview.exe, hostsim.exe and flarebake.exe beside it, the built-in element table as a
-# starter file, README.txt and the authors' CHANGELOG.txt, in one folder lensflare-VERSION/ inside ZIP. The
-# texts a Windows user opens have Windows line ends.
-# Usage: make-kit.sh ZIP VERSION DLL HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE PREVIEW
+# starter file, the designer page, README.txt and the authors' CHANGELOG.txt, in one folder
+# lensflare-VERSION/ inside ZIP. The texts a Windows user opens have Windows line ends.
+# Usage: make-kit.sh ZIP VERSION DLL HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE PREVIEW DESIGNER_PAGE
 set -eu
-zip=$1 version=$2 dll=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7
+zip=$1 version=$2 dll=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7 designer=$8
 here=$(cd "$(dirname "$0")/.." && pwd)
-for file in "$dll" "$hostsim" "$flareview" "$flarebake" "$preview"; do
+for file in "$dll" "$hostsim" "$flareview" "$flarebake" "$preview" "$designer"; do
     [ -f "$file" ] || { echo "make-kit.sh: $file is not built" >&2; exit 2; }
 done
 work=$(mktemp -d)
@@ -15,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 kit=$work/lensflare-$version
 mkdir -p "$kit"
 cp "$dll" "$kit/lensflare.dll"
+cp "$designer" "$kit/lensflare-designer.html"
 # The programs without their debug sections and symbols; the build keeps them whole.
 i686-w64-mingw32-strip --strip-all -o "$kit/hostsim.exe" "$hostsim"
 i686-w64-mingw32-strip --strip-all -o "$kit/flareview.exe" "$flareview"

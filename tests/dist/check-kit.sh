@@ -5,13 +5,15 @@
 # the test table into the DLL built with it, byte for byte; a DLL whose code differs fails;
 # flareview.exe writes the stills. Runs inside with-xvfb.sh, with WINEPREFIX set.
 # Usage: check-kit.sh DLL OTHER_TABLE_DLL OTHER_TABLE HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE PREVIEW
+#        DESIGNER_PAGE
 set -u
-dll=$1 other=$2 other_table=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7
+dll=$1 other=$2 other_table=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7 designer=$8
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/wine-run.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$here/tools/make-kit.sh" "$work/kit.zip" test "$dll" "$hostsim" "$flareview" "$flarebake" "$preview" > /dev/null ||
+"$here/tools/make-kit.sh" "$work/kit.zip" test "$dll" "$hostsim" "$flareview" "$flarebake" "$preview" "$designer" \
+    > /dev/null ||
     { echo "cannot pack the kit"; exit 1; }
 mkdir "$work/unzipped"
 (cd "$work/unzipped" && cmake -E tar xf ../kit.zip) || { echo "cannot unzip the kit"; exit 1; }
@@ -31,6 +33,7 @@ for program in hostsim flareview flarebake; do
         failed=1
     fi
 done
+cmp -s lensflare-designer.html "$designer" || { echo "the kit has no lensflare-designer.html"; failed=1; }
 i686-w64-mingw32-objdump -p flareview.exe | grep -q '^Subsystem.*(Windows GUI)' ||
     { echo "flareview.exe is not a window program"; failed=1; }
 echo "the kit's files: $(ls -l | awk 'NR > 1 { printf "%s %s, ", $9, $5 }')"
