@@ -14,6 +14,8 @@ const kHeight = 360;
 // The preview draws its caption bar over the bottom of the picture; the page writes it below.
 const kCaptionBar = 16;
 const kFadeInFrames = 15;
+// The outline the page draws around the square of the row being edited.
+const kHighlight = [0xff, 0xd1, 0x66];
 const kFrameMilliseconds = 33;
 // Measured between the page on SwiftShader and the software preview for the suns below: a mean
 // of 0.043 to 0.054 levels, where the GPU's fixed-point blending and texture filtering round
@@ -230,16 +232,19 @@ async function personTests(page, o) {
   const slider = page.getByLabel('row 1: relative-size slider');
   await slider.focus();
   for (let i = 0; i < 10; i++) await slider.press('ArrowRight');
+  await showSun(page, kSuns[0]);
   const highlighted = await pagePicture(page);
   await page.screenshot({ path: path.join(o.work, 'designer-editing.png') });
   await page.evaluate(() => document.activeElement.blur());
   await showSun(page, kSuns[0]);
   const after = await pagePicture(page);
+  const outlined = (picture) => differingPixels(picture, Buffer.alloc(picture.length, 0), kHighlight);
   const rowsAfter = await page.evaluate(async () => (await window.designer).rows());
   check(Math.abs(rowsAfter[0].relativeSize - rowsBefore[0].relativeSize - 0.05) < 1e-6,
     'ten steps of the slider make row 1 0.05 larger', `${rowsBefore[0].relativeSize} to ${rowsAfter[0].relativeSize}`);
   check(!compare(before, after).agrees, 'the picture changes with the slider', compare(before, after).text);
-  check(differingPixels(highlighted, after) > 0, 'the row\'s square is outlined while the row is edited');
+  check(outlined(highlighted) > 100 && outlined(after) === 0, 'the row\'s square is outlined while the row is edited',
+    `${outlined(highlighted)} pixels of the outline's colour while edited, ${outlined(after)} after`);
   await page.click('#undo');
   check(JSON.stringify(await rows(page)) === JSON.stringify(rowsBefore), 'undo gives the table before the slider');
   await page.click('#redo');
@@ -314,9 +319,13 @@ async function download(page, button) {
   return file;
 }
 
-function differingPixels(a, b) {
+// Pixels of `a` unlike `b`; with `colour`, only those of that colour.
+function differingPixels(a, b, colour = null) {
   let n = 0;
-  for (let i = 0; i < a.length; i += 3) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+  for (let i = 0; i < a.length; i += 3) {
+    const differs = a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2];
+    if (differs && (!colour || (a[i] === colour[0] && a[i + 1] === colour[1] && a[i + 2] === colour[2]))) n++;
+  }
   return n;
 }
 

@@ -81,8 +81,8 @@ PLATFORM_WEB_EXPORT("SetCameraAngles") void WebSetCameraAngles(uint32_t pitch, u
     camera.yaw = Float(yaw);
     camera.roll = Float(roll);
 }
-PLATFORM_WEB_EXPORT("SetCameraViewport") void WebSetCameraViewport(int32_t left, int32_t top, int32_t right,
-                                                                   int32_t bottom) {
+PLATFORM_WEB_EXPORT("SetCameraViewport")
+void WebSetCameraViewport(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     camera.viewportLeft = left;
     camera.viewportTop = top;
     camera.viewportRight = right;
@@ -97,8 +97,8 @@ void WebWriteElement(uint32_t entity, int32_t row, int32_t texture, uint32_t axi
     if (row < 0 || row >= kFlareElementCount) {
         return;
     }
-    AsFlare(entity)->elements[row] = {texture, Float(axisPosition), Float(relativeSize), Float(red), Float(green),
-                                      Float(blue), 0};
+    AsFlare(entity)->elements[row] = {
+        texture, Float(axisPosition), Float(relativeSize), Float(red), Float(green), Float(blue), 0};
 }
 // Where the last frame laid row's square out, for the page to outline it: the centre on the
 // axis from the viewport's centre through the light, and the side, as the drawing pass lays
@@ -109,8 +109,8 @@ PLATFORM_WEB_EXPORT("ElementSquare") uint32_t WebElementSquare(uint32_t entity, 
         return 0;
     }
     const FlareElement& e = flare.elements[row];
-    const int32_t width = static_cast<int32_t>(static_cast<uint32_t>(camera.viewportRight) -
-                                               static_cast<uint32_t>(camera.viewportLeft));
+    const int32_t width =
+        static_cast<int32_t>(static_cast<uint32_t>(camera.viewportRight) - static_cast<uint32_t>(camera.viewportLeft));
     square[0] = flare.screenCentre[0] + e.axisPosition * flare.axis[0];
     square[1] = flare.screenCentre[1] + e.axisPosition * flare.axis[1];
     square[2] = static_cast<float>(width) * e.relativeSize;
@@ -126,7 +126,8 @@ PLATFORM_WEB_EXPORT("BuiltInElementField") uint32_t WebBuiltInElementField(int32
     }
     const FlareElement& e = kFlareElements[row];
     const float values[] = {e.axisPosition, e.relativeSize, e.red, e.green, e.blue};
-    return field == 0 ? static_cast<uint32_t>(e.textureIndex)
-                      : field <= 5 ? platform::FloatBits(values[field - 1]) : 0u;
+    return field == 0   ? static_cast<uint32_t>(e.textureIndex)
+           : field <= 5 ? platform::FloatBits(values[field - 1])
+                        : 0u;
 }
 }

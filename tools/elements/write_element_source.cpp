@@ -16,8 +16,7 @@ namespace {
 // A float as a hexadecimal literal, which gives its exact bits whatever the compiler.
 std::string HexLiteral(float value) {
     char digits[64];
-    const auto result =
-        std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::hex);
+    const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::hex);
     const std::string sign = std::signbit(value) ? "-" : "";
     return sign + "0x" + std::string(digits, result.ptr) + "f";
 }
