@@ -64,6 +64,10 @@ std::vector<uint32_t> RunFloat4Ops() {
         Put(out, platform::Or(less, Int4{0, -1, 0, 0}));
         out.push_back(static_cast<uint32_t>(platform::SignBits(less)));
         Put(out, platform::Select(less, a, b));
+        // Equal lanes, -0 against 0 and NaN against itself among them.
+        Put(out, platform::Equal(a, b));
+        Put(out, platform::Equal(a, a));
+        Put(out, platform::Equal(a, platform::Select(less, a, b)));
         Put(out, platform::Keep(less, a));
         out.push_back(platform::AnyLane(less) ? 1u : 0u);
         Put(out, platform::Splat(kAwkward[i]));

@@ -169,6 +169,45 @@ TEST(HostConditions, FramesRaiseNoFlagAndKeepTheFlagsTheHostRaises) {
     EXPECT_EQ(platform::ReadMxcsr(), platform::kModuleMxcsr | kPrecisionFlag) << "the renderer's flag is the host's";
 }
 
+// A flag the host raises once, in any one callback of a frame, is the host's from then on:
+// every later callback of that frame and the return find it raised.
+TEST(HostConditions, AFlagTheHostRaisesOnceStaysRaisedForTheRestOfTheFrame) {
+    constexpr uint32_t kPrecisionFlag = 0x20u;
+    const struct {
+        const char* operation;
+        int nth;
+    } kRaises[] = {
+        {"LookupId", 1},       {"RayTest", 1},        {"SendEntityMessage", 1}, {"GetRenderState", 1},
+        {"GetRenderState", 5}, {"SetRenderState", 1}, {"SetRenderState", 10},   {"DrawTriangle", 1},
+        {"DrawTriangle", 2},   {"DrawTriangle", 9},   {"DrawTriangle", 34},
+    };
+    for (const auto& raise : kRaises) {
+        AttachedFlare f;
+        f.SetLight(-98.4375f, 73.4375f, 100.0f);  // near the top-left corner: squares are cut
+        f.flare.SetTimeStep(100);
+        f.flare.Render(0, 0);
+        int calls = 0;
+        bool raised = false;
+        std::vector<std::string> missed;
+        const auto callback = [&](const char* operation) {
+            if (raised && (platform::ReadMxcsr() & kPrecisionFlag) == 0) missed.push_back(operation);
+            if (std::strcmp(operation, raise.operation) == 0 && ++calls == raise.nth) {
+                platform::WriteMxcsr(platform::ReadMxcsr() | kPrecisionFlag);
+                raised = true;
+            }
+        };
+        f.host.onCall = callback;
+        f.host.renderer.onCall = callback;
+        ScopedMxcsr thread(platform::kModuleMxcsr);
+        f.flare.Render(0, 0);
+        const std::string where = std::string(raise.operation) + " call " + std::to_string(raise.nth);
+        EXPECT_TRUE(raised) << where << " was not made";
+        EXPECT_TRUE(missed.empty()) << where << ": the flag was gone in " << missed.size() << " later callbacks, first "
+                                    << (missed.empty() ? "" : missed[0]);
+        EXPECT_EQ(platform::ReadMxcsr(), platform::kModuleMxcsr | kPrecisionFlag) << where << ": on return";
+    }
+}
+
 // Every operation of the table, and the factory, hand back the MXCSR they found.
 TEST(HostConditions, EveryOperationHandsBackTheMxcsrItFound) {
     for (uint32_t mxcsr : kHostMxcsrs) {
@@ -188,6 +227,8 @@ TEST(HostConditions, EveryOperationHandsBackTheMxcsrItFound) {
         } operations[] = {
             {"Init", [&] { entity->Init(&host); }},
             {"SetTimeStep", [&] { entity->SetTimeStep(16); }},
+            // 17 ms is 0.017 s, which no float holds: the product raises the precision flag.
+            {"SetTimeStep inexact", [&] { entity->SetTimeStep(17); }},
             {"OnMessage", [&] { entity->OnMessage(&light); }},
             {"OnMessage enable", [&] { entity->OnMessage(&enable); }},
             {"Render", [&] { entity->Render(0, 0); }},

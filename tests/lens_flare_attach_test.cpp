@@ -140,6 +140,40 @@ TEST(LensFlareInit, StopsAtTheFirstFailureAndKeepsWhatWasSet) {
     }
 }
 
+// An entity attached once and then attached again to a host that fails draws nothing: neither
+// the new host nor the old one hears from the next frame.
+TEST(LensFlareInit, AFailedSecondAttachLeavesTheEntityDetached) {
+    const AttachCase cases[] = {
+        {"no renderer", false, true, -1, 7, 0, 0},
+        {"no camera", true, false, -1, 7, 0, 0},
+        {"first texture refused", true, true, 0, 7, 0, 1},
+        {"fourth texture refused", true, true, 3, 7, 0, 4},
+    };
+    for (const AttachCase& c : cases) {
+        FakeHost first;
+        first.renderer.firstTextureHandle = 10;
+        LensFlare flare;
+        ASSERT_EQ(flare.Init(&first), 1) << c.name;
+        const float block[4] = {0.0f, 0.0f, 0.0f, 100.0f};  // straight ahead
+        Message light = {0, MSG_LIGHT_POSITION, 0, 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block))};
+        flare.OnMessage(&light);
+        flare.SetTimeStep(100);
+        ASSERT_EQ(flare.Render(0, 0), 1) << c.name;
+        ASSERT_GT(first.CallCount(), 0u) << c.name;
+
+        FakeHost second;
+        second.hasRenderer = c.hasRenderer;
+        second.hasCamera = c.hasCamera;
+        second.renderer.refuseTexture = c.refuseTexture;
+        EXPECT_EQ(flare.Init(&second), c.result) << c.name;
+        first.ClearCalls();
+        second.ClearCalls();
+        EXPECT_EQ(flare.Render(0, 0), 0) << c.name;
+        EXPECT_EQ(first.CallCount(), 0u) << c.name << ": the old host heard from the frame";
+        EXPECT_EQ(second.CallCount(), 0u) << c.name << ": the new host heard from the frame";
+    }
+}
+
 TEST(LensFlareInit, NullHostIsStoredAndNothingElse) {
     LensFlare flare;
     flare.kind = 99;

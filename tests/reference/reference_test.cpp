@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "attached_flare.h"
@@ -99,21 +100,37 @@ TEST(Reference, FramesWithTheLightOnTheEdges) {
     }
 }
 
-// A host that changes the viewport in the middle of the drawing pass: each square is cut to the
-// viewport as it is at its turn, by the module as by the plain form.
+// A host that changes the viewport in the middle of the drawing pass, once or more, and back:
+// each square is cut to the viewport as it is at its turn, by the module as by the plain form.
 TEST(Reference, ViewportChangedByTheRendererInTheMiddleOfThePass) {
-    for (size_t changeAfter : {1u, 10u, 11u, 33u}) {
+    struct Change {
+        size_t afterTriangles;
+        View view;
+    };
+    const View smaller = {0, 0, 300, 200}, original = {0, 0, 640, 480}, moved = {10, 20, 200, 150};
+    const std::vector<std::vector<Change>> passes = {
+        {{1, smaller}},
+        {{10, smaller}},
+        {{11, smaller}},
+        {{33, smaller}},
+        {{4, smaller}, {20, original}},
+        {{6, smaller}, {14, moved}},
+        {{2, moved}, {3, smaller}, {30, original}},
+    };
+    for (const std::vector<Change>& changes : passes) {
         AttachedFlare module, plain;
         for (AttachedFlare* f : {&module, &plain}) {
             f->SetLight(-98.4375f, 73.4375f, 100.0f);  // near a corner: squares are cut
             f->flare.SetTimeStep(100);
             f->flare.Render(0, 0);
             f->host.ClearCalls();
-            FakeHost& host = f->host;
-            host.renderer.onCall = [&host, changeAfter](const char* operation) {
-                if (std::strcmp(operation, "DrawTriangle") == 0 && host.renderer.triangles.size() == changeAfter) {
-                    host.camera.viewportRight = 300;
-                    host.camera.viewportBottom = 200;
+            AttachedFlare& flare = *f;
+            flare.host.renderer.onCall = [&flare, &changes](const char* operation) {
+                if (std::strcmp(operation, "DrawTriangle") != 0) return;
+                for (const Change& c : changes) {
+                    if (flare.host.renderer.triangles.size() == c.afterTriangles) {
+                        flare.SetViewport(c.view.left, c.view.top, c.view.right, c.view.bottom);
+                    }
                 }
             };
         }
@@ -121,11 +138,12 @@ TEST(Reference, ViewportChangedByTheRendererInTheMiddleOfThePass) {
         ReferenceRender(plain.flare);
         const auto& got = module.host.renderer.triangles;
         const auto& want = plain.host.renderer.triangles;
-        ASSERT_EQ(got.size(), 34u);
-        ASSERT_EQ(want.size(), 34u);
+        const std::string name = "a pass changed after triangle " + std::to_string(changes[0].afterTriangles) +
+                                 " and " + std::to_string(changes.size() - 1) + " more times";
+        ASSERT_EQ(got.size(), 34u) << name;
+        ASSERT_EQ(want.size(), 34u) << name;
         for (size_t t = 0; t < got.size(); ++t) {
-            EXPECT_EQ(std::memcmp(&got[t], &want[t], sizeof got[t]), 0)
-                << "triangle " << t << ", change after " << changeAfter;
+            EXPECT_EQ(std::memcmp(&got[t], &want[t], sizeof got[t]), 0) << "triangle " << t << ", " << name;
         }
     }
 }
