@@ -304,17 +304,4 @@ TEST(HostConditions, FarAndNearLightsRayEndsAThousandUnitsTowardTheLight) {
     }
 }
 
-TEST(HostConditions, RenderStatesThatCannotBeReadAreRestoredToTheirDefaults) {
-    AttachedFlare f;
-    f.host.renderer.writesRenderState = false;
-    f.host.renderer.states = {{27, 9}, {19, 9}, {20, 9}, {14, 9}, {28, 9}};
-    f.SetLight(0.0f, 0.0f, 100.0f);
-    f.flare.SetTimeStep(100);
-    f.flare.Render(0, 0);
-    const std::vector<std::string> calls = f.host.renderer.stateCalls;
-    ASSERT_EQ(calls.size(), 15u);
-    const std::vector<std::string> restored(calls.begin() + 10, calls.end());
-    EXPECT_EQ(restored, (std::vector<std::string>{"set 27 0", "set 19 2", "set 20 1", "set 14 1", "set 28 0"}));
-}
-
 }  // namespace

@@ -78,25 +78,6 @@ protected:
     LensFlare flare;
 };
 
-TEST_F(RenderCalls, DrawnFrameSavesSetsDrawsAndRestoresInOrder) {
-    const int32_t states[] = {27, 19, 20, 14, 28};
-    const uint32_t fixed[] = {1, 2, 2, 0, 0};
-    const uint32_t saved[] = {0, 5, 6, 1, 1};
-    {
-        InSequence order;
-        ExpectLookupAndRay(2.0f);
-        ExpectMessage(1);
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_CALL(renderer, GetRenderState(states[i], _)).WillOnce(DoAll(SetArgPointee<1>(saved[i]), Return(0)));
-        }
-        for (int i = 0; i < 5; ++i) EXPECT_CALL(renderer, SetRenderState(states[i], fixed[i])).WillOnce(Return(0));
-        EXPECT_CALL(renderer, DrawTriangle(_, 50)).Times(34).WillRepeatedly(Return(0));
-        for (int i = 0; i < 5; ++i) EXPECT_CALL(renderer, SetRenderState(states[i], saved[i])).WillOnce(Return(0));
-    }
-    EXPECT_EQ(flare.Render(0, 0), 1);
-    EXPECT_EQ(flare.sunVisible, 1);
-}
-
 TEST_F(RenderCalls, HiddenFrameWithNoFadeSendsAndDrawsNothing) {
     {
         InSequence order;

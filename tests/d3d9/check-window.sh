@@ -24,7 +24,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^flareview' | head -n 1)
+# Polled rather than waited for with --sync, which gives up when a window it meets is destroyed
+# or not yet mapped as it looks: a window counts once it is visible and still answers by name.
+window=""
+for i in $(seq 240); do
+    for candidate in $(xdotool search --onlyvisible --name '^flareview' 2>/dev/null); do
+        if xdotool getwindowname "$candidate" > /dev/null 2>&1; then
+            window=$candidate
+            break
+        fi
+    done
+    [ -n "$window" ] && break
+    kill -0 "$viewer" 2>/dev/null || break
+    sleep 0.25
+done
 if [ -z "$window" ]; then
     echo "no flareview window appeared:"
     cat "$work/log"
