@@ -10,8 +10,6 @@
 // The four textures the flare loads through the renderer, by the format's number 0 to 3.
 constexpr int32_t kFlareTextureCount = 4;
 constexpr const char* kFlareTextureNameFormat = "lensflare%d.tf";
-constexpr const char* kFlareTextureNames[kFlareTextureCount] = {"lensflare0.tf", "lensflare1.tf", "lensflare2.tf",
-                                                                "lensflare3.tf"};
 
 // The five render states the drawing pass reads, sets and puts back, in that order: additive
 // blending without depth writes or fog. `direct3dDefault` is what a state is put back to when

@@ -6,6 +6,7 @@
 #include "flare_elements_of.h"
 #include "host/flare_contract.h"
 #include "tools/host_doubles/noop_host.h"
+#include "tools/host_doubles/texture_name.h"
 
 namespace entity_calls {
 namespace {
@@ -46,9 +47,9 @@ bool ProbeLensFlare(FlareElement* rows, std::string& problem) {
                   std::to_string(kFlareTextureCount);
     } else {
         for (int i = 0; i < kFlareTextureCount && problem.empty(); ++i) {
-            if (renderer.names[i] != kFlareTextureNames[i]) {
+            if (renderer.names[i] != FlareTextureName(i)) {
                 problem = "its Init loaded \"" + renderer.names[i] + "\" where a lens flare loads \"" +
-                          kFlareTextureNames[i] + "\"";
+                          FlareTextureName(i) + "\"";
             }
         }
         if (problem.empty() && !HoldsLensFlareFields(entity, &host, &renderer, handles)) {
