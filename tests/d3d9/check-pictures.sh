@@ -17,7 +17,11 @@ trap 'rm -rf "$work"' EXIT
 
 "$preview" --out "$work/software" > /dev/null || { echo "the preview failed"; exit 1; }
 failed=0
-for fault in none not-additive state-not-restored red-blue-swapped moved-two-pixels wound-backwards; do
+# Every broken renderer flareview has, by the names its message for an unknown one lists.
+faults=$("$wine_run" "$flareview" --fault '?' 2>&1 | tr -d '\r' |
+    sed -n 's/^flareview: --fault takes \(.*\), not ?.*/\1/p' | sed 's/ or /, /; s/,//g')
+[ -n "$faults" ] || { echo "flareview named no broken renderers"; exit 1; }
+for fault in none $faults; do
     if ! "$wine_run" "$flareview" --dll "$dll" --fault "$fault" --frames 60 --out "$work/$fault" > "$work/log" 2>&1; then
         echo "flareview --fault $fault failed:"
         cat "$work/log"

@@ -39,8 +39,7 @@ const char kHelp[] =
     "  --scene FILE     play a host simulator scene on the device's thread and write its trace\n"
     "  --check-states   check that every Render leaves the device's render states as it found\n"
     "                   them, from several starting values\n"
-    "  --fault NAME     draw through a broken renderer: not-additive, state-not-restored,\n"
-    "                   restores-dropped, red-blue-swapped or moved-two-pixels\n"
+    "  --fault NAME     draw through a broken renderer: @FAULTS@\n"
     "  --help           this text\n"
     "\n"
     "Without --out, --scene or --check-states it opens a window: the mouse moves the sun, space\n"
@@ -48,6 +47,36 @@ const char kHelp[] =
     "\n"
     "exit status: 0 done; 1 a check failed, a file's content is wrong or an output could not be\n"
     "written; 2 a mistake on the command line, or a file that cannot be read or loaded.\n";
+
+// The help with the broken renderers' names in it, wrapped under the option's text.
+const std::string& Help() {
+    static const std::string help = [] {
+        constexpr size_t kIndent = 19, kWidth = 92;
+        const std::string text = kHelp;
+        const size_t at = text.find("@FAULTS@");
+        std::string lines = text.substr(0, at);
+        size_t column = at - (lines.rfind('\n') + 1);
+        std::string word;
+        for (const char c : RendererFaultList() + " ") {
+            if (c != ' ') {
+                word += c;
+                continue;
+            }
+            if (column + 1 + word.size() > kWidth) {
+                lines += "\n" + std::string(kIndent, ' ');
+                column = kIndent;
+            } else if (column > kIndent && lines.back() != ' ') {
+                lines += ' ';
+                ++column;
+            }
+            lines += word;
+            column += word.size();
+            word.clear();
+        }
+        return lines + text.substr(at + std::string("@FAULTS@").size());
+    }();
+    return help;
+}
 
 // The window's largest side: a screen's.
 constexpr int kLargestSide = 4096;
@@ -85,10 +114,7 @@ std::vector<Option> FlareviewOptions(Options& o) {
         {"--fault", true,
          [&o](const std::string& value, std::string& error) {
              if (ParseRendererFault(value, o.fault)) return true;
-             error =
-                 "--fault takes not-additive, state-not-restored, restores-dropped, red-blue-swapped, "
-                 "moved-two-pixels or wound-backwards, not " +
-                 value;
+             error = "--fault takes " + RendererFaultList() + ", not " + value;
              return false;
          }},
     };
@@ -125,7 +151,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options o;
     std::string error;
-    const int status = StatusAfter(ReadCommandLine(argc, argv, FlareviewOptions(o), kHelp, error), "flareview", error);
+    const int status =
+        StatusAfter(ReadCommandLine(argc, argv, FlareviewOptions(o), Help().c_str(), error), "flareview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
         return status == kStatusUsage ? o.look.elementsStatus : status;

@@ -13,25 +13,24 @@ uint32_t SwapRedBlue(uint32_t colour) {
 }  // namespace
 
 bool ParseRendererFault(const std::string& name, RendererFault& fault) {
-    const struct {
-        const char* name;
-        RendererFault fault;
-    } names[] = {
-        {"none", RendererFault::kNone},
-        {"not-additive", RendererFault::kNotAdditive},
-        {"state-not-restored", RendererFault::kStateNotRestored},
-        {"restores-dropped", RendererFault::kRestoresDropped},
-        {"red-blue-swapped", RendererFault::kRedBlueSwapped},
-        {"moved-two-pixels", RendererFault::kFlareMovedTwoPixels},
-        {"wound-backwards", RendererFault::kWoundBackwards},
-    };
-    for (const auto& entry : names) {
+    for (const RendererFaultName& entry : kRendererFaultNames) {
         if (name == entry.name) {
             fault = entry.fault;
             return true;
         }
     }
     return false;
+}
+
+std::string RendererFaultList() {
+    std::string list;
+    for (size_t i = 1; i < kRendererFaultNames.size(); ++i) {
+        list += std::string(i == 1                                ? ""
+                            : i + 1 == kRendererFaultNames.size() ? " or "
+                                                                  : ", ") +
+                kRendererFaultNames[i].name;
+    }
+    return list;
 }
 
 void FaultyRenderer::BeginFrame(uint8_t r, uint8_t g, uint8_t b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "passing_renderer.h"
@@ -15,9 +16,26 @@ enum class RendererFault {
     kWoundBackwards,       // textured triangles wound the other way, as a DLL that swapped corners
 };
 
-// The names used on command lines: none, not-additive, state-not-restored, restores-dropped,
-// red-blue-swapped, moved-two-pixels, wound-backwards. False for any other name.
+// Each fault by the name command lines give it, no fault first.
+struct RendererFaultName {
+    const char* name;
+    RendererFault fault;
+};
+inline constexpr std::array<RendererFaultName, 7> kRendererFaultNames = {{
+    {"none", RendererFault::kNone},
+    {"not-additive", RendererFault::kNotAdditive},
+    {"state-not-restored", RendererFault::kStateNotRestored},
+    {"restores-dropped", RendererFault::kRestoresDropped},
+    {"red-blue-swapped", RendererFault::kRedBlueSwapped},
+    {"moved-two-pixels", RendererFault::kFlareMovedTwoPixels},
+    {"wound-backwards", RendererFault::kWoundBackwards},
+}};
+
+// False for a name that is none of those.
 bool ParseRendererFault(const std::string& name, RendererFault& fault);
+
+// The faults' names but none's, as a sentence lists them: "a, b or c".
+std::string RendererFaultList();
 
 // Passes everything on to another renderer, with one fault.
 class FaultyRenderer final : public PassingRenderer {
