@@ -15,7 +15,15 @@ namespace {
 
 constexpr const char* kColumnNames[kElementTableColumns] = {"texture", "axis-position", "relative-size",
                                                             "red",     "green",         "blue"};
-// A table file is a few hundred bytes; anything much larger is not one.
+
+const std::string kExactRows = "the table has exactly " + std::to_string(kElementTableRows) + " rows";
+
+// "texture axis-position relative-size red green blue"
+std::string ColumnList() {
+    std::string list;
+    for (const char* name : kColumnNames) list += std::string(list.empty() ? "" : " ") + name;
+    return list;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -111,11 +119,12 @@ std::vector<std::string> ParseRow(const std::vector<std::string>& fields, Elemen
     std::vector<std::string> faults;
     if (fields.size() != kElementTableColumns) {
         faults.push_back(std::to_string(fields.size()) + (fields.size() == 1 ? " column" : " columns") +
-                         " where a row has 6: texture axis-position relative-size red green blue");
+                         " where a row has " + std::to_string(kElementTableColumns) + ": " + ColumnList());
         return faults;
     }
     if (!ParseTexture(fields[0], row.textureIndex)) {
-        faults.push_back("texture \"" + fields[0] + "\" is not an integer from 0 to 3");
+        faults.push_back("texture \"" + fields[0] + "\" is not an integer from 0 to " +
+                         std::to_string(kLastTextureIndex));
     }
     float* const values[] = {&row.axisPosition, &row.relativeSize, &row.red, &row.green, &row.blue};
     for (int i = 1; i < kElementTableColumns; ++i) {
@@ -129,7 +138,7 @@ std::vector<std::string> ParseRow(const std::vector<std::string>& fields, Elemen
         } else if (i == 2 && value < 0.0f) {
             faults.push_back(quoted + " is negative");
         } else if (i >= 3 && (value < 0.0f || value > kLargestChannel)) {
-            faults.push_back(quoted + " is outside 0 to 255");
+            faults.push_back(quoted + " is outside 0 to " + std::to_string(static_cast<int>(kLargestChannel)));
         }
     }
     return faults;
@@ -177,7 +186,7 @@ bool ParseElementTable(const std::string& file, const std::string& fileName, Ele
         ++rows;
         if (rows > kElementTableRows) {
             if (rows == kElementTableRows + 1) {
-                errors.push_back(where + "row " + std::to_string(rows) + ", but the table has exactly 17 rows");
+                errors.push_back(where + "row " + std::to_string(rows) + ", but " + kExactRows);
             }
             continue;
         }
@@ -187,7 +196,7 @@ bool ParseElementTable(const std::string& file, const std::string& fileName, Ele
     }
     if (rows < kElementTableRows) {
         errors.push_back(fileName + ":" + std::to_string(lineNumber > 0 ? lineNumber : 1) + ": " +
-                         std::to_string(rows) + (rows == 1 ? " row" : " rows") + ", but the table has exactly 17 rows");
+                         std::to_string(rows) + (rows == 1 ? " row" : " rows") + ", but " + kExactRows);
     }
     return errors.size() == errorsBefore;
 }
