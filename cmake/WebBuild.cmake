@@ -19,11 +19,15 @@ lensflare_element_table(lensflare_web ${LENSFLARE_ELEMENTS_FILE})
 # The designer page: the module, the textures and the shipped DLL inlined into one file. It
 # takes the DLL of the win32 preset and the textures from the native preview, built first.
 find_program(LENSFLARE_NODE node REQUIRED)
-set(LENSFLARE_SHIPPED_DLL ${PROJECT_SOURCE_DIR}/build/win32/dist/lensflare.dll
-    CACHE FILEPATH "The DLL the page bakes its table into")
+include(cmake/OtherBuilds.cmake)
+lensflare_built_input(LENSFLARE_SHIPPED_DLL ${PROJECT_SOURCE_DIR}/build/win32/dist/lensflare.dll
+    "The DLL the page bakes its table into" "the win32 preset (make dll)")
 set(LENSFLARE_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/native CACHE PATH "The native preset's build")
+lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/preview/preview
+    "The native preview, which writes the textures the page holds" "the native preset (make native)")
+# The page's test also runs the Windows host simulator, which the windows preset builds after
+# this one; the test names it when it is missing.
 set(LENSFLARE_WINDOWS_BUILD ${PROJECT_SOURCE_DIR}/build/windows CACHE PATH "The Windows programs' build")
-set(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/preview/preview)
 set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
 file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/*.html)
 set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)

@@ -5,14 +5,23 @@
 # MSVC-style compiler driver builds when it is there.
 set(LENSFLARE_DLLS "main=${PROJECT_SOURCE_DIR}/dist/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/dist/lensflare.dll"
     CACHE STRING "NAME=PATH of each DLL the Wine tests run")
-set(LENSFLARE_NATIVE_HOSTSIM ${PROJECT_SOURCE_DIR}/build/native/tools/hostsim/hostsim
-    CACHE FILEPATH "The native build's host simulator, for the parity test")
-set(LENSFLARE_NATIVE_PREVIEW ${PROJECT_SOURCE_DIR}/build/native/tools/preview/preview
-    CACHE FILEPATH "The native build's preview, for the Direct3D 9 pictures' comparison")
-set(LENSFLARE_DESIGNER_PAGE ${PROJECT_SOURCE_DIR}/build/web/dist/lensflare-designer.html
-    CACHE FILEPATH "The web build's designer page, for the kit")
-set(LENSFLARE_NATIVE_FLARE_MOVED ${PROJECT_SOURCE_DIR}/build/native/tests/d3d9/flare_moved
-    CACHE FILEPATH "The native build's window screenshot check")
+include(cmake/OtherBuilds.cmake)
+foreach(entry ${LENSFLARE_DLLS})
+    string(REGEX REPLACE "^[^=]*=" "" dll_path ${entry})
+    if(NOT EXISTS ${dll_path})
+        message(FATAL_ERROR "LENSFLARE_DLLS: ${dll_path} is not built yet; build the win32 and win32-cl presets "
+                            "first (make dll dll-cl), or set -DLENSFLARE_DLLS=NAME=PATH;...")
+    endif()
+endforeach()
+set(native "the native preset (make native)")
+lensflare_built_input(LENSFLARE_NATIVE_HOSTSIM ${PROJECT_SOURCE_DIR}/build/native/tools/hostsim/hostsim
+    "The native build's host simulator, for the parity test" ${native})
+lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${PROJECT_SOURCE_DIR}/build/native/tools/preview/preview
+    "The native build's preview, for the Direct3D 9 pictures' comparison" ${native})
+lensflare_built_input(LENSFLARE_NATIVE_FLARE_MOVED ${PROJECT_SOURCE_DIR}/build/native/tests/d3d9/flare_moved
+    "The native build's window screenshot check" ${native})
+lensflare_built_input(LENSFLARE_DESIGNER_PAGE ${PROJECT_SOURCE_DIR}/build/web/dist/lensflare-designer.html
+    "The web build's designer page, for the kit" "the web preset (make designer)")
 set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # The Direct3D 9 tests have a prefix of their own: each runs with its own X server, one at a
 # time, and waits for the prefix's processes to end before its server goes.

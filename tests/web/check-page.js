@@ -144,6 +144,11 @@ function nativeTriangles(o, camera, frames) {
 
 async function main() {
   const o = options();
+  for (const input of ['page', 'hostsim', 'preview', 'flarebake', 'reader', 'dll', 'hostsim-exe', 'wine-run']) {
+    if (!o[input] || !fs.existsSync(o[input])) {
+      throw new Error(`--${input} ${o[input]}: no such file; build its preset first (make test builds them all)`);
+    }
+  }
   fs.rmSync(o.work, { recursive: true, force: true });
   fs.mkdirSync(o.work, { recursive: true });
   const browser = await chromium.launch({
