@@ -88,10 +88,16 @@ private:
     HostCodeMxcsr code_;
 };
 
-// A renderer that answers anything and keeps count of what it was asked.
+void ScrambleCamera(Random& r, Camera& camera);
+
+// A renderer that answers anything and keeps count of what it was asked. Now and then it moves
+// the host's camera, viewport and all, in the middle of a frame, as a host may.
 class AnyRenderer : public NoopRenderer {
 public:
     explicit AnyRenderer(Random& random) : random_(random) {}
+    void MayMoveTheCamera() {
+        if (camera != nullptr && random_.Chance(2)) ScrambleCamera(random_, *camera);
+    }
     int32_t LoadTexture(const char* name) override {
         const HostCode hostCode;
         if (std::strlen(name) != 13) ++badCalls;
@@ -100,6 +106,7 @@ public:
     int32_t DrawTriangle(const ScreenVertex* v, int32_t) override {
         const HostCode hostCode;
         ++triangles;
+        MayMoveTheCamera();
         // Read every field, as a renderer would.
         float sum = 0.0f;
         for (int i = 0; i < 3; ++i) sum += v[i].x + v[i].y + v[i].z + v[i].rhw + v[i].u + v[i].v;
@@ -108,6 +115,7 @@ public:
     }
     int32_t SetRenderState(int32_t state, uint32_t value) override {
         const HostCode hostCode;
+        MayMoveTheCamera();
         states[state & 63] = value;
         return random_.AnyInt();
     }
@@ -120,12 +128,14 @@ public:
                   const int32_t* ids) override {
         const HostCode hostCode;
         ++rayTests;
+        MayMoveTheCamera();
         if (from[0] != from[0] && to[0] != to[0] && ids[1] != -1) ++badCalls;
         *a = *b = *c = random_.AnyFloat();
         point[0] = point[1] = point[2] = random_.AnyFloat();
         return random_.Chance(70) ? 2.0f : random_.AnyFloat();
     }
 
+    Camera* camera = nullptr;  // the host's, which it may move during a call
     uint32_t states[64] = {};
     int64_t triangles = 0;
     int64_t rayTests = 0;
@@ -216,6 +226,7 @@ int main(int argc, char** argv) {
     Camera camera = {};
     AnyRenderer renderer(r);
     AnyHost host(r, renderer, camera);
+    renderer.camera = &camera;
     ScrambleCamera(r, camera);
 
     constexpr int kEntities = 3;

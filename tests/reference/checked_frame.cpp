@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/maths.h"
@@ -13,12 +14,14 @@
 namespace {
 
 // One call into the host or the renderer: its text holds every argument, floats by their bits.
+// The host may move its camera during any call: the record as the call left it comes with it.
 struct TapedCall {
     std::string text;
     float floatAnswer;
     int32_t intAnswer;
     uint32_t written;  // what GetRenderState wrote
     bool wrote;
+    Camera cameraAfter;
 };
 
 std::string Hex(uint32_t bits) {
@@ -54,7 +57,16 @@ std::string LookupText(const char* name, const char* kind) {
     return "LookupId(\"" + std::string(name) + "\", \"" + kind + "\"" + (name == kind ? ", one text)" : ", two)");
 }
 
-using Tape = std::vector<TapedCall>;
+struct Tape {
+    const Camera* camera = nullptr;  // the host's, as the entity holds it
+    Camera cameraAtStart = {};
+    std::vector<TapedCall> calls;
+
+    void Add(std::string text, float floatAnswer, int32_t intAnswer, uint32_t written = 0, bool wrote = false) {
+        calls.push_back(
+            {std::move(text), floatAnswer, intAnswer, written, wrote, camera != nullptr ? *camera : Camera{}});
+    }
+};
 
 // The taping doubles' own work runs under the default MXCSR, and the real host's under the one
 // the module handed over.
@@ -71,27 +83,26 @@ public:
     int32_t DrawTriangle(const ScreenVertex* v, int32_t texture) override {
         const std::string text = AsHostCode([&] { return DrawText(v, texture); });
         const int32_t answer = real_.DrawTriangle(v, texture);
-        AsHostCode([&] { tape_.push_back({text, 0.0f, answer, 0, false}); });
+        AsHostCode([&] { tape_.Add(text, 0.0f, answer); });
         return answer;
     }
     int32_t SetRenderState(int32_t state, uint32_t value) override {
         const int32_t answer = real_.SetRenderState(state, value);
-        tape_.push_back(
-            {"SetRenderState(" + std::to_string(state) + ", " + std::to_string(value) + ")", 0.0f, answer, 0, false});
+        tape_.Add("SetRenderState(" + std::to_string(state) + ", " + std::to_string(value) + ")", 0.0f, answer);
         return answer;
     }
     int32_t GetRenderState(int32_t state, uint32_t* value) override {
         const uint32_t before = *value;
         const int32_t answer = real_.GetRenderState(state, value);
-        tape_.push_back(
-            {"GetRenderState(" + std::to_string(state) + ", holding " + Hex(before) + ")", 0.0f, answer, *value, true});
+        tape_.Add("GetRenderState(" + std::to_string(state) + ", holding " + Hex(before) + ")", 0.0f, answer, *value,
+                  true);
         return answer;
     }
     float RayTest(const float* from, const float* to, float* a, float* b, float* c, float* point, int32_t zero,
                   const int32_t* ids) override {
         const std::string text = AsHostCode([&] { return RayText(from, to, a, b, c, point, zero, ids); });
         const float answer = real_.RayTest(from, to, a, b, c, point, zero, ids);
-        AsHostCode([&] { tape_.push_back({text, answer, 0, 0, false}); });
+        AsHostCode([&] { tape_.Add(text, answer, 0); });
         return answer;
     }
 
@@ -106,13 +117,13 @@ public:
         : NoopHost(nullptr, nullptr), real_(real), tape_(tape), entity_(entity) {}
     int32_t LookupId(const char* name, const char* kind) override {
         const int32_t answer = real_.LookupId(name, kind);
-        AsHostCode([&] { tape_.push_back({LookupText(name, kind), 0.0f, answer, 0, false}); });
+        AsHostCode([&] { tape_.Add(LookupText(name, kind), 0.0f, answer); });
         return answer;
     }
     int32_t SendFlag(int32_t code, int32_t target, int32_t zero, const char* format, const int32_t* flag) override {
         const std::string text = AsHostCode([&] { return MessageText(code, target, zero, format, entity_, flag); });
         const int32_t answer = real_.SendEntityMessage(code, target, zero, format, flag);
-        AsHostCode([&] { tape_.push_back({text, 0.0f, answer, 0, false}); });
+        AsHostCode([&] { tape_.Add(text, 0.0f, answer); });
         return answer;
     }
 
@@ -122,31 +133,36 @@ private:
     const void* entity_;
 };
 
-// Holds each call to the tape, in order, and answers as the real host answered the module.
+// Holds each call to the tape, in order, and answers as the real host answered the module, with
+// the camera as each call left it.
 class Replay {
 public:
-    explicit Replay(const Tape& tape) : tape_(tape) {}
+    Replay(const Tape& tape, Camera* camera) : tape_(tape), camera_(camera) {
+        if (camera_ != nullptr) *camera_ = tape_.cameraAtStart;
+    }
     const TapedCall* Next(const std::string& text) {
         if (!difference.empty()) return nullptr;
-        if (next_ >= tape_.size()) {
+        if (next_ >= tape_.calls.size()) {
             difference =
                 "call " + std::to_string(next_) + ": the plain form made " + text + ", the module nothing more";
             return nullptr;
         }
-        const TapedCall& taped = tape_[next_++];
+        const TapedCall& taped = tape_.calls[next_++];
         if (taped.text != text) {
             difference =
                 "call " + std::to_string(next_ - 1) + ": the module made " + taped.text + ", the plain form " + text;
             return nullptr;
         }
+        if (camera_ != nullptr) *camera_ = taped.cameraAfter;
         return &taped;
     }
-    bool Finished() const { return next_ == tape_.size(); }
+    bool Finished() const { return next_ == tape_.calls.size(); }
 
     std::string difference;
 
 private:
     const Tape& tape_;
+    Camera* camera_;
     size_t next_ = 0;
 };
 
@@ -210,6 +226,8 @@ std::string SameFloats(const char* name, const float* a, const float* b, int cou
 std::string CheckFrameAgainstReference(LensFlare& flare, int32_t& result) {
     LensFlare plain = flare;
     Tape tape;
+    tape.camera = flare.camera;
+    if (flare.camera != nullptr) tape.cameraAtStart = *flare.camera;
     Host* host = flare.host;
     Renderer* renderer = flare.renderer;
     if (host != nullptr && renderer != nullptr) {
@@ -226,7 +244,9 @@ std::string CheckFrameAgainstReference(LensFlare& flare, int32_t& result) {
 
     // The rest is the host's own work, under the default MXCSR.
     const HostCodeMxcsr code;
-    Replay replay(tape);
+    // The camera ends as the module's frame left it.
+    const Camera cameraAtEnd = flare.camera != nullptr ? *flare.camera : Camera{};
+    Replay replay(tape, host != nullptr && renderer != nullptr ? plain.camera : nullptr);
     ReplayHost replayHost(replay, &plain);
     ReplayRenderer replayRenderer(replay);
     if (host != nullptr && renderer != nullptr) {
@@ -234,6 +254,9 @@ std::string CheckFrameAgainstReference(LensFlare& flare, int32_t& result) {
         plain.renderer = &replayRenderer;
     }
     const int32_t plainResult = ReferenceRender(plain);
+    if (plain.camera != nullptr && std::memcmp(plain.camera, &cameraAtEnd, sizeof cameraAtEnd) != 0) {
+        if (replay.difference.empty()) replay.difference = "the camera did not end as the module's frame left it";
+    }
     if (!replay.difference.empty()) return replay.difference;
     if (!replay.Finished()) return "the module made calls that the plain form did not make";
     if (plainResult != result) {
