@@ -6,21 +6,22 @@ class Host;
 struct Message;
 
 // The root of every host entity. The host calls these operations by their position in the
-// table, so their order is the contract; every default does nothing.
+// table, so their order is the contract (entity_slot in host/entity_layout.h, which the native
+// table-position test holds them to); every default does nothing.
 class BaseObject {
 public:
     BaseObject() = default;
-    virtual ~BaseObject();                                        // 0
-    virtual int32_t Init(Host* host);                             // 1
-    virtual int32_t Operation2(int32_t value);                    // 2
-    virtual int32_t SetTimeStep(uint32_t milliseconds);           // 3
-    virtual int32_t Render(int32_t a, int32_t b);                 // 4
-    virtual int32_t OnCommand(int32_t id, int32_t a, int32_t b);  // 5
-    virtual int32_t OnMessage(Message* message);                  // 6
-    virtual int32_t Operation7(int32_t value);                    // 7
-    virtual int32_t Operation8(int32_t a, int32_t b);             // 8
-    virtual void Operation9(int32_t value);                       // 9
-    virtual void Operation10(int32_t a, int32_t b);               // 10
+    virtual ~BaseObject();
+    virtual int32_t Init(Host* host);
+    virtual int32_t Operation2(int32_t value);
+    virtual int32_t SetTimeStep(uint32_t milliseconds);
+    virtual int32_t Render(int32_t a, int32_t b);
+    virtual int32_t OnCommand(int32_t id, int32_t a, int32_t b);
+    virtual int32_t OnMessage(Message* message);
+    virtual int32_t Operation7(int32_t value);
+    virtual int32_t Operation8(int32_t a, int32_t b);
+    virtual void Operation9(int32_t value);
+    virtual void Operation10(int32_t a, int32_t b);
 
     // Entities live on the module's heap: they are constructed in memory from it and their
     // deleting destructor returns the memory there.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/message_target.h"
+#include "host/entity_layout.h"
 
 constexpr int32_t kEntityKind = 16;
 constexpr int32_t kParamCount = 6;
@@ -10,12 +11,11 @@ constexpr int32_t kParamCount = 6;
 class Entity : public MessageTarget {
 public:
     Entity();
-    int32_t Init(Host* host) override;                     // 1
-    int32_t SetTimeStep(uint32_t milliseconds) override;   // 3
-    int32_t Render(int32_t a, int32_t b) override;         // 4
-    virtual int32_t SetParam(int32_t index, float value);  // 13
-    virtual int32_t SetParams(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t p4,
-                              uint32_t p5);  // 14
+    int32_t Init(Host* host) override;
+    int32_t SetTimeStep(uint32_t milliseconds) override;
+    int32_t Render(int32_t a, int32_t b) override;
+    virtual int32_t SetParam(int32_t index, float value);
+    virtual int32_t SetParams(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t p4, uint32_t p5);
 
     uint32_t reserved0[2];
     int32_t kind;
@@ -29,10 +29,10 @@ public:
     uint32_t reserved4[12];
     float params[kParamCount];
 };
-static_assert(offsetof(Entity, kind) == 12, "Entity layout");
-static_assert(offsetof(Entity, minusOne) == 16, "Entity layout");
-static_assert(offsetof(Entity, one) == 24, "Entity layout");
-static_assert(offsetof(Entity, zeroBlock16) == 132, "Entity layout");
-static_assert(offsetof(Entity, zeroBlock3) == 260, "Entity layout");
-static_assert(offsetof(Entity, params) == 320, "Entity layout");
-static_assert(sizeof(Entity) == 344, "Entity layout");
+static_assert(offsetof(Entity, kind) == entity_field::kKind, "Entity layout");
+static_assert(offsetof(Entity, minusOne) == entity_field::kMinusOne, "Entity layout");
+static_assert(offsetof(Entity, one) == entity_field::kOne, "Entity layout");
+static_assert(offsetof(Entity, zeroBlock16) == entity_field::kZeroBlock16, "Entity layout");
+static_assert(offsetof(Entity, zeroBlock3) == entity_field::kZeroBlock3, "Entity layout");
+static_assert(offsetof(Entity, params) == entity_field::kParams, "Entity layout");
+static_assert(sizeof(Entity) == entity_field::kEntitySize, "Entity layout");

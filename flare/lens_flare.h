@@ -16,11 +16,11 @@ struct Viewport;
 class LensFlare : public Entity {
 public:
     LensFlare();
-    ~LensFlare() override;                                // 0
-    int32_t Init(Host* host) override;                    // 1
-    int32_t SetTimeStep(uint32_t milliseconds) override;  // 3
-    int32_t Render(int32_t a, int32_t b) override;        // 4
-    int32_t OnMessage(Message* message) override;         // 6
+    ~LensFlare() override;
+    int32_t Init(Host* host) override;
+    int32_t SetTimeStep(uint32_t milliseconds) override;
+    int32_t Render(int32_t a, int32_t b) override;
+    int32_t OnMessage(Message* message) override;
 
     // Draws one square centred on (x, y), clipped to the viewport; returns the second
     // triangle's result.
@@ -60,20 +60,20 @@ private:
         return !platform::AnySignBit(platform::LoadInt4(textures));
     }
 };
-static_assert(offsetof(LensFlare, enabled) == 344, "LensFlare layout");
-static_assert(offsetof(LensFlare, meteoId) == 348, "LensFlare layout");
-static_assert(offsetof(LensFlare, textures) == 352, "LensFlare layout");
-static_assert(offsetof(LensFlare, lightPosition) == 368, "LensFlare layout");
-static_assert(offsetof(LensFlare, intensity) == 380, "LensFlare layout");
-static_assert(offsetof(LensFlare, fade) == 384, "LensFlare layout");
-static_assert(offsetof(LensFlare, timeStep) == 388, "LensFlare layout");
-static_assert(offsetof(LensFlare, lastScreenPosition) == 392, "LensFlare layout");
-static_assert(offsetof(LensFlare, alpha) == 400, "LensFlare layout");
-static_assert(offsetof(LensFlare, screenCentre) == 404, "LensFlare layout");
-static_assert(offsetof(LensFlare, axis) == 412, "LensFlare layout");
-static_assert(offsetof(LensFlare, sunVisible) == 420, "LensFlare layout");
-static_assert(offsetof(LensFlare, camera) == 424, "LensFlare layout");
-static_assert(offsetof(LensFlare, elements) == 428, "LensFlare layout");
-static_assert(offsetof(LensFlare, host) == 904, "LensFlare layout");
-static_assert(offsetof(LensFlare, renderer) == 908, "LensFlare layout");
-static_assert(sizeof(LensFlare) == 912, "LensFlare layout");
+static_assert(offsetof(LensFlare, enabled) == entity_field::kEnabled, "LensFlare layout");
+static_assert(offsetof(LensFlare, meteoId) == entity_field::kMeteoId, "LensFlare layout");
+static_assert(offsetof(LensFlare, textures) == entity_field::kTextures, "LensFlare layout");
+static_assert(offsetof(LensFlare, lightPosition) == entity_field::kLightPosition, "LensFlare layout");
+static_assert(offsetof(LensFlare, intensity) == entity_field::kIntensity, "LensFlare layout");
+static_assert(offsetof(LensFlare, fade) == entity_field::kFade, "LensFlare layout");
+static_assert(offsetof(LensFlare, timeStep) == entity_field::kTimeStep, "LensFlare layout");
+static_assert(offsetof(LensFlare, lastScreenPosition) == entity_field::kLastScreenPosition, "LensFlare layout");
+static_assert(offsetof(LensFlare, alpha) == entity_field::kAlpha, "LensFlare layout");
+static_assert(offsetof(LensFlare, screenCentre) == entity_field::kScreenCentre, "LensFlare layout");
+static_assert(offsetof(LensFlare, axis) == entity_field::kAxis, "LensFlare layout");
+static_assert(offsetof(LensFlare, sunVisible) == entity_field::kSunVisible, "LensFlare layout");
+static_assert(offsetof(LensFlare, camera) == entity_field::kCamera, "LensFlare layout");
+static_assert(offsetof(LensFlare, elements) == entity_field::kElements, "LensFlare layout");
+static_assert(offsetof(LensFlare, host) == entity_field::kHost, "LensFlare layout");
+static_assert(offsetof(LensFlare, renderer) == entity_field::kRenderer, "LensFlare layout");
+static_assert(sizeof(LensFlare) == entity_field::kSize, "LensFlare layout");

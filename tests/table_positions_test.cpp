@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "flare/lens_flare.h"
+#include "host/entity_layout.h"
 #include "host/host.h"
 #include "host/renderer.h"
+#include "tests/wine/host_table_positions.h"
 
 namespace {
 
@@ -24,38 +26,42 @@ int EntityPosition(Member member) {
     return TableIndex(member) - 1;
 }
 
+// The host's and renderer's classes against the Wine test host's hand-built tables.
 TEST(TablePositions, HostOperations) {
-    EXPECT_EQ(TableIndex(&Host::LookupId), 5);
-    EXPECT_EQ(TableIndex(&Host::FindEntity), 44);
-    EXPECT_EQ(TableIndex(&Host::SendEntityMessage), 48);
-    EXPECT_EQ(TableIndex(&Host::GetSubsystem), 52);
-    EXPECT_EQ(TableIndex(&Host::GetRenderer), 61);
-    EXPECT_EQ(TableIndex(&Host::GetCamera), 77);
+    EXPECT_EQ(TableIndex(&Host::LookupId), wine_host_table::kLookupId);
+    EXPECT_EQ(TableIndex(&Host::FindEntity), wine_host_table::kFindEntity);
+    EXPECT_EQ(TableIndex(&Host::SendEntityMessage), wine_host_table::kSendEntityMessage);
+    EXPECT_EQ(TableIndex(&Host::GetSubsystem), wine_host_table::kGetSubsystem);
+    EXPECT_EQ(TableIndex(&Host::GetRenderer), wine_host_table::kGetRenderer);
+    EXPECT_EQ(TableIndex(&Host::GetCamera), wine_host_table::kGetCamera);
+    EXPECT_EQ(TableIndex(&Host::GetCamera) + 1, wine_host_table::kPositions) << "the last operation";
 }
 
 TEST(TablePositions, RendererOperations) {
-    EXPECT_EQ(TableIndex(&Renderer::LoadTexture), 6);
-    EXPECT_EQ(TableIndex(&Renderer::DrawTriangle), 12);
-    EXPECT_EQ(TableIndex(&Renderer::SetRenderState), 27);
-    EXPECT_EQ(TableIndex(&Renderer::GetRenderState), 28);
-    EXPECT_EQ(TableIndex(&Renderer::RayTest), 32);
+    EXPECT_EQ(TableIndex(&Renderer::LoadTexture), wine_renderer_table::kLoadTexture);
+    EXPECT_EQ(TableIndex(&Renderer::DrawTriangle), wine_renderer_table::kDrawTriangle);
+    EXPECT_EQ(TableIndex(&Renderer::SetRenderState), wine_renderer_table::kSetRenderState);
+    EXPECT_EQ(TableIndex(&Renderer::GetRenderState), wine_renderer_table::kGetRenderState);
+    EXPECT_EQ(TableIndex(&Renderer::RayTest), wine_renderer_table::kRayTest);
+    EXPECT_EQ(TableIndex(&Renderer::RayTest) + 1, wine_renderer_table::kPositions) << "the last operation";
 }
 
+// The entity's classes against the positions every host program calls them by.
 TEST(TablePositions, EntityOperations) {
-    EXPECT_EQ(EntityPosition(&LensFlare::Init), 1);
-    EXPECT_EQ(EntityPosition(&LensFlare::Operation2), 2);
-    EXPECT_EQ(EntityPosition(&LensFlare::SetTimeStep), 3);
-    EXPECT_EQ(EntityPosition(&LensFlare::Render), 4);
-    EXPECT_EQ(EntityPosition(&LensFlare::OnCommand), 5);
-    EXPECT_EQ(EntityPosition(&LensFlare::OnMessage), 6);
-    EXPECT_EQ(EntityPosition(&LensFlare::Operation7), 7);
-    EXPECT_EQ(EntityPosition(&LensFlare::Operation8), 8);
-    EXPECT_EQ(EntityPosition(&LensFlare::Operation9), 9);
-    EXPECT_EQ(EntityPosition(&LensFlare::Operation10), 10);
-    EXPECT_EQ(EntityPosition(&LensFlare::GetMessageMap), 11);
-    EXPECT_EQ(EntityPosition(&LensFlare::GetCommandMap), 12);
-    EXPECT_EQ(EntityPosition(&LensFlare::SetParam), 13);
-    EXPECT_EQ(EntityPosition(&LensFlare::SetParams), 14);
+    EXPECT_EQ(EntityPosition(&LensFlare::Init), entity_slot::kInit);
+    EXPECT_EQ(EntityPosition(&LensFlare::Operation2), entity_slot::kOperation2);
+    EXPECT_EQ(EntityPosition(&LensFlare::SetTimeStep), entity_slot::kSetTimeStep);
+    EXPECT_EQ(EntityPosition(&LensFlare::Render), entity_slot::kRender);
+    EXPECT_EQ(EntityPosition(&LensFlare::OnCommand), entity_slot::kOnCommand);
+    EXPECT_EQ(EntityPosition(&LensFlare::OnMessage), entity_slot::kOnMessage);
+    EXPECT_EQ(EntityPosition(&LensFlare::Operation7), entity_slot::kOperation7);
+    EXPECT_EQ(EntityPosition(&LensFlare::Operation8), entity_slot::kOperation8);
+    EXPECT_EQ(EntityPosition(&LensFlare::Operation9), entity_slot::kOperation9);
+    EXPECT_EQ(EntityPosition(&LensFlare::Operation10), entity_slot::kOperation10);
+    EXPECT_EQ(EntityPosition(&LensFlare::GetMessageMap), entity_slot::kGetMessageMap);
+    EXPECT_EQ(EntityPosition(&LensFlare::GetCommandMap), entity_slot::kGetCommandMap);
+    EXPECT_EQ(EntityPosition(&LensFlare::SetParam), entity_slot::kSetParam);
+    EXPECT_EQ(EntityPosition(&LensFlare::SetParams), entity_slot::kSetParams);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "host/flare_contract.h"
+#include "host_table_positions.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"
 
@@ -124,28 +125,28 @@ float __thiscall RayTest(ScriptedRenderer* self, const float* from, const float*
     return self->rayResult;
 }
 
-void* hostTable[kHostPositions];
-void* rendererTable[kRendererPositions];
+void* hostTable[wine_host_table::kPositions];
+void* rendererTable[wine_renderer_table::kPositions];
 
 void BuildTables() {
     for (void*& entry : hostTable) {
         entry = reinterpret_cast<void*>(&UnexpectedHostCall);
     }
-    hostTable[5] = reinterpret_cast<void*>(&LookupId);
-    hostTable[44] = reinterpret_cast<void*>(&FindEntity);
-    hostTable[48] = reinterpret_cast<void*>(&SendEntityMessage);
-    hostTable[52] = reinterpret_cast<void*>(&GetSubsystem);
-    hostTable[61] = reinterpret_cast<void*>(&GetRenderer);
-    hostTable[77] = reinterpret_cast<void*>(&GetCamera);
+    hostTable[wine_host_table::kLookupId] = reinterpret_cast<void*>(&LookupId);
+    hostTable[wine_host_table::kFindEntity] = reinterpret_cast<void*>(&FindEntity);
+    hostTable[wine_host_table::kSendEntityMessage] = reinterpret_cast<void*>(&SendEntityMessage);
+    hostTable[wine_host_table::kGetSubsystem] = reinterpret_cast<void*>(&GetSubsystem);
+    hostTable[wine_host_table::kGetRenderer] = reinterpret_cast<void*>(&GetRenderer);
+    hostTable[wine_host_table::kGetCamera] = reinterpret_cast<void*>(&GetCamera);
 
     for (void*& entry : rendererTable) {
         entry = reinterpret_cast<void*>(&UnexpectedRendererCall);
     }
-    rendererTable[6] = reinterpret_cast<void*>(&LoadTexture);
-    rendererTable[12] = reinterpret_cast<void*>(&DrawTriangle);
-    rendererTable[27] = reinterpret_cast<void*>(&SetRenderState);
-    rendererTable[28] = reinterpret_cast<void*>(&GetRenderState);
-    rendererTable[32] = reinterpret_cast<void*>(&RayTest);
+    rendererTable[wine_renderer_table::kLoadTexture] = reinterpret_cast<void*>(&LoadTexture);
+    rendererTable[wine_renderer_table::kDrawTriangle] = reinterpret_cast<void*>(&DrawTriangle);
+    rendererTable[wine_renderer_table::kSetRenderState] = reinterpret_cast<void*>(&SetRenderState);
+    rendererTable[wine_renderer_table::kGetRenderState] = reinterpret_cast<void*>(&GetRenderState);
+    rendererTable[wine_renderer_table::kRayTest] = reinterpret_cast<void*>(&RayTest);
 }
 
 }  // namespace

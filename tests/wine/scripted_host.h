@@ -61,9 +61,6 @@ struct ScriptedHost {
     int32_t modelId;
 };
 
-constexpr int kHostPositions = 78;
-constexpr int kRendererPositions = 33;
-
 // A host with a renderer, a 640 by 480 camera at the origin and a "meteo" entity.
 void MakeScriptedHost(ScriptedHost& host, ScriptedRenderer& renderer, Camera& camera, CallLog& log);
 
