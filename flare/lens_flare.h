@@ -2,8 +2,8 @@
 
 #include "entity/entity.h"
 #include "flare/flare_element.h"
+#include "flare/flare_resources.h"
 #include "host/camera.h"
-#include "host/flare_contract.h"
 #include "host/host.h"
 #include "host/renderer.h"
 #include "platform/float4.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/flare_contract.h"
+#include "flare/flare_resources.h"
 #include "host/renderer.h"
 
 // Reads the five flare states, sets additive blending without depth writes or fog, and puts
@@ -50,7 +50,7 @@ inline RenderStateGuard::~RenderStateGuard() {
 // A saved value starts as Direct3D's default, so a renderer whose GetRenderState writes nothing
 // gets its default back rather than 0, which is no valid blend factor.
 inline void RenderStateGuard::Save(Renderer& renderer, int32_t i) {
-    saved_[i] = kFlareRenderStates[i].direct3dDefault;
+    saved_[i] = Direct3DDefault(kFlareRenderStates[i].state);
     renderer.GetRenderState(kFlareRenderStates[i].state, &saved_[i]);
 }
 

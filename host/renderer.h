@@ -16,6 +16,19 @@ enum BlendFactor : uint32_t {
     BLEND_ONE = 2,
 };
 
+// What Direct3D puts in each of those states when a device is made: what a state is put back
+// to when the renderer cannot say what it held.
+constexpr uint32_t Direct3DDefault(RenderState state) {
+    switch (state) {
+        case RS_ZWRITEENABLE: return 1;
+        case RS_SRCBLEND: return BLEND_ONE;
+        case RS_DESTBLEND: return BLEND_ZERO;
+        case RS_ALPHABLENDENABLE: return 0;
+        case RS_FOGENABLE: return 0;
+    }
+    return 0;
+}
+
 // The host's renderer. The module calls these operations by their position in the table;
 // positions it never calls are kept as Reserved so that every listed operation keeps its place.
 class Renderer {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/flare_contract.h"
+#include "tools/host_doubles/default_camera.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"
 

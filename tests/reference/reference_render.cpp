@@ -1,6 +1,6 @@
 #include "reference_render.h"
 
-#include "host/flare_contract.h"
+#include "flare/flare_resources.h"
 #include "host/message.h"
 #include "platform/maths.h"
 
@@ -177,7 +177,7 @@ int32_t ReferenceRender(LensFlare& f) {
     f.axis[1] = drawY - f.screenCentre[1];
     uint32_t saved[kFlareStateCount];
     for (int32_t i = 0; i < kFlareStateCount; ++i) {
-        saved[i] = kFlareRenderStates[i].direct3dDefault;
+        saved[i] = Direct3DDefault(kFlareRenderStates[i].state);
         renderer.GetRenderState(kFlareRenderStates[i].state, &saved[i]);
     }
     for (const FlareRenderState& s : kFlareRenderStates) renderer.SetRenderState(s.state, s.value);

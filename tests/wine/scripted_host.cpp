@@ -1,8 +1,8 @@
 #include "scripted_host.h"
 
 #include "console.h"
-#include "host/flare_contract.h"
 #include "host_table_positions.h"
+#include "tools/host_doubles/default_camera.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"
 

@@ -7,7 +7,7 @@
 
 #include "entity_calls.h"
 #include "flare/flare_element.h"
-#include "host/flare_contract.h"
+#include "flare/flare_resources.h"
 #include "linked_module.h"
 #include "tools/windows/entity_module.h"
 #include "tools/windows/entity_slots.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "entity_calls.h"
+#include "flare/flare_resources.h"
 #include "flare_elements_of.h"
-#include "host/flare_contract.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"
 

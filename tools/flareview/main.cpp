@@ -9,7 +9,6 @@
 #include "direct3d9_renderer.h"
 #include "entity_calls.h"
 #include "faulty_renderer.h"
-#include "host/flare_contract.h"
 #include "interactive_view.h"
 #include "preview_pictures.h"
 #include "program_console.h"
@@ -17,6 +16,7 @@
 #include "standard_output.h"
 #include "state_check.h"
 #include "texture.h"
+#include "tools/host_doubles/default_camera.h"
 #include "tools/windows/program_folder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "camera_paths.h"
-#include "host/flare_contract.h"
+#include "flare/flare_resources.h"
 #include "passing_renderer.h"
 #include "preview_pictures.h"
 #include "preview_session.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/flare_contract.h"
+#include "flare/flare_resources.h"
 
 // The name the flare loads texture K by, made from the flare's one name format.
 inline std::string FlareTextureName(int32_t k) {

@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "entity_calls.h"
+#include "flare/flare_resources.h"
 #include "flare_elements_of.h"
-#include "host/flare_contract.h"
 #include "host/message.h"
 #include "numbers.h"
 #include "platform/maths.h"
 #include "platform/mxcsr.h"
+#include "tools/host_doubles/default_camera.h"
 #include "tools/host_doubles/light_message.h"
 #include "tools/host_doubles/x87_control_word.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/flare_contract.h"
+#include "flare/flare_resources.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/flare_contract.h"
+#include "flare/flare_resources.h"
 #include "image.h"
 
 namespace {
