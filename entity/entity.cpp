@@ -22,6 +22,6 @@ int32_t Entity::SetParam(int32_t index, float value) {
 int32_t Entity::SetParams(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t p4, uint32_t p5) {
     // Copied as bits, so every pattern the host passes is kept as it is.
     const uint32_t values[kParamCount] = {p0, p1, p2, p3, p4, p5};
-    __builtin_memcpy(params, values, sizeof params);
+    platform::CopyBytes(params, values, sizeof params);
     return 1;
 }

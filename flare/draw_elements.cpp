@@ -28,7 +28,7 @@ Int4 PackColour(Int4 r, Int4 g, Int4 b) {
 // * alpha. Lanes past the elements are laid out from zeros. Returns bit i set where square i
 // crosses the border of the viewport, as NeedsCut finds it.
 template <int32_t kCount>
-[[gnu::always_inline]] inline uint32_t LayOut(const FlareElement* e, const Axis& a, Square* out) {
+PLATFORM_ALWAYS_INLINE uint32_t LayOut(const FlareElement* e, const Axis& a, Square* out) {
     static_assert(offsetof(FlareElement, relativeSize) == offsetof(FlareElement, axisPosition) + 4);
     static_assert(offsetof(FlareElement, green) == offsetof(FlareElement, axisPosition) + 12);
     const Float4 zero = platform::Splat(0.0f);
@@ -61,7 +61,7 @@ template <int32_t kCount>
                    platform::TruncateToInt32x4(blue * a.alpha));
     const Float4 h = side * platform::Splat(0.5f);
     // Columns of edges and colours turned into one square a row.
-    const Float4 colours = __builtin_bit_cast(Float4, colour);
+    const Float4 colours = platform::BitCast<Float4>(colour);
     const Float4 specular = platform::Splat(platform::BitsAsFloat(kSpriteSpecular));
     // x - h is x + (-h) exactly.
     const Float4 left = x - h, top = y - h, right = x + h, bottom = y + h;
@@ -107,18 +107,18 @@ bool StillSeen(const Camera& camera, const ViewportSeen& seen) {
 }
 
 // A square of the drawing pass that fits the viewport, drawn under the host's SSE state.
-[[gnu::always_inline]] inline void DrawWholeSquare(Renderer& renderer, const Square*& square) {
+PLATFORM_ALWAYS_INLINE void DrawWholeSquare(Renderer& renderer, const Square*& square) {
     sprite_square::DrawRecord(renderer, square);
 }
 
 // A square of the drawing pass that crosses the border of `size`, cut under the module's SSE
 // state and drawn under the host's.
-[[gnu::always_inline]] inline void DrawCutSquare(Renderer& renderer, platform::ModuleArithmetic& arithmetic,
-                                                 platform::Float4 size, const Square& square) {
+PLATFORM_ALWAYS_INLINE void DrawCutSquare(Renderer& renderer, platform::ModuleArithmetic& arithmetic,
+                                          platform::Float4 size, const Square& square) {
     using namespace sprite_square;
     CutSquare cut = {square.edges, square.colours, kWholeTexture, square.texture};
     {
-        platform::ModuleStep step(arithmetic);
+        platform::ArithmeticInsideHostCall step(arithmetic);
         CutToViewport(cut.edges, cut.uv, size);
     }
     const CutSquare* record = &cut;
@@ -128,12 +128,12 @@ bool StillSeen(const Camera& camera, const ViewportSeen& seen) {
 // The rest of the pass's squares once the viewport has changed in the middle of it: each tested
 // against the viewport as the camera has it at that square, seen again whenever it is not the
 // one last seen. Not inline: the drawing loop keeps its registers to itself.
-[[gnu::noinline]] void DrawInChangedViewport(Renderer& renderer, const Camera& camera,
+PLATFORM_NOINLINE void DrawInChangedViewport(Renderer& renderer, const Camera& camera,
                                              platform::ModuleArithmetic& arithmetic, ViewportSeen seen,
                                              const Square* square, const Square* end) {
     for (; square != end; ++square) {
         if (!StillSeen(camera, seen)) {
-            platform::ModuleStep step(arithmetic);
+            platform::ArithmeticInsideHostCall step(arithmetic);
             seen = SeeViewport(camera);
         }
         if (sprite_square::NeedsCut(square->edges, seen.size)) {
@@ -148,7 +148,7 @@ bool StillSeen(const Camera& camera, const ViewportSeen& seen) {
 // every square and compared, as integers, with the one the squares were laid out in; while it
 // stays the same, bit i of `crossing` says that square i crosses its border, and the module's
 // state comes back only to cut such a square. Not inline: the loop has the registers to itself.
-[[gnu::noinline]] void DrawSquares(Renderer& renderer, const Camera& camera, platform::ModuleArithmetic& arithmetic,
+PLATFORM_NOINLINE void DrawSquares(Renderer& renderer, const Camera& camera, platform::ModuleArithmetic& arithmetic,
                                    const ViewportSeen& seen, const Square* squares, uint32_t crossing) {
     const Int4 corners = seen.corners;
     const Float4 size = seen.size;

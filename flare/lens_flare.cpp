@@ -90,7 +90,7 @@ int32_t LensFlare::OnMessage(Message* message) {
             }
             // The host may hand any address: the block is copied without assuming alignment.
             const auto* block = reinterpret_cast<const unsigned char*>(static_cast<uintptr_t>(message->data));
-            __builtin_memcpy(lightPosition, block + sizeof(uint32_t), sizeof lightPosition);
+            platform::CopyBytes(lightPosition, block + sizeof(uint32_t), sizeof lightPosition);
             break;
         }
         case MSG_ENABLE: enabled = (message->data & kEnableFlagMask) != 0; break;

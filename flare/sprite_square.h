@@ -67,7 +67,7 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
     // lanes: right bottom left top
     const Float4 across = Shuffle<2, 3, 0, 1>(edges, edges);
     const Int4 divideLow = platform::AndNot(platform::Equal(across, edges), cutLow);
-    uv = Select(cutLow, platform::Keep(divideLow, (zero - edges) / (across - edges)), uv);
+    uv = Select(cutLow, platform::SelectOrZero(divideLow, (zero - edges) / (across - edges)), uv);
     edges = Select(cutLow, zero, edges);
     // Right and bottom: u = uLeft + (width - left) * (1 - uLeft) / (right - left), with the
     // left edge and uLeft as the first step left them; the edge to the width.
@@ -76,7 +76,7 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
     // lanes: uLeft vTop uLeft vTop
     const Float4 uvLow = Shuffle<0, 1, 0, 1>(uv, uv);
     const Int4 divideHigh = platform::AndNot(platform::Equal(edges, low), cutHigh);
-    const Float4 shift = platform::Keep(divideHigh, (size - low) * (one - uvLow) / (edges - low));
+    const Float4 shift = platform::SelectOrZero(divideHigh, (size - low) * (one - uvLow) / (edges - low));
     uv = Select(cutHigh, uvLow + shift, uv);
     edges = Select(cutHigh, size, edges);
 }
@@ -132,7 +132,7 @@ inline Corners CornersOf(const CutSquare& square) { return CornersOf(square.edge
 // across the first call, they would be stored to the stack and loaded back. `record` is that
 // address afterwards, the same as before. Returns the second triangle's result.
 template <typename Record>
-[[gnu::always_inline]] inline int32_t DrawRecord(Renderer& renderer, const Record*& record) {
+PLATFORM_ALWAYS_INLINE int32_t DrawRecord(Renderer& renderer, const Record*& record) {
     ScreenVertex triangle[3];
     {
         const Corners c = CornersOf(*record);
@@ -144,7 +144,7 @@ template <typename Record>
         platform::Store4(&triangle[2].diffuse, c.rest[3]);
         renderer.DrawTriangle(triangle, record->texture);
     }
-    record = platform::Opaque(record);
+    record = platform::ForceReload(record);
     const Corners c = CornersOf(*record);
     platform::Store4(&triangle[0].x, c.position[0]);
     platform::Store4(&triangle[0].diffuse, c.rest[0]);

@@ -16,8 +16,8 @@ struct SunProjection {
 // Turns the offset by yaw about the vertical axis, then by pitch, then by roll, and projects
 // it with the viewport's focal length. A depth of zero gives a non-finite screen position.
 // Always inline: a frame pays a call for it otherwise.
-[[gnu::always_inline]] inline SunProjection ProjectLight(const Camera& camera, const float lightPosition[3],
-                                                         const Viewport& viewport) {
+PLATFORM_ALWAYS_INLINE SunProjection ProjectLight(const Camera& camera, const float lightPosition[3],
+                                                  const Viewport& viewport) {
     SunProjection p;
     const float dx = lightPosition[0] - camera.position[0];
     const float dy = lightPosition[1] - camera.position[1];

@@ -53,7 +53,9 @@ inline Float4 Select(Int4 mask, Float4 a, Float4 b) {
     return __builtin_bit_cast(Float4, (mask & __builtin_bit_cast(Int4, a)) | (~mask & __builtin_bit_cast(Int4, b)));
 }
 // a's lane where the mask is set, +0 elsewhere.
-inline Float4 Keep(Int4 mask, Float4 a) { return __builtin_bit_cast(Float4, mask & __builtin_bit_cast(Int4, a)); }
+inline Float4 SelectOrZero(Int4 mask, Float4 a) {
+    return __builtin_bit_cast(Float4, mask & __builtin_bit_cast(Int4, a));
+}
 // movmskps gathers the lanes' sign bits: any mask lane set, or any lane negative.
 inline bool AnyLane(Int4 mask) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, mask)) != 0; }
 inline bool AnySignBit(Int4 v) { return __builtin_ia32_movmskps(__builtin_bit_cast(Float4, v)) != 0; }
@@ -154,7 +156,7 @@ inline Int4 Or(Int4 a, Int4 b) {
 inline Int4 AndNot(Int4 a, Int4 b) {
     return EachLane<Int4>(a, b, [](int32_t x, int32_t y) { return ~x & y; });
 }
-inline Float4 Keep(Int4 mask, Float4 a) {
+inline Float4 SelectOrZero(Int4 mask, Float4 a) {
     Float4 out;
     for (int i = 0; i < 4; ++i) {
         out.lane[i] = mask[i] != 0 ? a[i] : 0.0f;

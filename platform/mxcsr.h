@@ -39,21 +39,21 @@ public:
 
 private:
     friend class HostCall;
-    friend class ModuleStep;
+    friend class ArithmeticInsideHostCall;
     uint32_t host_;
 };
 
 // The module's MXCSR again, for arithmetic in the middle of a HostCall: what the host's code
 // left on the thread is kept as the host's and put back at the end.
-class ModuleStep {
+class ArithmeticInsideHostCall {
 public:
-    explicit ModuleStep(ModuleArithmetic& arithmetic) : arithmetic_(arithmetic) {
+    explicit ArithmeticInsideHostCall(ModuleArithmetic& arithmetic) : arithmetic_(arithmetic) {
         arithmetic_.host_ = ReadMxcsr();
         WriteMxcsr(kModuleMxcsr);
     }
-    ~ModuleStep() { WriteMxcsr(arithmetic_.host_); }
-    ModuleStep(const ModuleStep&) = delete;
-    ModuleStep& operator=(const ModuleStep&) = delete;
+    ~ArithmeticInsideHostCall() { WriteMxcsr(arithmetic_.host_); }
+    ArithmeticInsideHostCall(const ArithmeticInsideHostCall&) = delete;
+    ArithmeticInsideHostCall& operator=(const ArithmeticInsideHostCall&) = delete;
 
 private:
     ModuleArithmetic& arithmetic_;

@@ -16,12 +16,26 @@ static_assert(sizeof(void*) == 4, "the module's records are laid out for a 32-bi
 #define PLATFORM_ELEMENT_TABLE_SECTION
 #endif
 
+// A function the compiler must copy into each caller, and one it must keep out of line.
+#define PLATFORM_ALWAYS_INLINE [[gnu::always_inline]] inline
+#define PLATFORM_NOINLINE [[gnu::noinline]]
+
 namespace platform {
+
+// Bytes copied with no alignment assumed, as the compiler's own memcpy.
+inline void CopyBytes(void* to, const void* from, size_t count) { __builtin_memcpy(to, from, count); }
+
+// The same bits as another type of the same size.
+template <typename To, typename From>
+constexpr To BitCast(const From& value) {
+    static_assert(sizeof(To) == sizeof(From), "the same size");
+    return __builtin_bit_cast(To, value);
+}
 
 // The same address, which the compiler can no longer see through: what is read through it is
 // read again from memory rather than taken from registers it would have to save across a call.
 template <typename T>
-inline const T* Opaque(const T* address) {
+inline const T* ForceReload(const T* address) {
     __asm__("" : "+r"(address));
     return address;
 }

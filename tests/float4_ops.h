@@ -68,7 +68,7 @@ std::vector<uint32_t> RunFloat4Ops() {
         Put(out, platform::Equal(a, b));
         Put(out, platform::Equal(a, a));
         Put(out, platform::Equal(a, platform::Select(less, a, b)));
-        Put(out, platform::Keep(less, a));
+        Put(out, platform::SelectOrZero(less, a));
         out.push_back(platform::AnyLane(less) ? 1u : 0u);
         Put(out, platform::Splat(kAwkward[i]));
     }
