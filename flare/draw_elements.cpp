@@ -88,81 +88,45 @@ PLATFORM_ALWAYS_INLINE uint32_t LayOut(const FlareElement* e, const Axis& a, Squ
     return static_cast<uint32_t>(platform::SignBits(crosses)) & ((1u << kCount) - 1u);
 }
 
-// The viewport as the squares of a pass were last tested against: the camera's four edges as
-// read, and the sizes made of them (lanes 0, 0, width, height).
-struct ViewportSeen {
-    platform::Int4 corners;
-    platform::Float4 size;
-};
-
-// The viewport as the camera has it now. Arithmetic: the module's SSE state must be on.
-ViewportSeen SeeViewport(const Camera& camera) {
-    const platform::Int4 corners = ViewportCorners(camera);
-    return {corners, ViewportFarEdges(corners)};
-}
-
-// The camera's viewport is still the one seen: an integer compare, which no SSE state affects.
-bool StillSeen(const Camera& camera, const ViewportSeen& seen) {
-    return platform::SameLanes(ViewportCorners(camera), seen.corners);
-}
-
-// A square of the drawing pass that fits the viewport, drawn under the host's SSE state.
-PLATFORM_ALWAYS_INLINE void DrawWholeSquare(Renderer& renderer, const Square*& square) {
-    sprite_square::DrawRecord(renderer, square);
-}
-
-// A square of the drawing pass that crosses the border of `size`, cut under the module's SSE
-// state and drawn under the host's.
-PLATFORM_ALWAYS_INLINE void DrawCutSquare(Renderer& renderer, platform::ModuleArithmetic& arithmetic,
-                                          platform::Float4 size, const Square& square) {
-    using namespace sprite_square;
-    CutSquare cut = {square.edges, square.colours, kWholeTexture, square.texture};
-    {
-        platform::ArithmeticInsideHostCall step(arithmetic);
-        CutToViewport(cut.edges, cut.uv, size);
-    }
-    const CutSquare* record = &cut;
-    DrawRecord(renderer, record);
-}
-
 // The rest of the pass's squares once the viewport has changed in the middle of it: each tested
-// against the viewport as the camera has it at that square, seen again whenever it is not the
-// one last seen. Not inline: the drawing loop keeps its registers to itself.
+// against the viewport as the camera has it at that square, read again whenever it is not the
+// one last read (`edges`, cut rectangle `size`).
 PLATFORM_NOINLINE void DrawInChangedViewport(Renderer& renderer, const Camera& camera,
-                                             platform::ModuleArithmetic& arithmetic, ViewportSeen seen,
-                                             const Square* square, const Square* end) {
+                                             platform::ModuleArithmetic& arithmetic, platform::Int4 edges,
+                                             platform::Float4 size, const Square* square, const Square* end) {
     for (; square != end; ++square) {
-        if (!StillSeen(camera, seen)) {
+        if (!ViewportUnchanged(camera, edges)) {
             platform::ArithmeticInsideHostCall step(arithmetic);
-            seen = SeeViewport(camera);
+            const Viewport viewport = ReadViewport(camera);
+            edges = viewport.edges;
+            size = CutRectangle(viewport);
         }
-        if (sprite_square::NeedsCut(square->edges, seen.size)) {
-            DrawCutSquare(renderer, arithmetic, seen.size, *square);
+        if (sprite_square::NeedsCut(square->edges, size)) {
+            sprite_square::DrawCutSquare(renderer, arithmetic, size, *square);
         } else {
-            DrawWholeSquare(renderer, square);
+            sprite_square::DrawWholeSquare(renderer, square);
         }
     }
 }
 
-// The squares of the pass, under the host's SSE state. The camera's viewport is read afresh for
-// every square and compared, as integers, with the one the squares were laid out in; while it
-// stays the same, bit i of `crossing` says that square i crosses its border, and the module's
-// state comes back only to cut such a square. Not inline: the loop has the registers to itself.
+// The squares of the pass, under the host's SSE state. The camera's viewport is compared, for
+// every square, with the one the squares were laid out in; while it stays the same, bit i of
+// `crossing` says that square i crosses its border, and the module's state comes back only to
+// cut such a square.
 PLATFORM_NOINLINE void DrawSquares(Renderer& renderer, const Camera& camera, platform::ModuleArithmetic& arithmetic,
-                                   const ViewportSeen& seen, const Square* squares, uint32_t crossing) {
-    const Int4 corners = seen.corners;
-    const Float4 size = seen.size;
+                                   const platform::Int4 edges, const platform::Float4 size, const Square* squares,
+                                   uint32_t crossing) {
     // Bit 0 is the next square's; the bit above the last square's ends the loop.
     crossing |= 1u << kFlareElementCount;
     for (const Square* square = squares; crossing != 1u; ++square, crossing >>= 1) {
-        if (!platform::SameLanes(ViewportCorners(camera), corners)) {
-            DrawInChangedViewport(renderer, camera, arithmetic, seen, square, squares + kFlareElementCount);
+        if (!ViewportUnchanged(camera, edges)) {
+            DrawInChangedViewport(renderer, camera, arithmetic, edges, size, square, squares + kFlareElementCount);
             return;
         }
         if ((crossing & 1u) != 0) {
-            DrawCutSquare(renderer, arithmetic, size, *square);
+            sprite_square::DrawCutSquare(renderer, arithmetic, size, *square);
         } else {
-            DrawWholeSquare(renderer, square);
+            sprite_square::DrawWholeSquare(renderer, square);
         }
     }
 }
@@ -178,15 +142,15 @@ void LensFlare::DrawElements(DrawTarget target, const Viewport& viewport) {
     Renderer& frameRenderer = target.renderer;
     const Camera& frameCamera = target.camera;
     platform::ModuleArithmetic& arithmetic = target.arithmetic;
-    const ViewportSeen seen = SeeViewport(frameCamera);
+    const Float4 size = CutRectangle(viewport);
     const Axis along = {platform::Splat(screenCentre[0]),
                         platform::Splat(screenCentre[1]),
                         platform::Splat(axis[0]),
                         platform::Splat(axis[1]),
                         platform::Splat(static_cast<float>(viewport.width)),
                         platform::Splat(alpha),
-                        Shuffle<2, 2, 2, 2>(seen.size, seen.size),
-                        Shuffle<3, 3, 3, 3>(seen.size, seen.size)};
+                        Shuffle<2, 2, 2, 2>(size, size),
+                        Shuffle<3, 3, 3, 3>(size, size)};
     Square squares[kFlareElementCount];
     static_assert(kFlareElementCount == 4 * kLanes + 1, "four full groups and one element");
     const uint32_t crossing =
@@ -201,5 +165,5 @@ void LensFlare::DrawElements(DrawTarget target, const Viewport& viewport) {
     // From here on only calls into the renderer, under the host's SSE state.
     platform::HostCall calls(arithmetic);
     RenderStateGuard states(frameRenderer);
-    DrawSquares(frameRenderer, frameCamera, arithmetic, seen, squares, crossing);
+    DrawSquares(frameRenderer, frameCamera, arithmetic, viewport.edges, size, squares, crossing);
 }

@@ -14,7 +14,6 @@ public:
     RenderStateGuard& operator=(const RenderStateGuard&) = delete;
 
 private:
-    // The renderer as a value the calls cannot change, so it is not read again for each.
     void Save(Renderer& renderer, int32_t i);
     static void Set(Renderer& renderer, int32_t i);
     void Restore(Renderer& renderer, int32_t i) const;
@@ -23,7 +22,7 @@ private:
     uint32_t saved_[kFlareStateCount];
 };
 
-// Written out state by state: a frame's fifteen state calls cost no loop.
+// Written out state by state, as the frame's cost asks (docs/performance.md).
 inline RenderStateGuard::RenderStateGuard(Renderer& renderer) : renderer_(renderer) {
     static_assert(kFlareStateCount == 5, "one line a state");
     Save(renderer, 0);

@@ -81,10 +81,6 @@ inline void CutToViewport(Float4& edges, Float4& uv, Float4 size) {
     edges = Select(cutHigh, size, edges);
 }
 
-}  // namespace sprite_square
-
-namespace sprite_square {
-
 // A square's corners as vertex halves, in the order top-left, top-right, bottom-right,
 // bottom-left.
 struct Corners {
@@ -125,33 +121,32 @@ struct CutSquare {
 inline Corners CornersOf(const Square& square) { return WholeCornersOf(square.edges, square.colours); }
 inline Corners CornersOf(const CutSquare& square) { return CornersOf(square.edges, square.colours, square.uv); }
 
+// Corner `k` of `c` as the vertex `v`.
+PLATFORM_ALWAYS_INLINE void FillVertex(ScreenVertex& v, const Corners& c, int k) {
+    platform::Store4(&v.x, c.position[k]);
+    platform::Store4(&v.diffuse, c.rest[k]);
+}
+
+// Three of the corners, in order, as the vertices of one triangle.
+PLATFORM_ALWAYS_INLINE void FillTriangle(ScreenVertex (&triangle)[3], const Corners& c, int first, int second,
+                                         int third) {
+    FillVertex(triangle[0], c, first);
+    FillVertex(triangle[1], c, second);
+    FillVertex(triangle[2], c, third);
+}
+
 // Both triangles drawn: top-left, bottom-right, bottom-left, then top-left, top-right,
 // bottom-right, both clockwise on the screen. The renderer takes the three vertices during the
-// call, so the one array is filled again, whole, for the second triangle. The corners are made
-// again from the record for it, read through an address the compiler cannot see through: kept
-// across the first call, they would be stored to the stack and loaded back. `record` is that
-// address afterwards, the same as before. Returns the second triangle's result.
+// call, so the one array is filled again, whole, for the second triangle, from the record read
+// again (see docs/performance.md); `record` is the same address afterwards. Returns the second
+// triangle's result.
 template <typename Record>
 PLATFORM_ALWAYS_INLINE int32_t DrawRecord(Renderer& renderer, const Record*& record) {
     ScreenVertex triangle[3];
-    {
-        const Corners c = CornersOf(*record);
-        platform::Store4(&triangle[0].x, c.position[0]);
-        platform::Store4(&triangle[0].diffuse, c.rest[0]);
-        platform::Store4(&triangle[1].x, c.position[2]);
-        platform::Store4(&triangle[1].diffuse, c.rest[2]);
-        platform::Store4(&triangle[2].x, c.position[3]);
-        platform::Store4(&triangle[2].diffuse, c.rest[3]);
-        renderer.DrawTriangle(triangle, record->texture);
-    }
+    FillTriangle(triangle, CornersOf(*record), 0, 2, 3);
+    renderer.DrawTriangle(triangle, record->texture);
     record = platform::ForceReload(record);
-    const Corners c = CornersOf(*record);
-    platform::Store4(&triangle[0].x, c.position[0]);
-    platform::Store4(&triangle[0].diffuse, c.rest[0]);
-    platform::Store4(&triangle[1].x, c.position[1]);
-    platform::Store4(&triangle[1].diffuse, c.rest[1]);
-    platform::Store4(&triangle[2].x, c.position[2]);
-    platform::Store4(&triangle[2].diffuse, c.rest[2]);
+    FillTriangle(triangle, CornersOf(*record), 0, 1, 2);
     return renderer.DrawTriangle(triangle, record->texture);
 }
 
@@ -161,18 +156,22 @@ inline bool NeedsCut(Float4 edges, Float4 size) {
     return platform::AnyLane(platform::Less(size, edges * Float4{-1.0f, -1.0f, 1.0f, 1.0f}));
 }
 
-}  // namespace sprite_square
+// A square that fits the viewport, drawn under the host's SSE state.
+PLATFORM_ALWAYS_INLINE int32_t DrawWholeSquare(Renderer& renderer, const Square*& square) {
+    return DrawRecord(renderer, square);
+}
 
-// One square, cut to the viewport of the camera as it is at this call when it does not fit.
-// Returns the second triangle's result.
-inline int32_t DrawSquare(const DrawTarget& target, const Square& square) {
-    using namespace sprite_square;
-    const Float4 size = ViewportFarEdges(target.camera);
+// A square that crosses the border of `size`, cut under the module's SSE state and drawn under
+// the host's.
+PLATFORM_ALWAYS_INLINE int32_t DrawCutSquare(Renderer& renderer, platform::ModuleArithmetic& arithmetic, Float4 size,
+                                             const Square& square) {
     CutSquare cut = {square.edges, square.colours, kWholeTexture, square.texture};
-    if (NeedsCut(cut.edges, size)) {
+    {
+        platform::ArithmeticInsideHostCall step(arithmetic);
         CutToViewport(cut.edges, cut.uv, size);
     }
-    platform::HostCall call(target.arithmetic);
     const CutSquare* record = &cut;
-    return DrawRecord(target.renderer, record);
+    return DrawRecord(renderer, record);
 }
+
+}  // namespace sprite_square

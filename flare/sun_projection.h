@@ -15,7 +15,6 @@ struct SunProjection {
 
 // Turns the offset by yaw about the vertical axis, then by pitch, then by roll, and projects
 // it with the viewport's focal length. A depth of zero gives a non-finite screen position.
-// Always inline: a frame pays a call for it otherwise.
 PLATFORM_ALWAYS_INLINE SunProjection ProjectLight(const Camera& camera, const float lightPosition[3],
                                                   const Viewport& viewport) {
     SunProjection p;

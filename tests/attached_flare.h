@@ -31,7 +31,7 @@ struct AttachedFlare {
         platform::ModuleArithmetic arithmetic;
         flare.lastScreenPosition[0] = x;
         flare.lastScreenPosition[1] = y;
-        flare.DrawElements({host.renderer, host.camera, arithmetic}, ViewportOf(host.camera));
+        flare.DrawElements({host.renderer, host.camera, arithmetic}, ReadViewport(host.camera));
     }
 
     FakeHost host;
