@@ -53,6 +53,8 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
 file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
 include_directories(SYSTEM ${CMAKE_BINARY_DIR}/stb-include)
 add_subdirectory(tools/scene)
+add_subdirectory(tools/pictures)
+add_subdirectory(tools/command_line)
 add_subdirectory(tools/flareview)
 
 # Each DLL's build also makes one with the test table, tests/elements/custom-flare.txt.
