@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "flare_section.h"
 #include "host/entity_layout.h"
 
 // The entity called and read as the host does: by the table positions and byte offsets of
