@@ -288,6 +288,11 @@ async function personTests(page, o) {
   const message = await page.textContent('#message');
   check(message === `${want}\nthe table is unchanged`, 'a bad file gives the reader\'s messages', JSON.stringify(message));
   check(JSON.stringify(await rows(page)) === JSON.stringify(edited), 'and keeps the table');
+  const huge = Buffer.alloc((1 << 20) + 1, 0x23);
+  await page.setInputFiles('#open', { name: 'huge.txt', mimeType: 'text/plain', buffer: huge });
+  const tooLarge = await page.textContent('#message');
+  check(tooLarge === 'huge.txt: over 1 MiB, too large for an element table\nthe table is unchanged' &&
+    JSON.stringify(await rows(page)) === JSON.stringify(edited), 'a file over 1 MiB is refused unread', tooLarge);
 
   // The downloaded DLL is the baker's, and passes the check under Wine.
   const dll = path.join(o.work, 'downloaded', 'lensflare.dll');

@@ -302,6 +302,10 @@
       const file = $('open').files[0];
       $('open').value = '';
       if (!file) return;
+      if (file.size > ElementTable.kLargestFile) {
+        say(`${file.name}: over 1 MiB, too large for an element table\nthe table is unchanged`, true);
+        return;
+      }
       let bytes;
       try {
         bytes = asBytes(await file.arrayBuffer());

@@ -122,6 +122,7 @@
   exports.writeElementTable = writeElementTable;
   exports.fieldProblem = fieldProblem;
   exports.kRows = kRows;
+  exports.kLargestFile = kLargestFile;
   exports.kColumnNames = kColumnNames;
   exports.kFloatFields = kFloatFields;
 })(typeof module !== 'undefined' ? module.exports : (window.ElementTable = {}));
