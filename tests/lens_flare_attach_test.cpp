@@ -106,18 +106,22 @@ struct AttachCase {
     size_t texturesTried;
 };
 
+const AttachCase kAttachCases[] = {
+    {"no renderer", false, true, -1, 7, 0, 0},
+    {"no camera", true, false, -1, 7, 0, 0},
+    {"first texture refused", true, true, 0, 7, 0, 1},
+    {"third texture refused", true, true, 2, 7, 0, 3},
+    {"fourth texture refused", true, true, 3, 7, 0, 4},
+    {"no meteo", true, true, -1, -1, 0, 4},
+    {"meteo id 0", true, true, -1, 0, 1, 4},
+    {"meteo id -2", true, true, -1, -2, 1, 4},
+};
+
+// An attach that stops before the renderer, the camera and all four textures are in place.
+bool StopsShort(const AttachCase& c) { return !c.hasRenderer || !c.hasCamera || c.refuseTexture >= 0; }
+
 TEST(LensFlareInit, StopsAtTheFirstFailureAndKeepsWhatWasSet) {
-    const AttachCase cases[] = {
-        {"no renderer", false, true, -1, 7, 0, 0},
-        {"no camera", true, false, -1, 7, 0, 0},
-        {"first texture refused", true, true, 0, 7, 0, 1},
-        {"third texture refused", true, true, 2, 7, 0, 3},
-        {"fourth texture refused", true, true, 3, 7, 0, 4},
-        {"no meteo", true, true, -1, -1, 0, 4},
-        {"meteo id 0", true, true, -1, 0, 1, 4},
-        {"meteo id -2", true, true, -1, -2, 1, 4},
-    };
-    for (const AttachCase& c : cases) {
+    for (const AttachCase& c : kAttachCases) {
         FakeHost host;
         host.hasRenderer = c.hasRenderer;
         host.hasCamera = c.hasCamera;
@@ -128,8 +132,7 @@ TEST(LensFlareInit, StopsAtTheFirstFailureAndKeepsWhatWasSet) {
         EXPECT_EQ(flare.host, &host) << c.name;
         EXPECT_EQ(flare.kind, 17) << c.name;
         EXPECT_EQ(host.renderer.loadedTextures.size(), c.texturesTried) << c.name;
-        const bool reachedTextures = c.hasRenderer && c.hasCamera;
-        const bool complete = reachedTextures && c.refuseTexture < 0;
+        const bool complete = !StopsShort(c);
         EXPECT_EQ(flare.renderer, c.hasRenderer ? &host.renderer : nullptr) << c.name;
         if (c.refuseTexture >= 0) {
             EXPECT_EQ(flare.textures[c.refuseTexture], -1) << c.name << ": the refused handle stays";
@@ -143,13 +146,8 @@ TEST(LensFlareInit, StopsAtTheFirstFailureAndKeepsWhatWasSet) {
 // An entity attached once and then attached again to a host that fails draws nothing: neither
 // the new host nor the old one hears from the next frame.
 TEST(LensFlareInit, AFailedSecondAttachLeavesTheEntityDetached) {
-    const AttachCase cases[] = {
-        {"no renderer", false, true, -1, 7, 0, 0},
-        {"no camera", true, false, -1, 7, 0, 0},
-        {"first texture refused", true, true, 0, 7, 0, 1},
-        {"fourth texture refused", true, true, 3, 7, 0, 4},
-    };
-    for (const AttachCase& c : cases) {
+    for (const AttachCase& c : kAttachCases) {
+        if (!StopsShort(c)) continue;
         FakeHost first;
         first.renderer.firstTextureHandle = 10;
         LensFlare flare;

@@ -7,7 +7,6 @@ const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { chromium } = require('playwright-core');
-const { readPng } = require('./png.js');
 
 const kWidth = 640;
 const kHeight = 360;
@@ -94,13 +93,27 @@ async function pagePicture(page) {
   return rgb;
 }
 
-function previewPicture(o, sun, extra = []) {
+// The software preview's still of the sun at `sun`, as RGB rows from the top, decoded by the
+// browser's own PNG reader.
+async function previewPicture(page, o, sun, extra = []) {
   const folder = path.join(o.work, `preview-${sun.join('_')}${extra.length ? '-own' : ''}`);
   const result = run(o.preview, ['--sun', sun.join(','), '--out', folder, ...extra]);
   if (result.status !== 0) throw new Error(`preview --sun ${sun}: ${result.stderr.trim()}`);
-  const png = readPng(fs.readFileSync(path.join(folder, 'sun.png')));
-  if (png.width !== kWidth || png.height !== kHeight) throw new Error('the preview drew another size');
-  return png.rgb;
+  const png = fs.readFileSync(path.join(folder, 'sun.png')).toString('base64');
+  const decoded = await page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return { width: bitmap.width, height: bitmap.height, rgb: btoa(text) };
+  }, png);
+  if (decoded.width !== kWidth || decoded.height !== kHeight) throw new Error('the preview drew another size');
+  return Buffer.from(decoded.rgb, 'base64');
 }
 
 // The page's frames: a fresh flare, the sun at `sun`, fifteen frames.
@@ -191,13 +204,13 @@ async function main() {
     // The picture: the software preview's, and not with a planted fault.
     for (const sun of kSuns) {
       await showSun(page, sun);
-      const agreement = compare(await pagePicture(page), previewPicture(o, sun));
+      const agreement = compare(await pagePicture(page), await previewPicture(page, o, sun));
       check(agreement.agrees, `the picture of the sun at ${sun} matches the preview's`, agreement.text);
     }
     for (const fault of ['blend', 'texture']) {
       await page.evaluate(async (f) => (await window.designer).plantFault(f), fault);
       await showSun(page, kSuns[0]);
-      const agreement = compare(await pagePicture(page), previewPicture(o, kSuns[0]));
+      const agreement = compare(await pagePicture(page), await previewPicture(page, o, kSuns[0]));
       check(!agreement.agrees, `a renderer with a wrong ${fault} does not match`, agreement.text);
       await page.evaluate(async () => (await window.designer).plantFault(null));
     }
@@ -273,7 +286,7 @@ async function personTests(page, o) {
   const sourceRows = fs.readFileSync(`${saved}.cpp`, 'latin1').match(/\{\d, [^}]*\}/g) || [];
   check(sourceRows.length === 17 && sourceRows[16].includes('-0x0p+0f'), 'it holds the -0 exactly', sourceRows[16]);
   await showSun(page, kSuns[0]);
-  const own = compare(await pagePicture(page), previewPicture(o, kSuns[0], ['--elements', saved]));
+  const own = compare(await pagePicture(page), await previewPicture(page, o, kSuns[0], ['--elements', saved]));
   check(own.agrees, 'preview --elements draws the saved table as the page does', own.text);
 
   // A bad file keeps the table and says why, as the project's reader does.

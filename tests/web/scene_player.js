@@ -8,7 +8,6 @@ const { parseDecimal, nineDigits, bitsOf, floatOf } = require('../../tools/desig
 
 const kSubsystemHandle = 0x5150;
 const kRenderStates = 256;
-const kFlareTextureCount = 4;
 const kLowestMappedAddress = 0x10000;
 const kLightMessage = 14;
 const kEnableMessage = 1000;

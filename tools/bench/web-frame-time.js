@@ -38,6 +38,7 @@ async function frameTime(wasm, kind) {
 }
 
 (async () => {
+  if (process.argv.length !== 3) throw new Error('usage: node web-frame-time.js WASM');
   const wasm = fs.readFileSync(process.argv[2]);
   const rows = [];
   for (const kind of ['drawn', 'hidden', 'disabled']) rows.push(`${kind} ${(await frameTime(wasm, kind)).toFixed(1)} ns`);

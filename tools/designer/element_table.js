@@ -124,5 +124,4 @@
   exports.kRows = kRows;
   exports.kLargestFile = kLargestFile;
   exports.kColumnNames = kColumnNames;
-  exports.kFloatFields = kFloatFields;
 })(typeof module !== 'undefined' ? module.exports : (window.ElementTable = {}));

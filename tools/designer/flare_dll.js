@@ -70,5 +70,4 @@
   }
 
   exports.bakeTable = bakeTable;
-  exports.locateTable = locateTable;
 })(typeof module !== 'undefined' ? module.exports : (window.FlareDll = {}));

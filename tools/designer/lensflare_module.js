@@ -4,7 +4,6 @@
   'use strict';
 
   const kVertexWords = 8; // x y z rhw diffuse specular u v
-  const kVertexFloatWords = [0, 1, 2, 3, 6, 7];
 
   const scratch = new ArrayBuffer(4);
   const scratchFloat = new Float32Array(scratch);

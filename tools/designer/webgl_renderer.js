@@ -4,11 +4,10 @@
 (function (exports) {
   'use strict';
 
-  const RS = { ZENABLE: 7, ZWRITEENABLE: 14, SRCBLEND: 19, DESTBLEND: 20, ALPHABLENDENABLE: 27, FOGENABLE: 28,
-    FOGCOLOR: 34 };
+  const { RS, BLEND } = typeof module !== 'undefined' ? require('./world.js') : window.World;
   // Direct3D's defaults for the states this renderer reads.
-  const kDefaultStates = [[RS.ZENABLE, 1], [RS.ZWRITEENABLE, 1], [RS.ALPHABLENDENABLE, 0], [RS.SRCBLEND, 2],
-    [RS.DESTBLEND, 1], [RS.FOGENABLE, 0], [RS.FOGCOLOR, 0]];
+  const kDefaultStates = [[RS.ZENABLE, 1], [RS.ZWRITEENABLE, 1], [RS.ALPHABLENDENABLE, 0], [RS.SRCBLEND, BLEND.ONE],
+    [RS.DESTBLEND, BLEND.ZERO], [RS.FOGENABLE, 0], [RS.FOGCOLOR, 0]];
   // Direct3D 9 samples a pre-transformed pixel at its whole coordinates, WebGL at its middle.
   // Half a pixel less one sub-pixel step keeps an edge through a pixel centre on Direct3D's side.
   const kPixelCentreShift = 0.5 - 1 / 16;
@@ -96,8 +95,9 @@
       // For the tests that show a picture comparison catches a wrong renderer: 'blend' draws
       // every blend as plain copying, 'texture' each flare square with the next texture.
       this.plantedFault = null;
-      this.blendFactors = new Map([[1, gl.ZERO], [2, gl.ONE], [3, gl.SRC_COLOR], [4, gl.ONE_MINUS_SRC_COLOR],
-        [5, gl.SRC_ALPHA], [6, gl.ONE_MINUS_SRC_ALPHA]]);
+      this.blendFactors = new Map([[BLEND.ZERO, gl.ZERO], [BLEND.ONE, gl.ONE], [BLEND.SRCCOLOR, gl.SRC_COLOR],
+        [BLEND.INVSRCCOLOR, gl.ONE_MINUS_SRC_COLOR], [BLEND.SRCALPHA, gl.SRC_ALPHA],
+        [BLEND.INVSRCALPHA, gl.ONE_MINUS_SRC_ALPHA]]);
     }
 
     // The GPU's name for itself, to tell a software rasteriser from a fallback.

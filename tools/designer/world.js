@@ -13,10 +13,10 @@
   // The still camera of the preview's sweep: looking slightly up.
   const kSweepPose = { pitch: f(-0.12), yaw: 0, roll: 0 };
 
-  // Direct3D's numbers for the states the host's drawing sets.
+  // Direct3D's numbers for the states and blend factors the host's drawing and the flare use.
   const RS = { ZENABLE: 7, ZWRITEENABLE: 14, SRCBLEND: 19, DESTBLEND: 20, ALPHABLENDENABLE: 27, FOGENABLE: 28,
     FOGCOLOR: 34 };
-  const BLEND = { SRCALPHA: 5, INVSRCALPHA: 6 };
+  const BLEND = { ZERO: 1, ONE: 2, SRCCOLOR: 3, INVSRCCOLOR: 4, SRCALPHA: 5, INVSRCALPHA: 6 };
 
   // A tower right of centre and a low hall on the left.
   const kOccluders = [
@@ -173,4 +173,5 @@
   exports.drawWorld = drawWorld;
   exports.projectWorld = projectWorld;
   exports.RS = RS;
+  exports.BLEND = BLEND;
 })(typeof module !== 'undefined' ? module.exports : (window.World = {}));
