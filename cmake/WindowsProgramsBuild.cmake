@@ -2,15 +2,18 @@
 # by the win32 presets and call it only by table position; and the Wine tests that run them.
 
 # Every DLL the Wine tests hold to the same traces: the main build's, and the one the
-# MSVC-style compiler driver builds when it is there.
+# MSVC-style compiler driver builds when it is there. One that is not built yet has no tests
+# until the preset is configured again (make test builds both first); the programs need none.
 set(LENSFLARE_DLLS "main=${PROJECT_SOURCE_DIR}/dist/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/dist/lensflare.dll"
     CACHE STRING "NAME=PATH of each DLL the Wine tests run")
 include(cmake/OtherBuilds.cmake)
+set(LENSFLARE_TESTED_DLLS)
 foreach(entry ${LENSFLARE_DLLS})
     string(REGEX REPLACE "^[^=]*=" "" dll_path ${entry})
-    if(NOT EXISTS ${dll_path})
-        message(FATAL_ERROR "LENSFLARE_DLLS: ${dll_path} is not built yet; build the win32 and win32-cl presets "
-                            "first (make dll dll-cl), or set -DLENSFLARE_DLLS=NAME=PATH;...")
+    if(EXISTS ${dll_path})
+        list(APPEND LENSFLARE_TESTED_DLLS ${entry})
+    else()
+        message(STATUS "LENSFLARE_DLLS: ${dll_path} is not built yet (make dll dll-cl): no Wine tests for it")
     endif()
 endforeach()
 set(native "the native preset (make native)")
@@ -76,7 +79,7 @@ function(lensflare_d3d9_test name)
 endfunction()
 
 function(lensflare_wine_tests_in prefix lock name labels)
-    foreach(entry ${LENSFLARE_DLLS})
+    foreach(entry ${LENSFLARE_TESTED_DLLS})
         string(REPLACE "=" ";" pair ${entry})
         list(GET pair 0 dll_name)
         list(GET pair 1 dll_path)
