@@ -36,7 +36,7 @@ else()
     set(LENSFLARE_ELEMENT_WRITER ${host_tools}/write_element_source)
 endif()
 # Built again when its sources change.
-file(GLOB writer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/elements/*)
+file(GLOB writer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/elements/* ${PROJECT_SOURCE_DIR}/tools/files/*)
 add_custom_command(OUTPUT ${LENSFLARE_ELEMENT_WRITER}
     COMMAND ${CMAKE_COMMAND} --build ${host_tools} --target write_element_source
     DEPENDS ${writer_sources}

@@ -37,6 +37,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 add_subdirectory(tools/elements)
+add_subdirectory(tools/program)
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tests)
 add_subdirectory(tools/entity_calls)

@@ -46,6 +46,7 @@ target_compile_options(lensflare_reference PRIVATE ${LENSFLARE_COMMON_FLAGS} ${L
 lensflare_element_table(lensflare_reference ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt)
 
 add_subdirectory(tools/elements)
+add_subdirectory(tools/program)
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tools/windows)
 add_subdirectory(tools/entity_calls)

@@ -176,7 +176,7 @@ TEST(ElementTable, AFileThatCannotBeReadIsOneError) {
         ElementTable table;
         std::vector<std::string> errors;
         EXPECT_FALSE(ReadElementTable(unreadable, table, errors));
-        EXPECT_EQ(errors, (std::vector<std::string>{unreadable + ": cannot read it (Permission denied)"}));
+        EXPECT_EQ(errors, (std::vector<std::string>{unreadable + ": cannot read it (permission denied)"}));
     }
     for (const auto& c : cases) {
         ElementTable table;

@@ -62,23 +62,31 @@ printf 'create\000init\n' > "$work/binary.scene"
 expect 2 "hostsim: $work/binary.scene: holds a NUL byte: it is no text" "$work/binary.scene"
 head -c 2000000 /dev/zero | tr '\0' 'r' > "$work/huge.scene"
 expect 2 "hostsim: $work/huge.scene: over 1 MiB, too large for a scene" "$work/huge.scene"
-expect 2 "hostsim: --parity takes a count of scenes from 1 to 1000000, not -1" --parity 0 -1
-expect 2 "hostsim: --parity takes a first seed from 0 to 4294967295, not x" --parity x 1
+expect 2 "hostsim: --parity takes a count of scenes from 1 to 1000000, not -1 (see --help)" --parity 0 -1
+expect 2 "hostsim: --parity takes a first seed from 0 to 4294967295, not x (see --help)" --parity x 1
 expect 2 "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe" --dll /nonexistent.dll "$work/state.scene"
 expect 2 "hostsim: this build checks the module it is linked with; a DLL is for hostsim.exe" --check /nonexistent.dll
-expect 2 "hostsim: --time-limit takes whole seconds from 1 to 3600, not 0" --time-limit 0 --check
+expect 2 "hostsim: --time-limit takes whole seconds from 1 to 3600, not 0 (see --help)" --time-limit 0 --check
 expect 2 "hostsim: --time-limit is for --check, which plays each scene with that limit" --time-limit 5 "$work/state.scene"
 custom=$(cd "$(dirname "$0")/../elements" && pwd)/custom-flare.txt
-expect 2 "hostsim: the linked module: its element table is not that of $custom: row 1 differs" --elements "$custom" --check
-expect 2 "hostsim: --mxcsr takes a word from 0 to 0xffff, not 0x10000" --mxcsr 0x10000 "$work/state.scene"
+expect 1 "hostsim: the linked module: its element table is not that of $custom: row 1 differs" --elements "$custom" --check
+expect 1 "hostsim: the linked module: its element table is not that of $custom: row 1 differs" --check --elements "$custom"
+expect 2 "hostsim: --mxcsr takes a word from 0 to 0xffff, not 0x10000 (see --help)" --mxcsr 0x10000 "$work/state.scene"
 expect 2 "hostsim: unknown option --bogus (see --help)" --bogus
 expect 2 "hostsim: --dll takes a value (see --help)" --dll
 expect 2 "hostsim: --random-scene takes a seed, a whole number, not abc (see --help)" --random-scene abc
-expect 2 "hostsim: one scene at a time, not $work/state.scene and $work/empty.scene (see --help)" "$work/state.scene" "$work/empty.scene"
+expect 2 "hostsim: unexpected argument $work/empty.scene (see --help)" "$work/state.scene" "$work/empty.scene"
+expect 2 "hostsim: unexpected argument extra (see --help)" --check lensflare.dll extra
+expect 2 "hostsim: unexpected argument $work/state.scene (see --help)" --random-scene 1 "$work/state.scene"
+expect 2 "hostsim: --parity takes 2 values (see --help)" --parity 1
+expect 2 "hostsim: unknown option --chek (see --help)" --chek --time-limit 5
+# An element table where a DLL or a scene goes says what it is and what to do with it.
+cp "$custom" "$work/my flare.txt"
+expect 2 "hostsim: $work/my flare.txt is an element table, not a DLL: drop it on flarebake.exe to bake it into a DLL, or on flareview.exe to see it; hostsim.exe --check DLL --elements $work/my flare.txt checks a DLL against it" "$work/my flare.txt"
 for word in --help -h /?; do
     "$hostsim" "$word" > "$work/out" 2> "$work/err"
     got=$?
-    [ "$got" -eq 0 ] && [ ! -s "$work/err" ] && grep -q '^exit status: 0 done' "$work/out" ||
+    [ "$got" -eq 0 ] && [ ! -s "$work/err" ] && grep -q '^Exit status, the same in every program:$' "$work/out" ||
         { echo "hostsim $word: status $got"; failed=1; }
 done
 printf '2 1.5 0.35 60 40\n' > "$work/table.txt"
@@ -96,8 +104,10 @@ render'
 grep -q 'holding 0' "$work/out" || { echo "a light at 1e400 was not hidden"; failed=1; }
 
 # The linked module passes the check, also under an MXCSR that unmasks every exception and with
-# the built-in table given as the table to check.
-for options in "" "--mxcsr 0x0000" "--elements $(dirname "$custom")/../../flare/flare_elements.txt"; do
+# the built-in table given as the table to check, the options in any order.
+built_in=$(dirname "$custom")/../../flare/flare_elements.txt
+for options in "" "--mxcsr 0x0000" "--elements $built_in" "--check --elements $built_in --time-limit 5" \
+    "--time-limit 5 --check --mxcsr 0x0000"; do
     # shellcheck disable=SC2086
     "$hostsim" $options --check > "$work/out" 2> "$work/err"
     got=$?

@@ -7,6 +7,7 @@
 
 #include "checked_frame.h"
 #include "hostsim_main.h"
+#include "program_arguments.h"
 #include "simulator.h"
 
 namespace {
@@ -27,4 +28,4 @@ void CheckEveryFrame(Simulator& simulator) { simulator.SetRender(CheckedRender);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunHostsim(argc, argv, CheckEveryFrame); }
+int main(int argc, char** argv) { return RunHostsim(ProgramArguments(argc, argv), CheckEveryFrame); }

@@ -202,23 +202,9 @@ bool ParseElementTable(const std::string& file, const std::string& fileName, Ele
 }
 
 bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors) {
-    const std::string problem = InputFileProblem(path);
-    if (!problem.empty()) {
+    std::string text, problem;
+    if (!ReadWholeFile(path, text, static_cast<size_t>(kLargestFile), problem)) {
         errors.push_back(path + ": " + problem);
-        return false;
-    }
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        errors.push_back(path + ": cannot read it (" + (errno != 0 ? std::strerror(errno) : "it does not open") + ")");
-        return false;
-    }
-    std::string text(static_cast<size_t>(kLargestFile) + 1, '\0');
-    text.resize(std::fread(&text[0], 1, text.size(), file));
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        errors.push_back(path + ": cannot read it (a read failed)");
         return false;
     }
     if (text.size() > static_cast<size_t>(kLargestFile)) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
+
 // The flare's element table as a text file: one element a line, in drawing order, its six
 // fields separated by spaces or tabs:
 //
@@ -42,11 +44,6 @@ bool ParseElementTable(const std::string& text, const std::string& fileName, Ele
 
 // The same for a file; a file that cannot be read is one error, "FILE: cannot read it".
 bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors);
-
-// The exit statuses of every tool: 1 for an input whose content is wrong, 2 for a mistake on the
-// command line or a file that cannot be read.
-constexpr int kStatusBadContent = 1;
-constexpr int kStatusUsage = 2;
 
 // The same for a program's option: each fault goes to standard error as "PROGRAM: FILE:LINE: ...",
 // and `status`, when given, says which kind of failure it was.

@@ -1,6 +1,5 @@
 #include "element_table_watch.h"
 
-#include <fstream>
 #include <vector>
 
 #include "input_file.h"
@@ -14,19 +13,9 @@ ElementTableWatch::ElementTableWatch(std::string path, std::chrono::milliseconds
 }
 
 bool ElementTableWatch::Read(std::string& bytes) {
-    const std::string problem = InputFileProblem(path_);
-    std::ifstream file;
-    if (problem.empty()) file.open(path_, std::ios::binary);
-    if (!problem.empty() || !file) {
-        problem_ = path_ + ": cannot read it (" + (problem.empty() ? "it does not open" : problem) +
-                   "); drawing the last good table";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(kLargestFile) + 1);
-    file.read(&bytes[0], kLargestFile + 1);
-    bytes.resize(static_cast<size_t>(file.gcount()));
-    if (file.bad()) {
-        problem_ = path_ + ": cannot read it; drawing the last good table";
+    std::string problem;
+    if (!ReadWholeFile(path_, bytes, static_cast<size_t>(kLargestFile), problem)) {
+        problem_ = path_ + ": " + problem + "; drawing the last good table";
         return false;
     }
     return true;

@@ -28,6 +28,9 @@ bool LoadsDlls();
 // What was wrong with the last module that did not load: "no such file", "is a 64-bit DLL; ...",
 // "needs a DLL that cannot be found (error 126)", "has no factory ...".
 const char* LoadProblem();
+// The exit status for that problem: a file that cannot be found or read, or one that is no
+// lens flare DLL.
+int LoadProblemStatus();
 // The full path of the DLL asked for, loaded or not.
 const char* ModulePath();
 // What was loaded: "FULL PATH, version 1.1.1.0".

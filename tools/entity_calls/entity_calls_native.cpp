@@ -1,4 +1,5 @@
 #include "entity_calls.h"
+#include "exit_status.h"
 #include "linked_module.h"
 
 namespace entity_calls {
@@ -6,6 +7,7 @@ namespace entity_calls {
 bool LoadModule(const char*) { return true; }
 bool LocateModule(const char*) { return true; }
 const char* LoadProblem() { return ""; }
+int LoadProblemStatus() { return kStatusUsage; }
 const char* ModulePath() { return "the linked module"; }
 const char* LoadedModule() { return "the module linked into this program"; }
 bool LoadsDlls() { return false; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entity_calls.h"
+#include "exit_status.h"
 #include "flare/flare_element.h"
 #include "flare/flare_resources.h"
 #include "linked_module.h"
@@ -46,6 +47,7 @@ bool LocateModule(const char* dllPath) {
 const char* ModulePath() { return module.path().c_str(); }
 const char* LoadedModule() { return loaded.c_str(); }
 const char* LoadProblem() { return module.problem().c_str(); }
+int LoadProblemStatus() { return module.unreadable() ? kStatusUsage : kStatusBadContent; }
 bool LoadsDlls() { return true; }
 
 void CallLinkedModule(bool on) { linked = on; }

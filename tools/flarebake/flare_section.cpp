@@ -25,8 +25,9 @@ void LensFlareFile::WriteRows(const FlareElement (&rows)[kFlareElementCount]) {
     }
 }
 
-bool ReadLensFlareFile(const std::string& path, LensFlareFile& file, std::string& problem, std::string& noTable) {
-    if (!ReadPeFile(path, file.bytes, file.image, problem)) return false;
+bool ReadLensFlareFile(const std::string& path, LensFlareFile& file, std::string& problem, std::string& noTable,
+                       bool* unreadable) {
+    if (!ReadPeFile(path, file.bytes, file.image, problem, unreadable)) return false;
     problem = DllKindProblem(file.image);
     if (!problem.empty()) return false;
     if (!Holds(file.bytes, kFactoryName)) {

@@ -37,4 +37,5 @@ struct LensFlareFile {
 // flare DLL: it does not export the factory ..."), when `path` is no 32-bit DLL exporting the
 // lens flare's factory. A DLL without the section, or with one of another size, is read, with
 // hasTable false and why in `noTable`.
-bool ReadLensFlareFile(const std::string& path, LensFlareFile& file, std::string& problem, std::string& noTable);
+bool ReadLensFlareFile(const std::string& path, LensFlareFile& file, std::string& problem, std::string& noTable,
+                       bool* unreadable = nullptr);

@@ -5,12 +5,17 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "atomic_file.h"
+#include "command_line.h"
 #include "default_input.h"
 #include "element_table.h"
+#include "exit_status_help.h"
+#include "file_names.h"
 #include "flare_section.h"
-#include "input_file.h"
+#include "own_console.h"
+#include "program_arguments.h"
 #include "standard_output.h"
 #include "tools/entity_calls/flare_elements_of.h"
 
@@ -19,83 +24,103 @@ namespace {
 const char kHelp[] =
     "flarebake: writes a copy of a lens flare DLL that draws another element table.\n"
     "\n"
-    "usage: flarebake TABLE [--dll IN] --out OUT [--force]\n"
-    "  TABLE        the element table, in the format of lensflare-elements.txt\n"
-    "  --dll IN     the DLL to start from (default: the lensflare.dll beside flarebake)\n"
-    "  --out OUT    the DLL to write; never IN itself\n"
+    "usage: flarebake TABLE [--out OUT] [--dll IN] [--force]\n"
+    "  TABLE        the element table, a file like lensflare-elements.txt\n"
+    "  --out OUT    the DLL to write (default: TABLE's name with .dll, beside it,\n"
+    "               never written over); never IN itself\n"
+    "  --dll IN     the DLL to start from (default: the lensflare.dll beside\n"
+    "               flarebake)\n"
     "  --force      write over an existing OUT\n"
-    "  --help       this text\n"
+    "  --help, -h, /?  this text\n"
     "\n"
-    "OUT is IN with the 17 rows of its .flare section replaced by TABLE's, and its checksum made\n"
-    "right where it has one: byte for byte the DLL a build with TABLE makes. It is written under\n"
-    "a temporary name and renamed when whole, so a failure leaves nothing behind.\n"
-    "\n"
-    "exit status: 0 done; 1 a check failed, a file's content is wrong or an output could not be\n"
-    "written; 2 a mistake on the command line, or a file that cannot be read or loaded.\n";
+    "A table dropped on flarebake.exe is baked so: my-flare.txt gives my-flare.dll.\n"
+    "OUT is IN with the 17 rows of its .flare section replaced by TABLE's, and its\n"
+    "checksum made right where it has one: byte for byte the DLL a build with TABLE\n"
+    "makes. It is written under a temporary name and renamed when whole, so a\n"
+    "failure leaves nothing behind.\n"
+    "\n";
 
-constexpr int kBadInput = kStatusBadContent;
-constexpr int kBadCommandLine = kStatusUsage;
+const std::string& Help() {
+    static const std::string help = std::string(kHelp) + kExitStatusHelp;
+    return help;
+}
 
-int Refuse(const std::string& what, const std::string& why, int status = kBadInput) {
+int Refuse(const std::string& what, const std::string& why, int status) {
     std::fprintf(stderr, "flarebake: %s: %s\n", what.c_str(), why.c_str());
     return status;
 }
 
 int Mistake(const std::string& what) {
     std::fprintf(stderr, "flarebake: %s (see --help)\n", what.c_str());
-    return kBadCommandLine;
+    return kStatusUsage;
 }
 
-}  // namespace
+// The DLL a dropped table is baked into: beside it, its name with .dll for its ending.
+std::string BesideTable(const std::string& table) {
+    std::filesystem::path path = PathOf(table);
+    path.replace_extension(".dll");
+    return NameOf(path);
+}
 
-int main(int argc, char** argv) {
-    std::string table, in, out;
+int Bake(const std::vector<std::string>& arguments) {
+    std::string in, out;
     bool force = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--help") {
-            std::fputs(kHelp, stdout);
-            return StandardOutputWritten("flarebake") ? 0 : 1;
-        }
-        if (word == "--force") {
-            force = true;
-        } else if (word == "--dll" || word == "--out") {
-            if (i + 1 == argc) return Mistake(word + " takes a file");
-            (word == "--dll" ? in : out) = argv[++i];
-        } else if (word.size() > 1 && word[0] == '-') {
-            return Mistake("unknown option " + word);
-        } else if (table.empty()) {
-            table = word;
-        } else {
-            return Mistake("one table only: " + table + " or " + word);
-        }
+    std::vector<std::string> operands;
+    std::string error;
+    const int status = StatusAfter(
+        ReadCommandLine(arguments, {TextOption("--dll", in), TextOption("--out", out), FlagOption("--force", force)},
+                        Help().c_str(), error, operands, 1),
+        "flarebake", error);
+    if (status >= 0) return status;
+    if (operands.empty()) return Mistake("no element table given");
+    const std::string table = operands[0];
+    if (HasEnding(table, ".dll")) {
+        return Mistake(table + " is a DLL; flarebake takes an element table, such as lensflare-elements.txt");
     }
-    if (table.empty()) return Mistake("no element table given");
-    if (out.empty()) return Mistake("no --out given");
+    const bool dropped = out.empty();
+    if (dropped) {
+        out = BesideTable(table);
+        force = false;
+    }
     if (in.empty()) in = DefaultInput();
 
     ElementTable rows;
-    int status = kBadInput;
-    if (!ReadElementTableOrSay(table, rows, "flarebake", &status)) return status;
+    int tableStatus = kStatusBadContent;
+    if (!ReadElementTableOrSay(table, rows, "flarebake", &tableStatus)) return tableStatus;
     LensFlareFile dll;
     std::string problem, noTable;
-    if (!ReadLensFlareFile(in, dll, problem, noTable)) {
-        return Refuse(in, problem, InputFileProblem(in).empty() ? kBadInput : kBadCommandLine);
+    bool unreadable = false;
+    if (!ReadLensFlareFile(in, dll, problem, noTable, &unreadable)) {
+        return Refuse(in, problem, unreadable ? kStatusUsage : kStatusBadContent);
     }
-    if (!dll.hasTable) return Refuse(in, noTable + ", so its table cannot be replaced");
+    if (!dll.hasTable) return Refuse(in, noTable + ", so its table cannot be replaced", kStatusBadContent);
 
-    std::error_code error;
-    if (std::filesystem::equivalent(in, out, error))
-        return Refuse(out, "is the input DLL, which is never written over");
-    if (std::filesystem::exists(out, error) && !force) {
-        return Refuse(out, "exists; --force writes over it");
+    std::error_code failure;
+    const std::filesystem::file_status target = std::filesystem::symlink_status(PathOf(out), failure);
+    if (std::filesystem::is_directory(target)) return Refuse(out, "is a folder", kStatusUsage);
+    if (std::filesystem::equivalent(PathOf(in), PathOf(out), failure)) {
+        return Refuse(out, "is the input DLL, which is never written over", kStatusUsage);
+    }
+    if (std::filesystem::exists(target) && !force) {
+        return Refuse(out, dropped ? "exists; flarebake never writes over it: give --out another name"
+                                   : "exists; --force writes over it",
+                      kStatusUsage);
     }
     FlareElement elements[kFlareElementCount];
     FlareElementsOf(rows, elements);
     dll.WriteRows(elements);
     if (!WriteWholeFile(out, dll.bytes.data(), dll.bytes.size(), problem)) {
-        return Refuse(out, "cannot write it: " + problem);
+        return Refuse(out, "cannot write it: " + problem, kStatusUsage);
     }
     std::printf("flarebake: wrote %s: %s with the element table of %s\n", out.c_str(), in.c_str(), table.c_str());
-    return StandardOutputWritten("flarebake") ? 0 : 1;
+    return StandardOutputWritten("flarebake") ? kStatusDone : kStatusUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ShowUtf8InConsole();
+    const int status = Bake(ProgramArguments(argc, argv));
+    HoldOwnConsole();
+    return status;
 }

@@ -1,7 +1,6 @@
 #include "pe_image.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "input_file.h"
 
@@ -92,17 +91,13 @@ std::string DllKindProblem(const PeImage& image) {
     return "";
 }
 
-bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem) {
-    problem = InputFileProblem(path);
-    if (!problem.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(kLargestFile + 1, 0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (!in.is_open() || in.bad()) {
-        problem = "cannot read it";
-        return false;
-    }
+bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem,
+                bool* unreadable) {
+    std::string text;
+    const bool read = ReadWholeFile(path, text, kLargestFile, problem);
+    if (unreadable != nullptr) *unreadable = !read;
+    if (!read) return false;
+    bytes.assign(text.begin(), text.end());
     if (bytes.size() > kLargestFile) {
         problem = "is over 64 MiB, too large for a DLL of the host's";
         return false;

@@ -33,8 +33,10 @@ struct PeImage {
 bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string& fault);
 
 // Reads the file at `path`, at most 64 MiB, as a PE image; false, with what it is instead
-// ("no such file", "is a folder", "is not a Windows DLL: it has no PE header"), when it is none.
-bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem);
+// ("no such file", "is a folder", "is not a Windows DLL: it has no PE header"), when it is none;
+// `unreadable`, when given, says whether the file could not be read at all.
+bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem,
+                bool* unreadable = nullptr);
 
 // Empty for a 32-bit x86 DLL; otherwise what the image is instead ("is a 64-bit DLL; ...").
 std::string DllKindProblem(const PeImage& image);

@@ -7,6 +7,7 @@
 
 #include "camera_paths.h"
 #include "element_table_watch.h"
+#include "file_names.h"
 #include "preview_pictures.h"
 #include "preview_session.h"
 
@@ -22,7 +23,7 @@ std::string FreePictureName(int& next) {
     for (;; ++next) {
         const std::string name = "flareview-" + std::to_string(next) + ".png";
         std::error_code error;
-        if (!std::filesystem::exists(name, error) && !error) {
+        if (!std::filesystem::exists(PathOf(name), error) && !error) {
             ++next;
             return name;
         }

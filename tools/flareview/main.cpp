@@ -4,13 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "exit_status_help.h"
+#include "file_names.h"
+#include "flare_options.h"
+#include "input_file.h"
 #include "direct3d9_device.h"
 #include "direct3d9_renderer.h"
 #include "entity_calls.h"
 #include "faulty_renderer.h"
 #include "interactive_view.h"
+#include "own_console.h"
 #include "preview_pictures.h"
+#include "program_arguments.h"
 #include "program_console.h"
 #include "scene_trace.h"
 #include "standard_output.h"
@@ -22,36 +27,41 @@
 namespace {
 
 const char kHelp[] =
-    "flareview: the lens flare DLL in a Direct3D 9 host.\n"
+    "flareview: shows the lens flare DLL in a Direct3D 9 window, as the host draws it.\n"
     "\n"
-    "usage: flareview [options]\n"
-    "  --dll PATH       the module, a path from the current folder (default: the lensflare.dll\n"
-    "                   beside flareview.exe)\n"
-    "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png (default: those\n"
-    "                   beside flareview.exe, else the built-in glow, ring, disc and star)\n"
-    "  --elements FILE  draw the element table in FILE instead of the DLL's own (the format of\n"
-    "                   flare/flare_elements.txt); the window draws the file again whenever it\n"
-    "                   changes, and keeps the last good table while it is wrong\n"
-    "  --out DIR        write the preview's stills, the sweep's frames (sweep/frame-NN.png) and\n"
-    "                   its contact sheet, read back from the device, and stop\n"
+    "usage: flareview [DLL] [TABLE] [options]\n"
+    "  DLL, --dll DLL   the lens flare DLL to draw (default: the lensflare.dll beside\n"
+    "                   flareview.exe); a DLL dropped on flareview.exe is drawn\n"
+    "  TABLE, --elements TABLE\n"
+    "                   draw the element table in TABLE, a file like\n"
+    "                   lensflare-elements.txt, instead of the DLL's own; the window\n"
+    "                   draws it again whenever the file changes, and keeps the last\n"
+    "                   good table while it is wrong; a table dropped on flareview.exe\n"
+    "                   is drawn so\n"
+    "  --textures DIR   the flare textures DIR\\lensflare0.png to lensflare3.png\n"
+    "                   (default: those beside flareview.exe)\n"
+    "  --out DIR        write the stills, the sweep's frames (DIR\\sweep\\frame-NN.png)\n"
+    "                   and its contact sheet, read back from the device, and stop\n"
     "  --frames N       frames in the sweep, 25 to 2000 (default 60)\n"
     "  --size WxH       the window's or the pictures' size in pixels (default 640x360)\n"
-    "  --scene FILE     play a host simulator scene on the device's thread and write its trace\n"
-    "  --check-states   check that every Render leaves the device's render states as it found\n"
-    "                   them, from several starting values\n"
+    "  --help, -h, /?   this text\n"
+    "\n"
+    "In the window the mouse moves the sun, space switches the flare on and off, S\n"
+    "saves the frame as flareview-N.png and Escape quits.\n"
+    "\n"
+    "for the project's own tests:\n"
+    "  --scene FILE     play a host simulator scene on the device's thread and write\n"
+    "                   its trace\n"
+    "  --check-states   check that every Render leaves the device's render states as\n"
+    "                   it found them, from several starting values\n"
     "  --fault NAME     draw through a broken renderer: @FAULTS@\n"
-    "  --help           this text\n"
-    "\n"
-    "Without --out, --scene or --check-states it opens a window: the mouse moves the sun, space\n"
-    "switches the flare on and off, S saves the frame as flareview-N.png, Escape quits.\n"
-    "\n"
-    "exit status: 0 done; 1 a check failed, a file's content is wrong or an output could not be\n"
-    "written; 2 a mistake on the command line, or a file that cannot be read or loaded.\n";
+    "\n";
 
-// The help with the broken renderers' names in it, wrapped under the option's text.
+// The help with the broken renderers' names in it, wrapped under the option's text, and the
+// exit statuses.
 const std::string& Help() {
     static const std::string help = [] {
-        constexpr size_t kIndent = 19, kWidth = 92;
+        constexpr size_t kIndent = 19, kWidth = 79;
         const std::string text = kHelp;
         const size_t at = text.find("@FAULTS@");
         std::string lines = text.substr(0, at);
@@ -73,7 +83,7 @@ const std::string& Help() {
             column += word.size();
             word.clear();
         }
-        return lines + text.substr(at + std::string("@FAULTS@").size());
+        return lines + text.substr(at + std::string("@FAULTS@").size()) + kExitStatusHelp;
     }();
     return help;
 }
@@ -106,17 +116,13 @@ std::vector<Option> FlareviewOptions(Options& o) {
         TextOption("--scene", o.scene),
         FramesOption(o.frames),
         SizeOption(o.width, o.height, kLargestSide),
-        {"--check-states", false,
-         [&o](const std::string&, std::string&) {
-             o.checkStates = true;
-             return true;
-         }},
-        {"--fault", true,
-         [&o](const std::string& value, std::string& error) {
-             if (ParseRendererFault(value, o.fault)) return true;
-             error = "--fault takes " + RendererFaultList() + ", not " + value;
-             return false;
-         }},
+        FlagOption("--check-states", o.checkStates),
+        ValueOption("--fault",
+                    [&o](const std::string& value, std::string& error) {
+                        if (ParseRendererFault(value, o.fault)) return true;
+                        error = "--fault takes " + RendererFaultList() + ", not " + value;
+                        return false;
+                    }),
     };
 }
 
@@ -127,7 +133,7 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
         return 1;
     }
     std::error_code made;
-    std::filesystem::create_directories(o.out + "/sweep", made);
+    std::filesystem::create_directories(PathOf(o.out + "/sweep"), made);
     bool ok = true;
     int frames = 0;
     const PreviewPictures pictures = WritePreviewPictures(
@@ -141,31 +147,67 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
         });
     ok &= pictures.written;
     std::printf("flareview: %d stills and %d sweep frames written in %s/\n", pictures.stills, frames, o.out.c_str());
-    return ok && StandardOutputWritten("flareview") ? 0 : 1;
+    return ok && StandardOutputWritten("flareview") ? kStatusDone : kStatusUsage;
+}
+
+// A DLL and a table given without their options, as a drop gives them: the DLL is drawn, and
+// the table in it. False after the mistake is said.
+bool ReadOperands(const std::vector<std::string>& operands, Options& o, int& status) {
+    for (const std::string& operand : operands) {
+        const bool dll = HasEnding(operand, ".dll");
+        if (dll ? !o.dll.empty() : o.look.elements.has_value()) {
+            std::fprintf(stderr, "flareview: unexpected argument %s: %s given already (see --help)\n",
+                         operand.c_str(), dll ? "a DLL is" : "an element table is");
+            status = kStatusUsage;
+            return false;
+        }
+        if (dll) {
+            o.dll = operand;
+        } else if (!ReadElementsOperand(operand, o.look, "flareview", &o.elementsFile)) {
+            status = o.look.elementsStatus;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the textures named can be drawn: the folder and its four files are there.
+bool TexturesFound(const std::string& folder) {
+    if (folder.empty() || HasFlareTextures(folder)) return true;
+    const std::string problem = InputFileProblem(folder);
+    std::fprintf(stderr, "flareview: %s: %s\n", folder.c_str(),
+                 !problem.empty() && problem != "is a folder" ? problem.c_str()
+                                                               : "holds no lensflare0.png to lensflare3.png");
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const ProgramConsole console;
+    ShowUtf8InConsole();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options o;
     std::string error;
-    const int status =
-        StatusAfter(ReadCommandLine(argc, argv, FlareviewOptions(o), Help().c_str(), error), "flareview", error);
+    std::vector<std::string> operands;
+    int status = StatusAfter(
+        ReadCommandLine(ProgramArguments(argc, argv), FlareviewOptions(o), Help().c_str(), error, operands, 2),
+        "flareview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
-        return status == kStatusUsage ? o.look.elementsStatus : status;
+        return status == kStatusUsage && error.empty() ? o.look.elementsStatus : status;
     }
+    if (!ReadOperands(operands, o, status)) return status;
+    if (!TexturesFound(o.look.textureFolder)) return kStatusUsage;
     if (!entity_calls::LoadModule(o.dll.empty() ? nullptr : o.dll.c_str())) {
         std::fprintf(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
-        return 2;
+        return entity_calls::LoadProblemStatus();
     }
     if (o.scene.empty()) {
         std::printf("flareview: drawing %s\n", entity_calls::LoadedModule());
     }
     if (o.look.elements && !entity_calls::TableMayBeWritten("flareview")) {
-        return 2;
+        return kStatusBadContent;
     }
     // The flare textures that ship beside the program, unless the command line names others.
     if (o.look.textureFolder.empty() && HasFlareTextures(ProgramFolder())) {

@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string>
+
+#include "wide_text.h"
 
 namespace {
 
-constexpr char kTitle[] = "flareview";
+constexpr wchar_t kTitle[] = L"flareview";
 
 bool Usable(DWORD which) {
     const HANDLE handle = GetStdHandle(which);
@@ -24,18 +25,22 @@ ProgramConsole::ProgramConsole() {
         if (!Usable(STD_ERROR_HANDLE)) std::freopen("CONOUT$", "w", stderr);
         return;
     }
-    char folder[MAX_PATH];
-    char file[MAX_PATH];
-    if (GetTempPathA(MAX_PATH, folder) == 0 || GetTempFileNameA(folder, "flv", 0, file) == 0) return;
-    if (std::freopen(file, "w", stderr) != nullptr) kept_ = file;
+    wchar_t folder[MAX_PATH];
+    wchar_t file[MAX_PATH];
+    if (GetTempPathW(MAX_PATH, folder) == 0 || GetTempFileNameW(folder, L"flv", 0, file) == 0) return;
+    if (_wfreopen(file, L"w", stderr) != nullptr) kept_ = file;
 }
 
 ProgramConsole::~ProgramConsole() {
     if (kept_.empty()) return;
     std::fflush(stderr);
-    std::ostringstream text;
-    text << std::ifstream(kept_).rdbuf();
     std::fclose(stderr);
-    DeleteFileA(kept_.c_str());
-    if (!text.str().empty()) MessageBoxA(nullptr, text.str().c_str(), kTitle, MB_OK | MB_ICONERROR);
+    std::string text;
+    if (std::FILE* file = _wfopen(kept_.c_str(), L"rb")) {
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+        std::fclose(file);
+    }
+    DeleteFileW(kept_.c_str());
+    if (!text.empty()) MessageBoxW(nullptr, Wide(text).c_str(), kTitle, MB_OK | MB_ICONERROR);
 }

@@ -14,5 +14,5 @@ public:
     ProgramConsole& operator=(const ProgramConsole&) = delete;
 
 private:
-    std::string kept_;  // the file standard error went to; empty when it went elsewhere
+    std::wstring kept_;  // the file standard error went to; empty when it went elsewhere
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "child_process.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -42,14 +43,15 @@ DWORD WINAPI ReadAll(void* parameter) {
 // The name alone of the file that holds the code at `address`; empty when there is none.
 std::string FileHolding(const void* address) {
     HMODULE module = nullptr;
-    char path[MAX_PATH];
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            static_cast<const char*>(address), &module) ||
-        GetModuleFileNameA(module, path, MAX_PATH) == 0) {
-        return "";
-    }
-    const char* name = std::strrchr(path, '\\');
-    return name != nullptr ? name + 1 : path;
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleHandleExW(
+                             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                             static_cast<const wchar_t*>(address), &module)
+                             ? GetModuleFileNameW(module, path, MAX_PATH)
+                             : 0;
+    if (length == 0 || length >= MAX_PATH) return "";
+    const std::string file = Utf8(path, length);
+    return file.substr(file.find_last_of('\\') + 1);
 }
 
 LONG WINAPI WriteCrash(EXCEPTION_POINTERS* exception) {
@@ -74,37 +76,38 @@ void ReportCrashesOnStandardOutput() {
 
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) {
     ChildRun run;
-    char program[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    wchar_t program[kLongestWindowsPath];
+    const DWORD length = GetModuleFileNameW(nullptr, program, kLongestWindowsPath);
+    if (length == 0 || length >= kLongestWindowsPath) {
         run.fault = "cannot find this program's own file";
         return run;
     }
-    std::string commandLine = Quoted(program);
-    for (const std::string& argument : arguments) commandLine += " " + Quoted(argument);
+    std::string utf8CommandLine = Quoted(Utf8(program, length));
+    for (const std::string& argument : arguments) utf8CommandLine += " " + Quoted(argument);
+    std::wstring commandLine = Wide(utf8CommandLine);
 
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     HANDLE nowhere =
-        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
     if (!CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 20) || nowhere == INVALID_HANDLE_VALUE) {
         run.fault = "cannot make a pipe (error " + std::to_string(GetLastError()) + ")";
         return run;
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nowhere;
     startup.hStdOutput = writeEnd;
     startup.hStdError = nowhere;
     PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+    const BOOL started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                         nullptr, &startup, &process);
     CloseHandle(writeEnd);
     CloseHandle(nowhere);
     if (!started) {
-        run.fault = "cannot start " + std::string(program) + " (error " + std::to_string(GetLastError()) + ")";
+        run.fault = "cannot start " + Utf8(program, length) + " (error " + std::to_string(GetLastError()) + ")";
         CloseHandle(readEnd);
         return run;
     }

@@ -4,8 +4,12 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "command_line.h"
 #include "entity_calls.h"
+#include "exit_status_help.h"
 #include "numbers.h"
 #include "platform/mxcsr.h"
 #include "random_scene.h"
@@ -25,65 +29,145 @@ constexpr int kLongestTimeLimit = 3600;
 char sceneText[kSceneCapacity];
 TextOut out;
 
-bool Is(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
 const char kHelp[] =
-    "hostsim: plays the project's scenes through the lens flare DLL as the host engine would, and\n"
+    "hostsim: plays scenes through the lens flare DLL as the host engine would, and\n"
     "checks every call the DLL makes.\n"
     "\n"
     "usage:\n"
-    "  hostsim --check [DLL]      play every scene the project ships through DLL (default: the\n"
-    "                             lensflare.dll beside hostsim) and compare each call with the\n"
-    "                             expected one; the last line says \"N of N scenes match\"\n"
-    "  hostsim DLL                the same: a DLL dropped on hostsim.exe is checked\n"
-    "  hostsim [--dll DLL] SCENE  play a scene file and write every call the DLL makes\n"
+    "  hostsim --check [DLL]  play every scene hostsim carries through DLL (default:\n"
+    "                         the lensflare.dll beside hostsim) and compare each call\n"
+    "                         with the expected one; the last line says \"N of N\n"
+    "                         scenes match\"\n"
+    "  hostsim DLL            the same: a DLL dropped on hostsim.exe is checked\n"
     "\n"
     "options:\n"
-    "  --elements FILE       with --check: the DLL's element table must be that of FILE; with a\n"
-    "                        scene: FILE's rows are written into the entity after each init\n"
-    "  --time-limit SECONDS  with --check: how long a scene may take (default 20)\n"
-    "  --help, -h, /?        this text\n"
+    "  --elements TABLE       with --check: the DLL's element table must be that of\n"
+    "                         TABLE, a file like lensflare-elements.txt\n"
+    "  --time-limit SECONDS   with --check: how long a scene may take (default 20)\n"
+    "  --help, -h, /?         this text\n"
     "\n"
     "for the project's own tests:\n"
-    "  --mxcsr WORD          the MXCSR the host thread holds in calls into the entity\n"
-    "  --random-scene SEED   print the random scene of SEED\n"
-    "  --random-trace SEED   play it\n"
-    "  --parity FIRST COUNT  one line per seed from FIRST: the seed and its trace's hash\n"
-    "  --host-mxcsrs         the MXCSR values of awkward host threads, one a line\n"
-    "\n"
-    "exit status: 0 done (for --check: every scene played to its end and matched); 1 a scene or\n"
-    "the check failed, or the output could not be written; 2 a mistake on the command line, or a\n"
-    "file that cannot be read or loaded.\n";
+    "  hostsim [--dll DLL] SCENE  play a scene file and write every call the DLL\n"
+    "                         makes; with --elements, TABLE's rows are written into\n"
+    "                         the entity after each init\n"
+    "  --mxcsr WORD           the MXCSR the host thread holds in calls into the entity\n"
+    "  --random-scene SEED    print the random scene of SEED\n"
+    "  --random-trace SEED    play it\n"
+    "  --parity FIRST COUNT   one line per seed from FIRST: the seed and its trace's\n"
+    "                         hash\n"
+    "  --host-mxcsrs          the MXCSR values of awkward host threads, one a line\n"
+    "\n";
+
+const std::string& Help() {
+    static const std::string help = std::string(kHelp) + kExitStatusHelp;
+    return help;
+}
 
 // A mistake on the command line: one line naming the word, and the usage status.
 int Mistake(const std::string& what) {
     std::fprintf(stderr, "hostsim: %s (see --help)\n", what.c_str());
-    return 2;
+    return kStatusUsage;
 }
 
-bool IsHelp(const char* word) { return Is(word, "--help") || Is(word, "-h") || Is(word, "/?"); }
+// What the command line asked for.
+struct Request {
+    bool check = false;
+    std::string dll;
+    std::optional<uint32_t> hostMxcsr;
+    std::optional<ElementTable> elements;
+    std::string elementsFile;
+    int elementsStatus = kStatusUsage;
+    int timeLimit = 0;
+    std::optional<int32_t> randomScene, randomTrace, playCommitted;
+    std::optional<std::pair<uint32_t, uint32_t>> parity;
+    bool hostMxcsrs = false;
+    bool probe = false;
+    std::vector<std::string> operands;
+};
 
-// A file name that ends in .dll, in any case: a DLL dropped on the program.
-bool IsDllName(const char* word) {
-    const size_t length = std::strlen(word);
-    if (length < 4) return false;
-    std::string end(word + length - 4);
-    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".dll";
+bool ReadSeed(const std::string& option, const std::string& value, std::optional<int32_t>& seed,
+              std::string& error) {
+    int32_t number = 0;
+    if (ParseInt(value.c_str(), number)) {
+        seed = number;
+        return true;
+    }
+    error = option + " takes a seed, a whole number, not " + value;
+    return false;
 }
 
-bool TakesValue(const char* word) {
-    return Is(word, "--dll") || Is(word, "--mxcsr") || Is(word, "--elements") || Is(word, "--time-limit");
+std::vector<Option> HostsimOptions(Request& r) {
+    return {
+        FlagOption("--check", r.check),
+        TextOption("--dll", r.dll),
+        ValueOption("--mxcsr",
+                    [&r](const std::string& value, std::string& error) {
+                        int32_t word = 0;
+                        if (!ParseInt(value.c_str(), word) || word < 0 || word > 0xffff) {
+                            error = "--mxcsr takes a word from 0 to 0xffff, not " + value;
+                            return false;
+                        }
+                        r.hostMxcsr = static_cast<uint32_t>(word);
+                        return true;
+                    }),
+        ValueOption("--elements",
+                    [&r](const std::string& value, std::string& error) {
+                        error.clear();
+                        ElementTable table;
+                        if (!ReadElementTableOrSay(value, table, "hostsim", &r.elementsStatus)) return false;
+                        r.elements = table;
+                        r.elementsFile = value;
+                        return true;
+                    }),
+        ValueOption("--time-limit",
+                    [&r](const std::string& value, std::string& error) {
+                        int32_t seconds = 0;
+                        if (!ParseInt(value.c_str(), seconds) || seconds < 1 || seconds > kLongestTimeLimit) {
+                            error = "--time-limit takes whole seconds from 1 to " +
+                                    std::to_string(kLongestTimeLimit) + ", not " + value;
+                            return false;
+                        }
+                        r.timeLimit = seconds;
+                        return true;
+                    }),
+        ValueOption("--random-scene",
+                    [&r](const std::string& value, std::string& error) {
+                        return ReadSeed("--random-scene", value, r.randomScene, error);
+                    }),
+        ValueOption("--random-trace",
+                    [&r](const std::string& value, std::string& error) {
+                        return ReadSeed("--random-trace", value, r.randomTrace, error);
+                    }),
+        ValueOption(kPlayCommittedOption,
+                    [&r](const std::string& value, std::string& error) {
+                        return ReadSeed(kPlayCommittedOption, value, r.playCommitted, error);
+                    }),
+        {"--parity", 2,
+         [&r](const std::vector<std::string>& values, std::string& error) {
+             int64_t seed = 0, scenes = 0;
+             if (!ParseInteger(values[0].c_str(), seed) || seed < 0 || seed > int64_t{UINT32_MAX}) {
+                 error = "--parity takes a first seed from 0 to 4294967295, not " + values[0];
+                 return false;
+             }
+             if (!ParseInteger(values[1].c_str(), scenes) || scenes < 1 || scenes > kMostParityScenes) {
+                 error = "--parity takes a count of scenes from 1 to " + std::to_string(kMostParityScenes) +
+                         ", not " + values[1];
+                 return false;
+             }
+             r.parity = std::make_pair(static_cast<uint32_t>(seed), static_cast<uint32_t>(scenes));
+             return true;
+         }},
+        FlagOption("--host-mxcsrs", r.hostMxcsrs),
+        FlagOption(kProbeEntityOption, r.probe),
+    };
 }
 
-std::optional<uint32_t> hostMxcsr;
-std::optional<ElementTable> elements;
-
+Request request;
 HostsimPreparation preparation = nullptr;
 
 void Prepare(Simulator& simulator) {
-    if (hostMxcsr) simulator.SetHostMxcsr(*hostMxcsr);
-    if (elements) simulator.SetElements(*elements);
+    if (request.hostMxcsr) simulator.SetHostMxcsr(*request.hostMxcsr);
+    if (request.elements) simulator.SetElements(*request.elements);
     if (preparation != nullptr) preparation(simulator);
 }
 
@@ -91,9 +175,10 @@ void Prepare(Simulator& simulator) {
 int Finished(bool played) {
     if (!out.Flush()) {
         std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", out.Failure());
-        return 1;
+        return kStatusUsage;
     }
-    return StandardOutputWritten("hostsim") && played ? 0 : 1;
+    if (!StandardOutputWritten("hostsim")) return kStatusUsage;
+    return played ? kStatusDone : kStatusBadContent;
 }
 
 int Play(const char* text, const char* name) {
@@ -121,155 +206,101 @@ int Parity(uint32_t first, uint32_t count) {
     return Finished(true);
 }
 
+// The message for an element table given where a DLL or a scene goes, as a drop gives it.
+int SayIsTable(const std::string& name) {
+    std::fprintf(stderr,
+                 "hostsim: %s is an element table, not a DLL: drop it on flarebake.exe to bake it into a DLL, "
+                 "or on flareview.exe to see it; hostsim.exe --check DLL --elements %s checks a DLL against it\n",
+                 name.c_str(), name.c_str());
+    return kStatusUsage;
+}
+
+int Check(const Request& r) {
+    const char* dll = r.dll.empty() ? nullptr : r.dll.c_str();
+    if (!r.operands.empty()) {
+        if (dll != nullptr) {
+            return Mistake("--check names its DLL once: --dll " + r.dll + " or --check " + r.operands[0]);
+        }
+        dll = r.operands[0].c_str();
+    }
+    if (dll != nullptr && !entity_calls::LoadsDlls()) {
+        std::fprintf(stderr, "hostsim: this build checks the module it is linked with; a DLL is for hostsim.exe\n");
+        return kStatusUsage;
+    }
+    CheckSettings settings;
+    settings.dll = dll;
+    settings.mxcsr = r.hostMxcsr;
+    settings.elements = r.elements;
+    settings.elementsFile = r.elementsFile;
+    settings.timeLimitSeconds = r.timeLimit > 0 ? r.timeLimit : kDefaultTimeLimit;
+    return CheckCommittedScenes(settings);
+}
+
 }  // namespace
 
-int RunHostsim(int argc, char** argv, HostsimPreparation prepare) {
+int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation prepare) {
     preparation = prepare;
-    for (int i = 1; i < argc; ++i) {
-        if (IsHelp(argv[i])) {
-            std::fputs(kHelp, stdout);
-            return StandardOutputWritten("hostsim") ? 0 : 1;
-        }
+    Request& r = request;
+    std::string error;
+    const int status =
+        StatusAfter(ReadCommandLine(arguments, HostsimOptions(r), Help().c_str(), error, r.operands, 1), "hostsim",
+                    error);
+    if (status >= 0) return status == kStatusUsage && error.empty() ? r.elementsStatus : status;
+    if (arguments.empty()) {
+        std::fputs(Help().c_str(), stderr);
+        return kStatusUsage;
     }
-    int count = argc - 1;
-    char** a = argv + 1;
-    const char* dll = nullptr;
-    std::string elementsFile;
-    int timeLimit = 0;
-    for (;;) {
-        int32_t word = 0;
-        if (count >= 2 && Is(a[0], "--dll")) {
-            dll = a[1];
-        } else if (count >= 2 && Is(a[0], "--mxcsr")) {
-            if (!ParseInt(a[1], word) || word < 0 || word > 0xffff) {
-                std::fprintf(stderr, "hostsim: --mxcsr takes a word from 0 to 0xffff, not %s\n", a[1]);
-                return 2;
-            }
-            hostMxcsr = static_cast<uint32_t>(word);
-        } else if (count >= 2 && Is(a[0], "--elements")) {
-            ElementTable table;
-            int status = kStatusUsage;
-            if (!ReadElementTableOrSay(a[1], table, "hostsim", &status)) {
-                return status;
-            }
-            elements = table;
-            elementsFile = a[1];
-        } else if (count >= 2 && Is(a[0], "--time-limit")) {
-            if (!ParseInt(a[1], word) || word < 1 || word > kLongestTimeLimit) {
-                std::fprintf(stderr, "hostsim: --time-limit takes whole seconds from 1 to %d, not %s\n",
-                             kLongestTimeLimit, a[1]);
-                return 2;
-            }
-            timeLimit = word;
-        } else {
-            break;
-        }
-        a += 2;
-        count -= 2;
-    }
-    if (count == 0) {
-        std::fputs(kHelp, stderr);
-        return 2;
-    }
-    if (count == 1 && TakesValue(a[0])) {
-        return Mistake(std::string(a[0]) + " takes a value");
-    }
+    const int modes = (r.check ? 1 : 0) + (r.randomScene ? 1 : 0) + (r.randomTrace ? 1 : 0) + (r.parity ? 1 : 0) +
+                      (r.hostMxcsrs ? 1 : 0) + (r.playCommitted ? 1 : 0) + (r.probe ? 1 : 0);
+    if (modes > 1) return Mistake("one of --check, --random-scene, --random-trace, --parity and --host-mxcsrs at a time");
+    const std::string operand = r.operands.empty() ? "" : r.operands[0];
+    if (modes == 1 && !r.check && !operand.empty()) return Mistake("unexpected argument " + operand);
+    if (!r.check && HasEnding(operand, ".txt")) return SayIsTable(operand);
     // A DLL dropped on the program, or named alone, is checked.
-    const bool dropped = count == 1 && IsDllName(a[0]);
-    if (count == 1 && Is(a[0], "--host-mxcsrs")) {
+    if (r.check || HasEnding(operand, ".dll")) return Check(r);
+    if (r.timeLimit > 0) {
+        std::fprintf(stderr, "hostsim: --time-limit is for --check, which plays each scene with that limit\n");
+        return kStatusUsage;
+    }
+    if (r.hostMxcsrs) {
         for (uint32_t value : kHostMxcsrs) {
             out.Hex(value).EndLine();
         }
         return Finished(true);
     }
-    const bool check = Is(a[0], "--check") || dropped;
-    if (check && count <= 2) {
-        if (dropped) {
-            dll = a[0];
-        } else if (count == 2) {
-            if (dll != nullptr) {
-                std::fprintf(stderr, "hostsim: --check names its DLL once: --dll %s or --check %s\n", dll, a[1]);
-                return 2;
-            }
-            dll = a[1];
-        }
-        if (dll != nullptr && !entity_calls::LoadsDlls()) {
-            std::fprintf(stderr, "hostsim: this build checks the module it is linked with; a DLL is for hostsim.exe\n");
-            return 2;
-        }
-        CheckSettings settings;
-        settings.dll = dll;
-        settings.mxcsr = hostMxcsr;
-        settings.elements = elements;
-        settings.elementsFile = elementsFile;
-        settings.timeLimitSeconds = timeLimit > 0 ? timeLimit : kDefaultTimeLimit;
-        return CheckCommittedScenes(settings);
-    }
-    if (timeLimit > 0) {
-        std::fprintf(stderr, "hostsim: --time-limit is for --check, which plays each scene with that limit\n");
-        return 2;
-    }
+    const char* dll = r.dll.empty() ? nullptr : r.dll.c_str();
     if (dll != nullptr && !entity_calls::LoadsDlls()) {
         std::fprintf(stderr, "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe\n");
-        return 2;
+        return kStatusUsage;
     }
-    const bool child = Is(a[0], kPlayCommittedOption) || Is(a[0], kProbeEntityOption);
+    const bool child = r.playCommitted || r.probe;
     if (!entity_calls::LoadModule(dll)) {
         // A child's output goes to the check, which says it once.
         std::fprintf(child ? stdout : stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(),
                      entity_calls::LoadProblem());
-        return 2;
+        return entity_calls::LoadProblemStatus();
     }
-    int32_t first = 0;
-    const bool seeded = Is(a[0], "--random-scene") || Is(a[0], "--random-trace");
-    if (seeded && (count != 2 || !ParseInt(a[1], first))) {
-        return Mistake(std::string(a[0]) + " takes a seed, a whole number, not " + (count > 1 ? a[1] : "nothing"));
-    }
-    if (count == 1 && Is(a[0], kProbeEntityOption)) {
-        return ProbeEntityInChild(elements);
-    }
+    if (r.probe) return ProbeEntityInChild(r.elements);
     // An element table is written only into this module's lens flare, never into foreign memory.
-    if (elements && !entity_calls::TableMayBeWritten("hostsim")) {
-        return 2;
+    if (r.elements && !entity_calls::TableMayBeWritten("hostsim")) {
+        return kStatusBadContent;
     }
-    if (count == 2 && Is(a[0], kPlayCommittedOption) && ParseInt(a[1], first)) {
-        return PlayCommittedSceneInChild(first, hostMxcsr, elements);
-    }
-    if (count == 2 && Is(a[0], "--random-scene") && ParseInt(a[1], first)) {
-        WriteRandomScene(static_cast<uint32_t>(first), sceneText, kSceneCapacity);
+    if (r.playCommitted) return PlayCommittedSceneInChild(*r.playCommitted, r.hostMxcsr, r.elements);
+    if (r.randomScene) {
+        WriteRandomScene(static_cast<uint32_t>(*r.randomScene), sceneText, kSceneCapacity);
         out.Text(sceneText);
         return Finished(true);
     }
-    if (count == 2 && Is(a[0], "--random-trace") && ParseInt(a[1], first)) {
-        WriteRandomScene(static_cast<uint32_t>(first), sceneText, kSceneCapacity);
+    if (r.randomTrace) {
+        WriteRandomScene(static_cast<uint32_t>(*r.randomTrace), sceneText, kSceneCapacity);
         return Play(sceneText, "random scene");
     }
-    if (count == 3 && Is(a[0], "--parity")) {
-        int64_t seed = 0, scenes = 0;
-        if (!ParseInteger(a[1], seed) || seed < 0 || seed > int64_t{UINT32_MAX}) {
-            std::fprintf(stderr, "hostsim: --parity takes a first seed from 0 to 4294967295, not %s\n", a[1]);
-            return 2;
-        }
-        if (!ParseInteger(a[2], scenes) || scenes < 1 || scenes > kMostParityScenes) {
-            std::fprintf(stderr, "hostsim: --parity takes a count of scenes from 1 to %d, not %s\n", kMostParityScenes,
-                         a[2]);
-            return 2;
-        }
-        return Parity(static_cast<uint32_t>(seed), static_cast<uint32_t>(scenes));
-    }
-    if (Is(a[0], "--parity")) {
-        return Mistake("--parity takes a first seed and a count");
-    }
-    if (a[0][0] == '-' && a[0][1] == '-') {
-        return Mistake("unknown option " + std::string(a[0]));
-    }
-    if (count != 1) {
-        return Mistake("one scene at a time, not " + std::string(a[0]) + " and " + a[1]);
-    }
+    if (r.parity) return Parity(r.parity->first, r.parity->second);
+    if (operand.empty()) return Mistake("no scene given");
     std::string scene, problem;
-    if (!ReadSceneFile(a[0], scene, problem)) {
-        std::fprintf(stderr, "hostsim: %s: %s\n", a[0], problem.c_str());
-        return 2;
+    if (!ReadSceneFile(operand.c_str(), scene, problem)) {
+        std::fprintf(stderr, "hostsim: %s: %s\n", operand.c_str(), problem.c_str());
+        return kStatusUsage;
     }
-    return Play(scene.c_str(), a[0]);
+    return Play(scene.c_str(), operand.c_str());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class Simulator;
 
 // What a variant of the program does to each simulator before it plays; null for nothing.
@@ -7,4 +10,4 @@ using HostsimPreparation = void (*)(Simulator& simulator);
 
 // The host simulator's command line: the options, the scene or the random scenes, and the
 // exit status.
-int RunHostsim(int argc, char** argv, HostsimPreparation prepare);
+int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation prepare);

@@ -183,7 +183,7 @@ int ProbeEntityInChild(const std::optional<ElementTable>& elements) {
 int CheckCommittedScenes(const CheckSettings& settings) {
     if (!entity_calls::LocateModule(settings.dll)) {
         std::fprintf(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
-        return 2;
+        return entity_calls::LoadProblemStatus();
     }
     const char* what = entity_calls::LoadsDlls() ? "the DLL" : "the module";
     const std::string module = entity_calls::LoadsDlls() ? entity_calls::ModulePath() : "the linked module";
@@ -197,9 +197,12 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     std::vector<std::string> probeArguments = passed;
     probeArguments.push_back(kProbeEntityOption);
     const ChildRun probe = RunThisProgram(probeArguments, seconds);
-    if (probe.end == ChildRun::End::kExited && probe.status == 2) {
+    // A DLL that does not load is said by the child in one line; a factory that ends the
+    // process is a failure of the check, below.
+    if (probe.end == ChildRun::End::kExited && (probe.status == kStatusBadContent || probe.status == kStatusUsage) &&
+        probe.output.rfind("hostsim: ", 0) == 0) {
         std::fprintf(stderr, "%s", probe.output.c_str());
-        return 2;
+        return static_cast<int>(probe.status);
     }
     Say("checking %s\n", entity_calls::LoadedModule());
     const std::string probeFailure = Failure(probe, seconds, what);
@@ -221,23 +224,23 @@ int CheckCommittedScenes(const CheckSettings& settings) {
             if (fileRow >= 0) {
                 std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n",
                              module.c_str(), file, fileRow + 1);
-                return 2;
+                return kStatusBadContent;
             }
         } else if (!lensFlare) {
             std::fprintf(
                 stderr, "hostsim: %s: %s; --check --elements checks only a lens flare's table\n", module.c_str(),
                 probeFailure.empty() ? probe.output.substr(0, probe.output.find('\n')).c_str() : probeFailure.c_str());
-            return 2;
+            return kStatusBadContent;
         } else if (elementsRow >= 0) {
             std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
                          file, elementsRow + 1);
-            return 2;
+            return kStatusBadContent;
         } else if (ownRow >= 0) {
             std::fprintf(stderr,
                          "hostsim: %s: its element table is %s's, which is not the built-in one, and it has no .flare "
                          "section to hold it to; only a DLL with the built-in table can be checked\n",
                          module.c_str(), file);
-            return 2;
+            return kStatusBadContent;
         }
     }
     // A DLL with a table of its own is held to what the module does with that table.
@@ -288,7 +291,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     Say("%d of %d scenes match%s\n", matching, kCommittedSceneCount, table.c_str());
     if (!reportFailure.empty()) {
         std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());
-        return 1;
+        return kStatusUsage;
     }
-    return matching == kCommittedSceneCount && !failed ? 0 : 1;
+    return matching == kCommittedSceneCount && !failed ? kStatusDone : kStatusBadContent;
 }

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "file_names.h"
+#include "flare_options.h"
 #include "contact_sheet.h"
+#include "exit_status_help.h"
 #include "gif_writer.h"
 #include "image.h"
 #include "picture_agreement.h"
 #include "preview_pictures.h"
+#include "program_arguments.h"
 #include "software_renderer.h"
 #include "standard_output.h"
 
@@ -46,9 +49,12 @@ const char kHelp[] =
     "sun-half-off-screen.png, sun-behind-tower-fading.png), contact-sheet.png (numbered frames\n"
     "of the path) and the path animated as sweep.gif or pan.gif. Each frame is written as it\n"
     "is drawn, so memory does not grow with --frames.\n"
-    "\n"
-    "exit status: 0 done; 1 a check failed, a file's content is wrong or an output could not be\n"
-    "written; 2 a mistake on the command line, or a file that cannot be read or loaded.\n";
+    "\n";
+
+const std::string& Help() {
+    static const std::string help = std::string(kHelp) + kExitStatusHelp;
+    return help;
+}
 
 constexpr int kMaxSide = 8192;
 constexpr int kWidestAnimation = 1024;
@@ -89,20 +95,20 @@ std::vector<Option> PreviewOptions(Options& o) {
         TextOption("--out", o.out),
         SizeOption(o.width, o.height, kMaxSide),
         FramesOption(o.frames),
-        {"--path", true,
-         [&o](const std::string& value, std::string& error) {
-             o.path = value;
-             if (IsPath(value)) return true;
-             error = "--path takes sweep or pan, not " + value;
-             return false;
-         }},
-        {"--sun", true,
-         [&o](const std::string& value, std::string& error) {
-             o.oneSun = true;
-             if (ReadSun(value, o.sun)) return true;
-             error = "--sun takes AZ,EL, two finite numbers of degrees, not " + value;
-             return false;
-         }},
+        ValueOption("--path",
+                    [&o](const std::string& value, std::string& error) {
+                        o.path = value;
+                        if (IsPath(value)) return true;
+                        error = "--path takes sweep or pan, not " + value;
+                        return false;
+                    }),
+        ValueOption("--sun",
+                    [&o](const std::string& value, std::string& error) {
+                        o.oneSun = true;
+                        if (ReadSun(value, o.sun)) return true;
+                        error = "--sun takes AZ,EL, two finite numbers of degrees, not " + value;
+                        return false;
+                    }),
         TexturesOption(o.look),
         ElementsOption(o.look, "preview"),
         TextOption("--write-textures", o.writeTextures),
@@ -155,19 +161,22 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options o;
     std::string error;
-    const int status = StatusAfter(ReadCommandLine(argc, argv, PreviewOptions(o), kHelp, error), "preview", error);
+    std::vector<std::string> operands;
+    const int status = StatusAfter(
+        ReadCommandLine(ProgramArguments(argc, argv), PreviewOptions(o), Help().c_str(), error, operands, 0), "preview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
         return status == kStatusUsage ? o.look.elementsStatus : status;
     }
     if (!o.writeTextures.empty()) {
-        return WriteFlareTextures(o.writeTextures, "preview") && StandardOutputWritten("preview") ? 0 : 1;
+        return WriteFlareTextures(o.writeTextures, "preview") && StandardOutputWritten("preview") ? kStatusDone
+                                                                                                : kStatusUsage;
     }
     if (!o.compare.empty()) {
         return Compare(o);
     }
     std::error_code made;
-    std::filesystem::create_directories(o.out, made);
+    std::filesystem::create_directories(PathOf(o.out), made);
     SoftwareRenderer renderer(o.width, o.height);
     std::string problem;
     if (!ModuleAttaches(renderer, o.look, problem)) {
@@ -177,7 +186,7 @@ int main(int argc, char** argv) {
     std::printf("preview: pictures in %s/\n", o.out.c_str());
     if (o.oneSun) {
         const bool saved = Save(DrawStill(renderer, o.look, o.sun, SweepCamera()), o.out + "/sun.png");
-        return saved && StandardOutputWritten("preview") ? 0 : 1;
+        return saved && StandardOutputWritten("preview") ? kStatusDone : kStatusUsage;
     }
 
     // The animation takes each frame as it is drawn, at most 1024 pixels wide.
@@ -195,5 +204,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "preview: cannot write %s: %s\n", gif.c_str(), animation.problem().c_str());
         ok = false;
     }
-    return ok && StandardOutputWritten("preview") ? 0 : 1;
+    return ok && StandardOutputWritten("preview") ? kStatusDone : kStatusUsage;
 }

@@ -38,6 +38,8 @@ void Paste(const Image& tile, Image& sheet, int x0, int y0) {
 
 namespace {
 
+constexpr size_t kLargestPicture = size_t{64} << 20;
+
 void Append(void* context, void* data, int size) {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(), bytes,
@@ -61,10 +63,15 @@ bool WritePng(const Image& image, const std::string& path) {
 }
 
 bool ReadPng(const std::string& path, Image& image, std::string& problem) {
-    problem = InputFileProblem(path);
-    if (!problem.empty()) return false;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, kLargestPicture, problem)) return false;
+    if (bytes.size() > kLargestPicture) {
+        problem = "over 64 MiB, too large for a picture";
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
+    unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                  static_cast<int>(bytes.size()), &w, &h, &channels, 3);
     if (pixels == nullptr) {
         problem = std::string("not a picture that can be read (") + stbi_failure_reason() + ")";
         return false;

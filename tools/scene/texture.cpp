@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "file_names.h"
 #include "flare/flare_resources.h"
 #include "image.h"
 
@@ -61,7 +62,7 @@ Texture MakeFlareTexture(int index, int size) {
 
 bool WriteFlareTextures(const std::string& folder, const char* program) {
     std::error_code made;
-    std::filesystem::create_directories(folder, made);
+    std::filesystem::create_directories(PathOf(folder), made);
     bool ok = true;
     for (int k = 0; k < kFlareTextureCount; ++k) {
         ok &= SavePng(MakeFlareTexture(k), folder + "/lensflare" + std::to_string(k) + ".png", program);
@@ -72,7 +73,7 @@ bool WriteFlareTextures(const std::string& folder, const char* program) {
 bool HasFlareTextures(const std::string& folder) {
     for (int i = 0; i < kFlareTextureCount; ++i) {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(folder + "/lensflare" + std::to_string(i) + ".png", error)) return false;
+        if (!std::filesystem::is_regular_file(PathOf(folder + "/lensflare" + std::to_string(i) + ".png"), error)) return false;
     }
     return true;
 }

@@ -4,17 +4,19 @@
 #include "tools/windows/entity_slots.h"
 #include "tools/windows/module_file.h"
 #include "tools/windows/program_folder.h"
+#include "wide_text.h"
 
 EntityModule::~EntityModule() { Unload(); }
 
 bool EntityModule::Locate(const char* name) {
     path_ = name != nullptr ? FullPath(name) : ProgramFolder() + "\\" + kModuleFileName;
+    unreadable_ = true;
     if (path_.empty()) {
         path_ = name;
         problem_ = "is no path Windows can use";
         return false;
     }
-    problem_ = ModuleFileProblem(path_);
+    problem_ = ModuleFileProblem(path_, unreadable_);
     return problem_.empty();
 }
 
@@ -22,7 +24,7 @@ bool EntityModule::Load(const char* name) {
     if (!Locate(name)) return false;
     // A bad DLL is answered here, not by a dialog box; the full path keeps the search order out.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
-    handle_ = LoadLibraryExA(path_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    handle_ = LoadLibraryExW(Wide(path_).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (handle_ == nullptr) {
         const DWORD error = GetLastError();
         problem_ = error == ERROR_MOD_NOT_FOUND     ? "needs a DLL that cannot be found"

@@ -29,10 +29,13 @@ public:
     // The full path of the file asked for, loaded or not.
     const std::string& path() const { return path_; }
     const std::string& problem() const { return problem_; }
+    // Whether the last problem was a file that could not be found or read, not what it holds.
+    bool unreadable() const { return unreadable_; }
 
 private:
     HMODULE handle_ = nullptr;
     Factory factory_ = nullptr;
     std::string path_;
     std::string problem_;
+    bool unreadable_ = false;
 };

@@ -7,33 +7,39 @@
 #include <vector>
 
 #include "pe_image.h"
+#include "wide_text.h"
 
 std::string FullPath(const char* name) {
-    char path[MAX_PATH];
-    const DWORD length = GetFullPathNameA(name, MAX_PATH, path, nullptr);
-    if (length == 0 || length >= MAX_PATH) return "";
-    return std::string(path, length);
+    const std::wstring wide = Wide(name);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return "";
+    std::wstring path(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, &path[0], nullptr);
+    if (length == 0 || length >= size) return "";
+    return Utf8(path.data(), length);
 }
 
-std::string ModuleFileProblem(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+std::string ModuleFileProblem(const std::string& path, bool& unreadable) {
+    unreadable = true;
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return "no such file";
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "is a folder, not a DLL";
     std::vector<uint8_t> bytes;
     PeImage image;
     std::string problem;
-    return ReadPeFile(path, bytes, image, problem) ? DllKindProblem(image) : problem;
+    return ReadPeFile(path, bytes, image, problem, &unreadable) ? DllKindProblem(image) : problem;
 }
 
 std::string FileVersion(const std::string& path) {
     DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+    const std::wstring wide = Wide(path);
+    const DWORD size = GetFileVersionInfoSizeW(wide.c_str(), &handle);
     if (size == 0) return "";
     std::vector<char> info(size);
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, info.data()) ||
-        !VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof *fixed) {
+    if (!GetFileVersionInfoW(wide.c_str(), 0, size, info.data()) ||
+        !VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof *fixed) {
         return "";
     }
     char text[48];

@@ -2,13 +2,15 @@
 
 #include <windows.h>
 
+#include "wide_text.h"
+
 std::string ProgramFolder() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    wchar_t path[kLongestWindowsPath];
+    const DWORD length = GetModuleFileNameW(nullptr, path, kLongestWindowsPath);
+    if (length == 0 || length >= kLongestWindowsPath) {
         return ".";
     }
-    std::string folder(path, length);
+    const std::string folder = Utf8(path, length);
     const size_t separator = folder.find_last_of("\\/");
     return separator == std::string::npos ? "." : folder.substr(0, separator);
 }

@@ -6,10 +6,11 @@
 
 // A file written under a temporary name beside its own and renamed to its own name only once
 // every write, the flush and the close succeeded, so that a failed write leaves no partial file
-// and an older file of that name as it was.
+// and an older file of that name as it was. The temporary file is made new, under a name no
+// file has, so no other file is ever written through or removed.
 class AtomicFile {
 public:
-    explicit AtomicFile(std::string path) : path_(std::move(path)), temporary_(path_ + ".part") {}
+    explicit AtomicFile(std::string path) : path_(std::move(path)) {}
     // Removes the temporary file unless Commit succeeded.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -19,11 +20,11 @@ public:
     // False, then and from then on, once anything could not be written.
     bool Write(const void* data, size_t size);
     bool Commit();
-    // What went wrong: "No space left on device".
+    // What went wrong: "the disk is full".
     const std::string& problem() const { return problem_; }
 
 private:
-    bool Fail(const char* what);
+    bool Fail(const std::string& what);
 
     std::string path_;
     std::string temporary_;

@@ -1,8 +1,24 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "own_console.h"
+
+namespace {
+
+UINT consoleCodePage = 0;
+
+void RestoreConsoleCodePage() { SetConsoleOutputCP(consoleCodePage); }
+
+}  // namespace
+
+void ShowUtf8InConsole() {
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+        std::atexit(RestoreConsoleCodePage);
+    }
+}
 
 void HoldOwnConsole() {
     DWORD mode = 0;

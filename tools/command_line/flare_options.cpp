@@ -1,0 +1,45 @@
+#include "flare_options.h"
+
+Option FramesOption(int& frames) {
+    return ValueOption("--frames", [&frames](const std::string& value, std::string& error) {
+        if (ReadWholeNumber(value, kFewestFrames, kMaxFrames, frames)) return true;
+        error = "--frames takes a whole number from " + std::to_string(kFewestFrames) + " to " +
+                std::to_string(kMaxFrames) + ", not " + value;
+        return false;
+    });
+}
+
+Option SizeOption(int& width, int& height, int largest) {
+    return ValueOption("--size", [&width, &height, largest](const std::string& value, std::string& error) {
+        const size_t x = value.find('x');
+        if (x != std::string::npos && ReadWholeNumber(value.substr(0, x), kSmallestSide, largest, width) &&
+            ReadWholeNumber(value.substr(x + 1), kSmallestSide, largest, height)) {
+            return true;
+        }
+        error = "--size takes WxH, each a whole number from " + std::to_string(kSmallestSide) + " to " +
+                std::to_string(largest) + ", not " + value;
+        return false;
+    });
+}
+
+Option TexturesOption(FlareLook& look) {
+    return ValueOption("--textures", [&look](const std::string& value, std::string&) {
+        look.textureFolder = value;
+        return true;
+    });
+}
+
+bool ReadElementsOperand(const std::string& name, FlareLook& look, const char* program, std::string* file) {
+    ElementTable table;
+    if (!ReadElementTableOrSay(name, table, program, &look.elementsStatus)) return false;
+    look.elements = table;
+    if (file != nullptr) *file = name;
+    return true;
+}
+
+Option ElementsOption(FlareLook& look, const char* program, std::string* file) {
+    return ValueOption("--elements", [&look, program, file](const std::string& value, std::string& error) {
+        error.clear();
+        return ReadElementsOperand(value, look, program, file);
+    });
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "command_line.h"
+#include "flare_look.h"
+
+// The options that the preview and flareview share.
+constexpr int kMaxFrames = 2000;
+// The fewest frames with which each camera path hides the sun behind the tower long enough for
+// the still of the flare fading out; with fewer, one of the stills could not be made.
+constexpr int kFewestFrames = 25;
+Option FramesOption(int& frames);
+// "WxH", each side a whole number from 16 to `largest`.
+constexpr int kSmallestSide = 16;
+Option SizeOption(int& width, int& height, int largest);
+// A folder that holds the four flare textures.
+Option TexturesOption(FlareLook& look);
+// Reads the table at once; `file` keeps its path for a program that watches it.
+Option ElementsOption(FlareLook& look, const char* program, std::string* file = nullptr);
+// The same for a table given as an operand, such as one dropped on the program.
+bool ReadElementsOperand(const std::string& name, FlareLook& look, const char* program, std::string* file);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// The few file operations the programs make, each taking its name as UTF-8 text and opening it
+// through the system's own call for such names, whatever the code page. A failure leaves why,
+// in the user's words ("no such file", "permission denied", "the disk is full"), in `problem`.
+
+// What `problem` says when the name is taken.
+constexpr char kFileExistsProblem[] = "a file of that name exists";
+
+// "rb" or "wb".
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& problem);
+// A file made new for writing, never one that is there already, even a link.
+std::FILE* CreateNewFile(const std::string& name, std::string& problem);
+// Gives `from` the name `to`, in place of any file called so.
+bool ReplaceFile(const std::string& from, const std::string& to, std::string& problem);
+bool RemoveFile(const std::string& name);
+// Why the last read or write through a FILE of these failed.
+std::string LastFileProblem();
+// A number that differs between two programs running at once, for names no other file has.
+unsigned ProcessNumber();

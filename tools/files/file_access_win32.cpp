@@ -1,0 +1,77 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "file_access.h"
+#include "wide_text.h"
+
+namespace {
+
+std::string ProblemOfWindowsError(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND: return "no such file";
+        case ERROR_PATH_NOT_FOUND: return "no such folder";
+        case ERROR_ACCESS_DENIED: return "permission denied";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return "another program has it open";
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return kFileExistsProblem;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return "the disk is full";
+        case ERROR_WRITE_PROTECT: return "the disk is read-only";
+        case ERROR_FILENAME_EXCED_RANGE: return "the name is too long";
+        case ERROR_INVALID_NAME: return "is no name Windows takes";
+        case ERROR_NOT_READY: return "the drive is not ready";
+        default: return "Windows error " + std::to_string(error);
+    }
+}
+
+std::FILE* FileOfHandle(HANDLE handle, bool writing, std::string& problem) {
+    if (handle == INVALID_HANDLE_VALUE) {
+        problem = ProblemOfWindowsError(GetLastError());
+        return nullptr;
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), (writing ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        problem = "cannot open it";
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, writing ? "wb" : "rb");
+    if (file == nullptr) {
+        _close(descriptor);
+        problem = "cannot open it";
+    }
+    return file;
+}
+
+}  // namespace
+
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& problem) {
+    const bool writing = mode[0] == 'w';
+    const HANDLE handle =
+        CreateFileW(Wide(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return FileOfHandle(handle, writing, problem);
+}
+
+std::FILE* CreateNewFile(const std::string& name, std::string& problem) {
+    const HANDLE handle = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::FILE* file = FileOfHandle(handle, true, problem);
+    if (file == nullptr && handle != INVALID_HANDLE_VALUE) RemoveFile(name);
+    return file;
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to, std::string& problem) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    problem = ProblemOfWindowsError(GetLastError());
+    return false;
+}
+
+bool RemoveFile(const std::string& name) { return DeleteFileW(Wide(name).c_str()) != 0; }
+
+unsigned ProcessNumber() { return static_cast<unsigned>(GetCurrentProcessId()); }
+
+std::string LastFileProblem() { return ProblemOfWindowsError(GetLastError()); }

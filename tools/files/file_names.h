@@ -1,0 +1,9 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The programs keep every file name as UTF-8 text, as Windows gives it to them in UTF-16 and as
+// Linux keeps it in bytes; these turn it into the path the file system takes, and back.
+inline std::filesystem::path PathOf(const std::string& name) { return std::filesystem::u8path(name); }
+inline std::string NameOf(const std::filesystem::path& path) { return path.u8string(); }

@@ -1,0 +1,16 @@
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+
+#include "program_arguments.h"
+#include "wide_text.h"
+
+std::vector<std::string> ProgramArguments(int, char**) {
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(Utf8(words[i], wcslen(words[i])));
+    LocalFree(words);
+    return arguments;
+}
