@@ -4,9 +4,10 @@
 # and the whole check ends within its time limits. --elements is refused for a foreign entity.
 # Runs with WINEPREFIX set.
 # Usage: check-misbehaving.sh HOSTSIM_EXE TABLE LOOP_IN_RENDER LOOP_IN_FACTORY CRASH_IN_RENDER
-#        EXIT_IN_RENDER NULL_FACTORY FOREIGN_ENTITY
+#        EXIT_IN_RENDER NULL_FACTORY FOREIGN_ENTITY EXIT_IN_FACTORY
 set -u
 hostsim=$1 table=$2 loop_render=$3 loop_factory=$4 crash=$5 exit_render=$6 null_factory=$7 foreign=$8
+exit_factory=$9
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -40,6 +41,8 @@ check loop-in-render "$loop_render" "$hang_limit" 1 "^FAILS    [a-z0-9-]+: the D
 check loop-in-factory "$loop_factory" "$hang_limit" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s$"
 check crash-in-render "$crash" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL crashed \(exception C0000005 at 0x[0-9A-F]{8} in crash-in-render.dll\)$"
 check exit-in-render "$exit_render" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 0\)$"
+# A factory that ends the process with the status of a mistake is a failed check, said so.
+check exit-in-factory "$exit_factory" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 2\)$"
 check null-factory "$null_factory" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
 check foreign-entity "$foreign" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
 if grep -q "element table of its own" "$work/foreign-entity"; then
@@ -56,7 +59,7 @@ for form in check play; do
             "$here/tests/scenes/seventeen-rows.scene" > "$work/out" 2> "$work/err"
     fi
     got=$?
-    if [ "$got" -ne 2 ] || ! grep -q "foreign-entity.dll: not a lens flare: its Init loaded 0 textures" "$work/err"; then
+    if [ "$got" -ne 1 ] || ! grep -q "foreign-entity.dll: not a lens flare: its Init loaded 0 textures" "$work/err"; then
         echo "--elements into the foreign entity ($form): status $got, stderr:"
         cat "$work/err"
         failed=1

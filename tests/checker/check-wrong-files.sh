@@ -45,10 +45,11 @@ place missing-dependency patched "$here/build/windows/tests/checker/null-factory
 place no-factory patched "$dll" '?CreateEntity@@' '?CreateEntitX@@'
 mkdir -p "$work/folder/lensflare.dll"
 
-# refused NAME MESSAGE: from that folder, --check of its lensflare.dll, named two ways, and
-# flareview's --dll of it are refused with status 2 and that message about its full path.
+# refused NAME STATUS MESSAGE: from that folder, --check of its lensflare.dll, named two ways,
+# and flareview's --dll of it are refused with that status and message about its full path:
+# 1 for a file that is no lens flare DLL, 2 for one that cannot be read.
 refused() {
-    name=$1 message=$2
+    name=$1 status=$2 message=$3
     full="$(windows_path "$work/$name")\\lensflare.dll"
     for program in hostsim flareview; do
         for named in lensflare.dll '.\lensflare.dll'; do
@@ -59,7 +60,7 @@ refused() {
             fi
             got=$?
             # Standard error keeps Windows line ends.
-            if [ "$got" -ne 2 ] || [ "$(tr -d '\r' < "$work/err")" != "$program: $full: $message" ]; then
+            if [ "$got" -ne "$status" ] || [ "$(tr -d '\r' < "$work/err")" != "$program: $full: $message" ]; then
                 echo "$program with $named in $name: status $got, stderr:"
                 cat "$work/err"
                 printf '  expected: %s\n' "$program: $full: $message"
@@ -69,12 +70,12 @@ refused() {
     done
     echo "$name: $message"
 }
-refused text-file "is not a Windows DLL: it has no PE header"
-refused program "is a Windows program, not a DLL"
-refused sixty-four-bit "is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs"
-refused missing-dependency "needs a DLL that cannot be found (error 126)"
-refused no-factory "has no factory ?CreateEntity@@YAPAVEntity@@PAD@Z"
-refused folder "is a folder, not a DLL"
+refused text-file 1 "is not a Windows DLL: it has no PE header"
+refused program 1 "is a Windows program, not a DLL"
+refused sixty-four-bit 1 "is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs"
+refused missing-dependency 1 "needs a DLL that cannot be found (error 126)"
+refused no-factory 1 "has no factory ?CreateEntity@@YAPAVEntity@@PAD@Z"
+refused folder 2 "is a folder, not a DLL"
 
 # A DLL with another table in the current folder is the one checked and drawn, by either name.
 other_full="$(windows_path "$work/other-table")\\lensflare.dll"

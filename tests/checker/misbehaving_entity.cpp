@@ -10,6 +10,7 @@
 #define EXIT_IN_RENDER 4
 #define NULL_FACTORY 5
 #define FOREIGN_ENTITY 6
+#define EXIT_IN_FACTORY 7
 
 namespace {
 
@@ -65,6 +66,8 @@ extern "C" void* CreateEntity(char*) {
     }
 #elif MISBEHAVIOUR == NULL_FACTORY
     return nullptr;
+#elif MISBEHAVIOUR == EXIT_IN_FACTORY
+    ExitProcess(2);
 #endif
     return &entity;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The kit as a plug-in author gets it: packed, unzipped into an empty folder, and run from that
-# folder alone under Wine. hostsim.exe --check passes for its DLL; flarebake.exe bakes the
+# The kit as a plug-in author gets it: packed, unzipped into an empty folder whose name holds
+# letters of several scripts and a space, as a user's Downloads folder may, and run from that
+# folder alone under Wine's own code page. hostsim.exe --check passes for its DLL; flarebake.exe bakes the
 # starter table with two rows changed into a DLL that passes the check naming those rows, and
 # the test table into the DLL built with it, byte for byte; a DLL whose code differs fails;
 # flareview.exe writes the stills. Runs inside with-xvfb.sh, with WINEPREFIX set.
@@ -15,9 +16,10 @@ trap 'rm -rf "$work"' EXIT
 "$here/tools/make-kit.sh" "$work/kit.zip" test "$dll" "$hostsim" "$flareview" "$flarebake" "$preview" "$designer" \
     > /dev/null ||
     { echo "cannot pack the kit"; exit 1; }
-mkdir "$work/unzipped"
-(cd "$work/unzipped" && cmake -E tar xf ../kit.zip) || { echo "cannot unzip the kit"; exit 1; }
-folder=$work/unzipped/lensflare-test
+unzipped="$work/Users/José Ёжик 日本"
+mkdir -p "$unzipped"
+(cd "$unzipped" && cmake -E tar xf "$work/kit.zip") || { echo "cannot unzip the kit"; exit 1; }
+folder=$unzipped/lensflare-test
 cd "$folder" || exit 1
 echo "the kit: $(ls | tr '\n' ' ')"
 failed=0
@@ -94,7 +96,7 @@ check other-code 1 '^0 of [0-9]+ scenes match; element table: the built-in one$'
 # Started from another folder, both find the DLL beside them.
 (cd "$work" && "$wine_run" "$folder/hostsim.exe" --check > "$work/elsewhere" 2>&1)
 got=$?
-if [ "$got" -ne 0 ] || ! head -n 1 "$work/elsewhere" | grep -q 'lensflare-test\\lensflare.dll, version'; then
+if [ "$got" -ne 0 ] || ! head -n 1 "$work/elsewhere" | grep -qF 'José Ёжик 日本\lensflare-test\lensflare.dll, version'; then
     echo "hostsim.exe --check from another folder (status $got):"
     head -n 2 "$work/elsewhere"
     failed=1
@@ -117,5 +119,100 @@ if [ "$status" -ne 0 ] || [ "$stills" -ne 5 ]; then
     cat "$work/view"
     failed=1
 fi
+# Files named with letters of several scripts: a table, the DLL baked from it, pictures.
+table="мой флер é.txt" baked="フレア é.dll"
+cp my-flare.txt "$table"
+"$wine_run" ./flarebake.exe "$table" --out "$baked" > "$work/bake" 2>&1 && cmp -s "$baked" my-lensflare.dll ||
+    { echo "flarebake.exe $table --out $baked:"; cat "$work/bake"; failed=1; }
+echo "$(cat "$work/bake")"
+check named-baked 0 '^([0-9]+) of \1 scenes match; element table: its own, rows 3 and 17 differ' \
+    --check "$baked" --elements "$table" --time-limit 30
+echo kept > "keep é.dll"
+"$wine_run" ./flarebake.exe "$table" --out "keep é.dll" > "$work/bake" 2>&1
+got=$?
+[ "$got" -eq 2 ] && [ "$(cat "keep é.dll")" = kept ] ||
+    { echo "flarebake.exe wrote over keep é.dll without --force (status $got)"; failed=1; }
+"$wine_run" ./flareview.exe --out "картинки é" "$table" > "$work/view" 2>&1 && [ -s "картинки é/sun-high.png" ] ||
+    { echo "flareview.exe --out картинки é $table:"; cat "$work/view"; failed=1; }
+
+# Drops: each program given only a DLL or only a table, as Explorer gives them.
+"$wine_run" ./flarebake.exe "$table" > "$work/drop" 2>&1
+got=$?
+if [ "$got" -ne 0 ] || ! cmp -s "мой флер é.dll" my-lensflare.dll || ! grep -qF "wrote мой флер é.dll" "$work/drop"
+then
+    echo "a table dropped on flarebake.exe (status $got):"
+    cat "$work/drop"
+    failed=1
+fi
+"$wine_run" ./hostsim.exe "$table" > "$work/drop" 2>&1
+got=$?
+[ "$got" -eq 2 ] && grep -qF "$table is an element table, not a DLL: drop it on flarebake.exe" "$work/drop" ||
+    { echo "a table dropped on hostsim.exe (status $got):"; cat "$work/drop"; failed=1; }
+"$wine_run" ./flarebake.exe "$baked" > "$work/drop" 2>&1
+got=$?
+[ "$got" -eq 2 ] && grep -qF "$baked is a DLL; flarebake takes an element table" "$work/drop" ||
+    { echo "a DLL dropped on flarebake.exe (status $got):"; cat "$work/drop"; failed=1; }
+"$wine_run" ./flareview.exe "$baked" --out dropped > "$work/drop" 2>&1 && grep -qF "drawing" "$work/drop" &&
+    grep -qF "$baked, version" "$work/drop" ||
+    { echo "a DLL given to flareview.exe alone:"; cat "$work/drop"; failed=1; }
+for program in hostsim flareview flarebake; do
+    for word in -h /? --help; do
+        "$wine_run" ./$program.exe "$word" > "$work/help" 2>&1
+        got=$?
+        widest=$(tr -d '\r' < "$work/help" | awk '{ if (length($0) > w) w = length($0) } END { print w }')
+        if [ "$got" -ne 0 ] || ! grep -q '^Exit status, the same in every program:' "$work/help" ||
+            [ "$widest" -gt 79 ]; then
+            echo "$program.exe $word: status $got, $widest columns:"
+            head -n 3 "$work/help"
+            failed=1
+        fi
+    done
+done
+
+# One meaning per exit status, in every program that takes the input.
+mkdir "a folder"
+printf '2 1.5 0.35 60 40\r\n' > "faulty é.txt"
+cp hostsim.exe "program.dll"
+cp "$WINEPREFIX/drive_c/windows/system32/version.dll" "foreign.dll"
+cp "$here/tests/elements/custom-flare.txt" other.txt
+# status STATUS PROGRAM ARGUMENTS...: the program ends with STATUS and says why on one line at
+# least, naming no option that was right.
+status() {
+    expected=$1 program=$2
+    shift 2
+    "$wine_run" ./$program.exe "$@" > "$work/out" 2> "$work/err"
+    got=$?
+    if [ "$got" -ne "$expected" ] || [ ! -s "$work/err" ]; then
+        echo "$program.exe $* (status $got, expected $expected):"
+        cat "$work/err"
+        failed=1
+    fi
+}
+for dll in "no such é.dll" "a folder"; do
+    status 2 hostsim --check "$dll"
+    status 2 flareview --dll "$dll" --out unwritten
+    status 2 flarebake my-flare.txt --dll "$dll" --out unwritten.dll
+done
+for dll in program.dll foreign.dll; do
+    status 1 hostsim --check "$dll"
+    status 1 flareview --dll "$dll" --out unwritten
+    status 1 flarebake my-flare.txt --dll "$dll" --out unwritten.dll
+done
+for table in "no such é.txt" "a folder"; do
+    status 2 hostsim --check lensflare.dll --elements "$table"
+    status 2 flareview --elements "$table" --out unwritten
+    status 2 flarebake "$table" --out unwritten.dll
+done
+status 1 hostsim --check lensflare.dll --elements "faulty é.txt"
+status 1 flareview "faulty é.txt" --out unwritten
+status 1 flarebake "faulty é.txt" --out unwritten.dll
+status 1 hostsim --check lensflare.dll --elements other.txt
+status 2 flareview --textures "no such é" --out unwritten
+status 2 flarebake my-flare.txt --out "a folder" --force
+[ -d "a folder" ] || { echo "flarebake.exe --force removed a folder"; failed=1; }
+status 2 hostsim --check lensflare.dll extra
+status 2 flarebake my-flare.txt --out unwritten.dll extra
+[ ! -e unwritten ] && [ ! -e unwritten.dll ] || { echo "a refused run wrote its output"; failed=1; }
+
 [ "$failed" -eq 0 ] && echo "the kit works from its own folder: baked DLLs pass the check, other code fails it; $stills pictures"
 exit "$failed"

@@ -31,16 +31,15 @@ set -- $("$pe" checksum "$work/checksummed-baked.dll")
 [ "$1" = "$2" ] && [ "$1" != "$("$pe" checksum "$work/checksummed.dll" | cut -d' ' -f1)" ] ||
     fail "the baked DLL's checksum is $1, not $2"
 
-# refused CASE STDERR ARGUMENTS...: status 1 (2 for a file that cannot be read), exactly that
-# line, and no output written.
+# refused CASE STATUS STDERR ARGUMENTS...: that status, exactly that line, and no output or
+# temporary file written.
 refused() {
-    name=$1 message=$2 status=1
-    shift 2
-    case "$message" in *": no such file") status=2 ;; esac
+    name=$1 status=$2 message=$3
+    shift 3
     "$bake" "$@" > "$work/stdout" 2> "$work/stderr"
     got=$?
     if [ "$got" -ne "$status" ] || [ "$(cat "$work/stderr")" != "$message" ] || [ -e "$work/out.dll" ] ||
-        [ -n "$(find "$work" -name '*.part')" ]; then
+        [ -n "$(find "$work" -name '.tmp*')" ]; then
         echo "$name: status $got, stderr:"
         cat "$work/stderr"
         echo "  expected: $message"
@@ -49,43 +48,86 @@ refused() {
     fi
 }
 printf '2 1.5 0.35 60 40\n' > "$work/faulty.txt"
-refused "a table with faults" "flarebake: $work/faulty.txt:1: 5 columns where a row has 6: texture axis-position relative-size red green blue
+refused "a table with faults" 1 "flarebake: $work/faulty.txt:1: 5 columns where a row has 6: texture axis-position relative-size red green blue
 flarebake: $work/faulty.txt:1: 1 row, but the table has exactly 17 rows" "$work/faulty.txt" --dll "$dll" --out "$work/out.dll"
-refused "no table" "flarebake: $work/none.txt: no such file" "$work/none.txt" --dll "$dll" --out "$work/out.dll"
+refused "no table" 2 "flarebake: $work/none.txt: no such file" "$work/none.txt" --dll "$dll" --out "$work/out.dll"
 echo "not a DLL" > "$work/text.dll"
-refused "not a DLL" "flarebake: $work/text.dll: is not a Windows DLL: it has no PE header" \
+refused "not a DLL" 1 "flarebake: $work/text.dll: is not a Windows DLL: it has no PE header" \
     "$custom_table" --dll "$work/text.dll" --out "$work/out.dll"
 "$pe" set-machine "$dll" "$work/wide.dll" 0x8664
-refused "a 64-bit DLL" \
+refused "a 64-bit DLL" 1 \
     "flarebake: $work/wide.dll: is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs" \
     "$custom_table" --dll "$work/wide.dll" --out "$work/out.dll"
-refused "a DLL of another kind" \
+refused "a DLL of another kind" 1 \
     "flarebake: $checksummed: it has no .flare section, so its table cannot be replaced" \
     "$custom_table" --dll "$checksummed" --out "$work/out.dll"
 sed 's/?CreateEntity@@/?CreateEntitX@@/' "$dll" > "$work/no-factory.dll"
-refused "a DLL without the factory" \
+refused "a DLL without the factory" 1 \
     "flarebake: $work/no-factory.dll: is not a lens flare DLL: it does not export the factory ?CreateEntity@@YAPAVEntity@@PAD@Z" \
     "$custom_table" --dll "$work/no-factory.dll" --out "$work/out.dll"
 "$pe" set-section-size "$dll" "$work/short.dll" .flare 448
-refused "a section of another size" \
+refused "a section of another size" 1 \
     "flarebake: $work/short.dll: its .flare section holds 448 bytes, not the 476 of an element table, so its table cannot be replaced" \
     "$custom_table" --dll "$work/short.dll" --out "$work/out.dll"
 sed 's/\.flare/.other/' "$dll" > "$work/unnamed.dll"
-refused "a DLL without the section" \
+refused "a DLL without the section" 1 \
     "flarebake: $work/unnamed.dll: it has no .flare section, so its table cannot be replaced" \
     "$custom_table" --dll "$work/unnamed.dll" --out "$work/out.dll"
-refused "an output in no folder" "flarebake: $work/no/out.dll: cannot write it: No such file or directory" \
+refused "an output in no folder" 2 "flarebake: $work/no/out.dll: cannot write it: no such folder" \
     "$custom_table" --dll "$dll" --out "$work/no/out.dll"
 cp "$dll" "$work/input.dll"
-refused "the input as the output" "flarebake: $work/input.dll: is the input DLL, which is never written over" \
+refused "the input as the output" 2 "flarebake: $work/input.dll: is the input DLL, which is never written over" \
     "$custom_table" --dll "$work/input.dll" --out "$work/input.dll"
 cmp -s "$work/input.dll" "$dll" || fail "the input was written over"
 echo "kept" > "$work/existing.dll"
-refused "an existing output" "flarebake: $work/existing.dll: exists; --force writes over it" \
+refused "an existing output" 2 "flarebake: $work/existing.dll: exists; --force writes over it" \
     "$custom_table" --dll "$dll" --out "$work/existing.dll"
 [ "$(cat "$work/existing.dll")" = kept ] || fail "an existing output was written over without --force"
 "$bake" "$custom_table" --dll "$dll" --out "$work/existing.dll" --force > /dev/null &&
     cmp -s "$work/existing.dll" "$custom" || fail "--force did not write the baked DLL"
+
+mkdir "$work/folder"
+refused "a folder as the output" 2 "flarebake: $work/folder: is a folder" \
+    "$custom_table" --dll "$dll" --out "$work/folder" --force
+[ -d "$work/folder" ] || fail "--force removed the folder named as the output"
+refused "a DLL for the table" 2 \
+    "flarebake: $work/input.dll is a DLL; flarebake takes an element table, such as lensflare-elements.txt (see --help)" \
+    "$work/input.dll"
+refused "a stray word" 2 "flarebake: unexpected argument extra (see --help)" \
+    "$custom_table" --dll "$dll" --out "$work/out.dll" extra
+
+# The options in any order.
+for order in "TABLE --dll IN --out OUT" "--out OUT TABLE --dll IN" "--dll IN --out OUT --force TABLE"; do
+    rm -f "$work/ordered.dll"
+    # shellcheck disable=SC2046
+    "$bake" $(echo "$order" | sed "s|TABLE|$custom_table|; s|IN|$dll|; s|OUT|$work/ordered.dll|") > /dev/null &&
+        cmp -s "$work/ordered.dll" "$custom" || fail "flarebake $order did not bake the table"
+done
+
+# A table alone, as a drop gives it, is baked beside it under its own name, never over a file,
+# from the lensflare.dll beside the program.
+mkdir "$work/kit"
+cp "$bake" "$work/kit/flarebake"
+cp "$dll" "$work/kit/lensflare.dll"
+cp "$custom_table" "$work/my flare.txt"
+"$work/kit/flarebake" "$work/my flare.txt" > "$work/stdout" 2>&1 && cmp -s "$work/my flare.dll" "$custom" &&
+    grep -qF "flarebake: wrote $work/my flare.dll:" "$work/stdout" || fail "a table alone: $(cat "$work/stdout")"
+echo kept > "$work/my flare.dll"
+"$work/kit/flarebake" "$work/my flare.txt" > /dev/null 2> "$work/stderr"
+[ $? -eq 2 ] && [ "$(cat "$work/my flare.dll")" = kept ] ||
+    fail "a table alone wrote over the DLL of its name: $(cat "$work/stderr")"
+
+# No name of its own for the temporary file: files that look like one stay as they are.
+cp "$dll" "$work/x.dll.part"
+cp "$custom_table" "$work/o.dll.part"
+"$bake" "$work/o.dll.part" --dll "$work/x.dll.part" --out "$work/x.dll" > /dev/null &&
+    cmp -s "$work/x.dll.part" "$dll" && cmp -s "$work/o.dll.part" "$custom_table" ||
+    fail "baking next to files named OUT.part changed them"
+
+for word in -h /? --help; do
+    "$bake" "$word" > "$work/stdout" 2>&1 && grep -q '^usage: flarebake TABLE' "$work/stdout" ||
+        fail "flarebake $word: $(head -n 2 "$work/stdout")"
+done
 
 [ "$failed" -eq 0 ] && echo "baking is building, checksums are right, and every bad input is refused"
 exit "$failed"

@@ -35,7 +35,8 @@ bool AtomicFile::Open() {
         if (file_ != nullptr) temporary_ = name;
         if (file_ == nullptr && problem != kFileExistsProblem) break;
     }
-    return file_ != nullptr || Fail(problem);
+    // The temporary file is made in the folder of `path`, so a name not found is that folder.
+    return file_ != nullptr || Fail(problem == "no such file" ? "no such folder" : problem);
 }
 
 bool AtomicFile::Write(const void* data, size_t size) {
@@ -51,7 +52,7 @@ bool AtomicFile::Commit() {
     file_ = nullptr;
     if (!flushed || !closed) return Fail(flushed ? LastFileProblem() : why);
     std::string problem;
-    if (!ReplaceFile(temporary_, path_, problem)) return Fail(problem);
+    if (!RenameOver(temporary_, path_, problem)) return Fail(problem);
     committed_ = true;
     return true;
 }

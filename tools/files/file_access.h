@@ -11,11 +11,11 @@
 constexpr char kFileExistsProblem[] = "a file of that name exists";
 
 // "rb" or "wb".
-std::FILE* OpenFile(const std::string& name, const char* mode, std::string& problem);
+std::FILE* OpenFileNamed(const std::string& name, const char* mode, std::string& problem);
 // A file made new for writing, never one that is there already, even a link.
 std::FILE* CreateNewFile(const std::string& name, std::string& problem);
 // Gives `from` the name `to`, in place of any file called so.
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& problem);
+bool RenameOver(const std::string& from, const std::string& to, std::string& problem);
 bool RemoveFile(const std::string& name);
 // Why the last read or write through a FILE of these failed.
 std::string LastFileProblem();

@@ -7,7 +7,7 @@
 #include "file_access.h"
 #include "file_problem.h"
 
-std::FILE* OpenFile(const std::string& name, const char* mode, std::string& problem) {
+std::FILE* OpenFileNamed(const std::string& name, const char* mode, std::string& problem) {
     errno = 0;
     std::FILE* file = std::fopen(name.c_str(), mode);
     if (file == nullptr) problem = ProblemOfErrno(errno);
@@ -28,7 +28,7 @@ std::FILE* CreateNewFile(const std::string& name, std::string& problem) {
     return file;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& problem) {
+bool RenameOver(const std::string& from, const std::string& to, std::string& problem) {
     errno = 0;
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     problem = ProblemOfErrno(errno);

@@ -48,7 +48,7 @@ std::FILE* FileOfHandle(HANDLE handle, bool writing, std::string& problem) {
 
 }  // namespace
 
-std::FILE* OpenFile(const std::string& name, const char* mode, std::string& problem) {
+std::FILE* OpenFileNamed(const std::string& name, const char* mode, std::string& problem) {
     const bool writing = mode[0] == 'w';
     const HANDLE handle =
         CreateFileW(Wide(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -64,7 +64,7 @@ std::FILE* CreateNewFile(const std::string& name, std::string& problem) {
     return file;
 }
 
-bool ReplaceFile(const std::string& from, const std::string& to, std::string& problem) {
+bool RenameOver(const std::string& from, const std::string& to, std::string& problem) {
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     problem = ProblemOfWindowsError(GetLastError());
     return false;
