@@ -73,7 +73,7 @@ trap 'wineserver -w 2>/dev/null; umount "$wine_sockets" "$full" "$work/wine"; rm
 
 # left_whole WHAT: no partial file in the full file system, and every picture there is whole.
 left_whole() {
-    partial=$(find "$full" -name '*.part' | head -n 1)
+    partial=$(find "$full" -name '.tmp*' | head -n 1)
     if [ -n "$partial" ]; then
         echo "$1 left a partial file: $partial"
         failed=1
@@ -89,7 +89,7 @@ left_whole() {
 }
 
 "$preview" --out "$full/preview" > /dev/null 2> "$work/err"
-expect_failure "preview --out" $? "$work/err" "^preview: cannot write $full/preview/[a-z-]*\.\(png\|gif\): No space left on device$"
+expect_failure "preview --out" $? "$work/err" "^preview: cannot write $full/preview/[a-z-]*\.\(png\|gif\): the disk is full$"
 left_whole "preview --out"
 
 # fill: the file system left with no room at all.
@@ -100,7 +100,7 @@ expect_failure "hostsim SCENE > a full disk" $? "$work/err" "^hostsim: cannot wr
 find "$full" -mindepth 1 -delete
 
 "$wine_run" "$flareview" --dll "$dll" --out "$full/flareview" > "$work/out" 2> "$work/err"
-expect_failure "flareview.exe --out" $? "$work/err" "^flareview: cannot write $full/flareview/[a-z/0-9-]*\.png: No space left on device"
+expect_failure "flareview.exe --out" $? "$work/err" "^flareview: cannot write $full/flareview/[a-z/0-9-]*\.png: the disk is full"
 left_whole "flareview.exe --out"
 
 # S in the window saves into the current folder.

@@ -76,7 +76,7 @@ if ! "$wine_run" ./flarebake.exe my-flare.txt --out my-lensflare.dll > "$work/ba
     cat "$work/bake"
     failed=1
 fi
-echo "$(cat "$work/bake")"
+printf "%s\n" "$(cat "$work/bake")"
 check baked 0 '^([0-9]+) of \1 scenes match; element table: its own, rows 3 and 17 differ from the built-in$' \
     --check my-lensflare.dll
 check baked-with-its-table 0 '^([0-9]+) of \1 scenes match; element table: its own, rows 3 and 17 differ' \
@@ -124,7 +124,7 @@ table="мой флер é.txt" baked="フレア é.dll"
 cp my-flare.txt "$table"
 "$wine_run" ./flarebake.exe "$table" --out "$baked" > "$work/bake" 2>&1 && cmp -s "$baked" my-lensflare.dll ||
     { echo "flarebake.exe $table --out $baked:"; cat "$work/bake"; failed=1; }
-echo "$(cat "$work/bake")"
+printf "%s\n" "$(cat "$work/bake")"
 check named-baked 0 '^([0-9]+) of \1 scenes match; element table: its own, rows 3 and 17 differ' \
     --check "$baked" --elements "$table" --time-limit 30
 echo kept > "keep é.dll"

@@ -193,8 +193,7 @@ TEST(ElementTableWatch, SaysWhenTheFileIsGone) {
         std::filesystem::remove_all(path);
         turn.make(path);
         EXPECT_FALSE(watch.Poll(table)) << turn.what;
-        EXPECT_EQ(watch.Problem(), path + ": " + turn.problem + "; drawing the last good table")
-            << turn.what;
+        EXPECT_EQ(watch.Problem(), path + ": " + turn.problem + "; drawing the last good table") << turn.what;
         EXPECT_EQ(table.rows[0].axisPosition, 1.4f) << turn.what;
     }
     std::filesystem::remove_all(path);

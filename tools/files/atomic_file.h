@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "file_access.h"
 
 // A file written under a temporary name beside its own and renamed to its own name only once
-// every write, the flush and the close succeeded, so that a failed write leaves no partial file
-// and an older file of that name as it was. The temporary file is made new, under a name no
-// file has, so no other file is ever written through or removed.
+// every write and the close succeeded, so that a failed write leaves no partial file and an
+// older file of that name as it was. The temporary file is made new, under a name no file has,
+// so no other file is ever written through or removed.
 class AtomicFile {
 public:
     explicit AtomicFile(std::string path) : path_(std::move(path)) {}
@@ -25,11 +27,14 @@ public:
 
 private:
     bool Fail(const std::string& what);
+    bool Flush();
 
     std::string path_;
     std::string temporary_;
-    std::FILE* file_ = nullptr;
+    NewFile file_;
+    bool open_ = false;
     bool committed_ = false;
+    std::vector<char> pending_;
     std::string problem_;
 };
 

@@ -56,12 +56,43 @@ std::FILE* OpenFileNamed(const std::string& name, const char* mode, std::string&
     return FileOfHandle(handle, writing, problem);
 }
 
-std::FILE* CreateNewFile(const std::string& name, std::string& problem) {
+NewFile::~NewFile() {
+    if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool NewFile::Create(const std::string& name, std::string& problem) {
     const HANDLE handle = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-    std::FILE* file = FileOfHandle(handle, true, problem);
-    if (file == nullptr && handle != INVALID_HANDLE_VALUE) RemoveFile(name);
-    return file;
+    if (handle == INVALID_HANDLE_VALUE) {
+        problem = ProblemOfWindowsError(GetLastError());
+        return false;
+    }
+    handle_ = reinterpret_cast<intptr_t>(handle);
+    return true;
+}
+
+bool NewFile::Write(const void* data, size_t size, std::string& problem) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(reinterpret_cast<HANDLE>(handle_), bytes, chunk, &written, nullptr) || written == 0) {
+            const DWORD error = GetLastError();
+            problem = ProblemOfWindowsError(error == ERROR_SUCCESS ? ERROR_DISK_FULL : error);
+            return false;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool NewFile::Close(std::string& problem) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+    handle_ = -1;
+    if (CloseHandle(handle)) return true;
+    problem = ProblemOfWindowsError(GetLastError());
+    return false;
 }
 
 bool RenameOver(const std::string& from, const std::string& to, std::string& problem) {

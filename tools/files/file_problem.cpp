@@ -1,9 +1,9 @@
 #include "file_problem.h"
 
-#include "file_access.h"
-
 #include <cerrno>
 #include <cstring>
+
+#include "file_access.h"
 
 std::string ProblemOfErrno(int error) {
     switch (error) {

@@ -102,8 +102,9 @@ int Bake(const std::vector<std::string>& arguments) {
         return Refuse(out, "is the input DLL, which is never written over", kStatusUsage);
     }
     if (std::filesystem::exists(target) && !force) {
-        return Refuse(out, dropped ? "exists; flarebake never writes over it: give --out another name"
-                                   : "exists; --force writes over it",
+        return Refuse(out,
+                      dropped ? "exists; flarebake never writes over it: give --out another name"
+                              : "exists; --force writes over it",
                       kStatusUsage);
     }
     FlareElement elements[kFlareElementCount];

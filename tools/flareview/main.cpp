@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "exit_status_help.h"
-#include "file_names.h"
-#include "flare_options.h"
-#include "input_file.h"
 #include "direct3d9_device.h"
 #include "direct3d9_renderer.h"
 #include "entity_calls.h"
+#include "exit_status_help.h"
 #include "faulty_renderer.h"
+#include "file_names.h"
+#include "flare_options.h"
+#include "input_file.h"
 #include "interactive_view.h"
 #include "own_console.h"
 #include "preview_pictures.h"
@@ -27,41 +27,44 @@
 namespace {
 
 const char kHelp[] =
-    "flareview: shows the lens flare DLL in a Direct3D 9 window, as the host draws it.\n"
+    "flareview: shows the lens flare DLL in a Direct3D 9 window, as the host does.\n"
     "\n"
     "usage: flareview [DLL] [TABLE] [options]\n"
-    "  DLL, --dll DLL   the lens flare DLL to draw (default: the lensflare.dll beside\n"
-    "                   flareview.exe); a DLL dropped on flareview.exe is drawn\n"
+    "  DLL, --dll DLL  the lens flare DLL to draw (default: the lensflare.dll\n"
+    "                  beside flareview.exe); a DLL dropped on flareview.exe is\n"
+    "                  drawn\n"
     "  TABLE, --elements TABLE\n"
-    "                   draw the element table in TABLE, a file like\n"
-    "                   lensflare-elements.txt, instead of the DLL's own; the window\n"
-    "                   draws it again whenever the file changes, and keeps the last\n"
-    "                   good table while it is wrong; a table dropped on flareview.exe\n"
-    "                   is drawn so\n"
-    "  --textures DIR   the flare textures DIR\\lensflare0.png to lensflare3.png\n"
-    "                   (default: those beside flareview.exe)\n"
-    "  --out DIR        write the stills, the sweep's frames (DIR\\sweep\\frame-NN.png)\n"
-    "                   and its contact sheet, read back from the device, and stop\n"
-    "  --frames N       frames in the sweep, 25 to 2000 (default 60)\n"
-    "  --size WxH       the window's or the pictures' size in pixels (default 640x360)\n"
-    "  --help, -h, /?   this text\n"
+    "                  draw the element table in TABLE, a file like\n"
+    "                  lensflare-elements.txt, instead of the DLL's own; the window\n"
+    "                  draws it again whenever the file changes, and keeps the last\n"
+    "                  good table while it is wrong; a table dropped on\n"
+    "                  flareview.exe is drawn so\n"
+    "  --textures DIR  the flare textures DIR\\lensflare0.png to lensflare3.png\n"
+    "                  (default: those beside flareview.exe)\n"
+    "  --out DIR       write the stills, the sweep's frames\n"
+    "                  (DIR\\sweep\\frame-NN.png) and its contact sheet, read back\n"
+    "                  from the device, and stop\n"
+    "  --frames N      frames in the sweep, 25 to 2000 (default 60)\n"
+    "  --size WxH      the window's or the pictures' size in pixels\n"
+    "                  (default 640x360)\n"
+    "  --help, -h, /?  this text\n"
     "\n"
     "In the window the mouse moves the sun, space switches the flare on and off, S\n"
     "saves the frame as flareview-N.png and Escape quits.\n"
     "\n"
     "for the project's own tests:\n"
-    "  --scene FILE     play a host simulator scene on the device's thread and write\n"
-    "                   its trace\n"
-    "  --check-states   check that every Render leaves the device's render states as\n"
-    "                   it found them, from several starting values\n"
-    "  --fault NAME     draw through a broken renderer: @FAULTS@\n"
+    "  --scene FILE    play a host simulator scene on the device's thread and write\n"
+    "                  its trace\n"
+    "  --check-states  check that every Render leaves the device's render states as\n"
+    "                  it found them, from several starting values\n"
+    "  --fault NAME    draw through a broken renderer: @FAULTS@\n"
     "\n";
 
 // The help with the broken renderers' names in it, wrapped under the option's text, and the
 // exit statuses.
 const std::string& Help() {
     static const std::string help = [] {
-        constexpr size_t kIndent = 19, kWidth = 79;
+        constexpr size_t kIndent = 18, kWidth = 79;
         const std::string text = kHelp;
         const size_t at = text.find("@FAULTS@");
         std::string lines = text.substr(0, at);
@@ -156,8 +159,8 @@ bool ReadOperands(const std::vector<std::string>& operands, Options& o, int& sta
     for (const std::string& operand : operands) {
         const bool dll = HasEnding(operand, ".dll");
         if (dll ? !o.dll.empty() : o.look.elements.has_value()) {
-            std::fprintf(stderr, "flareview: unexpected argument %s: %s given already (see --help)\n",
-                         operand.c_str(), dll ? "a DLL is" : "an element table is");
+            std::fprintf(stderr, "flareview: unexpected argument %s: %s given already (see --help)\n", operand.c_str(),
+                         dll ? "a DLL is" : "an element table is");
             status = kStatusUsage;
             return false;
         }
@@ -175,9 +178,9 @@ bool ReadOperands(const std::vector<std::string>& operands, Options& o, int& sta
 bool TexturesFound(const std::string& folder) {
     if (folder.empty() || HasFlareTextures(folder)) return true;
     const std::string problem = InputFileProblem(folder);
-    std::fprintf(stderr, "flareview: %s: %s\n", folder.c_str(),
-                 !problem.empty() && problem != "is a folder" ? problem.c_str()
-                                                               : "holds no lensflare0.png to lensflare3.png");
+    std::fprintf(
+        stderr, "flareview: %s: %s\n", folder.c_str(),
+        !problem.empty() && problem != "is a folder" ? problem.c_str() : "holds no lensflare0.png to lensflare3.png");
     return false;
 }
 

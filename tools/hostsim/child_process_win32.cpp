@@ -44,11 +44,11 @@ DWORD WINAPI ReadAll(void* parameter) {
 std::string FileHolding(const void* address) {
     HMODULE module = nullptr;
     wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleHandleExW(
-                             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                             static_cast<const wchar_t*>(address), &module)
-                             ? GetModuleFileNameW(module, path, MAX_PATH)
-                             : 0;
+    const DWORD length =
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<const wchar_t*>(address), &module)
+            ? GetModuleFileNameW(module, path, MAX_PATH)
+            : 0;
     if (length == 0 || length >= MAX_PATH) return "";
     const std::string file = Utf8(path, length);
     return file.substr(file.find_last_of('\\') + 1);

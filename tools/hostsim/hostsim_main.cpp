@@ -34,28 +34,30 @@ const char kHelp[] =
     "checks every call the DLL makes.\n"
     "\n"
     "usage:\n"
-    "  hostsim --check [DLL]  play every scene hostsim carries through DLL (default:\n"
-    "                         the lensflare.dll beside hostsim) and compare each call\n"
-    "                         with the expected one; the last line says \"N of N\n"
-    "                         scenes match\"\n"
-    "  hostsim DLL            the same: a DLL dropped on hostsim.exe is checked\n"
+    "  hostsim --check [DLL]\n"
+    "      play every scene hostsim carries through DLL (default: the lensflare.dll\n"
+    "      beside hostsim) and compare each call with the expected one; the last\n"
+    "      line says \"N of N scenes match\"\n"
+    "  hostsim DLL\n"
+    "      the same: a DLL dropped on hostsim.exe is checked\n"
     "\n"
     "options:\n"
-    "  --elements TABLE       with --check: the DLL's element table must be that of\n"
-    "                         TABLE, a file like lensflare-elements.txt\n"
-    "  --time-limit SECONDS   with --check: how long a scene may take (default 20)\n"
-    "  --help, -h, /?         this text\n"
+    "  --elements TABLE      with --check: the DLL's element table must be that of\n"
+    "                        TABLE, a file like lensflare-elements.txt\n"
+    "  --time-limit SECONDS  with --check: how long a scene may take (default 20)\n"
+    "  --help, -h, /?        this text\n"
     "\n"
     "for the project's own tests:\n"
-    "  hostsim [--dll DLL] SCENE  play a scene file and write every call the DLL\n"
-    "                         makes; with --elements, TABLE's rows are written into\n"
-    "                         the entity after each init\n"
-    "  --mxcsr WORD           the MXCSR the host thread holds in calls into the entity\n"
-    "  --random-scene SEED    print the random scene of SEED\n"
-    "  --random-trace SEED    play it\n"
-    "  --parity FIRST COUNT   one line per seed from FIRST: the seed and its trace's\n"
-    "                         hash\n"
-    "  --host-mxcsrs          the MXCSR values of awkward host threads, one a line\n"
+    "  hostsim [--dll DLL] SCENE\n"
+    "      play a scene file and write every call the DLL makes; with --elements,\n"
+    "      TABLE's rows are written into the entity after each init\n"
+    "  --mxcsr WORD          the MXCSR the host thread holds in calls into the\n"
+    "                        entity\n"
+    "  --random-scene SEED   print the random scene of SEED\n"
+    "  --random-trace SEED   play it\n"
+    "  --parity FIRST COUNT  one line per seed from FIRST: the seed and its trace's\n"
+    "                        hash\n"
+    "  --host-mxcsrs         the MXCSR values of awkward host threads, one a line\n"
     "\n";
 
 const std::string& Help() {
@@ -85,8 +87,7 @@ struct Request {
     std::vector<std::string> operands;
 };
 
-bool ReadSeed(const std::string& option, const std::string& value, std::optional<int32_t>& seed,
-              std::string& error) {
+bool ReadSeed(const std::string& option, const std::string& value, std::optional<int32_t>& seed, std::string& error) {
     int32_t number = 0;
     if (ParseInt(value.c_str(), number)) {
         seed = number;
@@ -123,8 +124,8 @@ std::vector<Option> HostsimOptions(Request& r) {
                     [&r](const std::string& value, std::string& error) {
                         int32_t seconds = 0;
                         if (!ParseInt(value.c_str(), seconds) || seconds < 1 || seconds > kLongestTimeLimit) {
-                            error = "--time-limit takes whole seconds from 1 to " +
-                                    std::to_string(kLongestTimeLimit) + ", not " + value;
+                            error = "--time-limit takes whole seconds from 1 to " + std::to_string(kLongestTimeLimit) +
+                                    ", not " + value;
                             return false;
                         }
                         r.timeLimit = seconds;
@@ -150,8 +151,8 @@ std::vector<Option> HostsimOptions(Request& r) {
                  return false;
              }
              if (!ParseInteger(values[1].c_str(), scenes) || scenes < 1 || scenes > kMostParityScenes) {
-                 error = "--parity takes a count of scenes from 1 to " + std::to_string(kMostParityScenes) +
-                         ", not " + values[1];
+                 error = "--parity takes a count of scenes from 1 to " + std::to_string(kMostParityScenes) + ", not " +
+                         values[1];
                  return false;
              }
              r.parity = std::make_pair(static_cast<uint32_t>(seed), static_cast<uint32_t>(scenes));
@@ -242,9 +243,8 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
     preparation = prepare;
     Request& r = request;
     std::string error;
-    const int status =
-        StatusAfter(ReadCommandLine(arguments, HostsimOptions(r), Help().c_str(), error, r.operands, 1), "hostsim",
-                    error);
+    const int status = StatusAfter(ReadCommandLine(arguments, HostsimOptions(r), Help().c_str(), error, r.operands, 1),
+                                   "hostsim", error);
     if (status >= 0) return status == kStatusUsage && error.empty() ? r.elementsStatus : status;
     if (arguments.empty()) {
         std::fputs(Help().c_str(), stderr);
@@ -252,7 +252,8 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
     }
     const int modes = (r.check ? 1 : 0) + (r.randomScene ? 1 : 0) + (r.randomTrace ? 1 : 0) + (r.parity ? 1 : 0) +
                       (r.hostMxcsrs ? 1 : 0) + (r.playCommitted ? 1 : 0) + (r.probe ? 1 : 0);
-    if (modes > 1) return Mistake("one of --check, --random-scene, --random-trace, --parity and --host-mxcsrs at a time");
+    if (modes > 1)
+        return Mistake("one of --check, --random-scene, --random-trace, --parity and --host-mxcsrs at a time");
     const std::string operand = r.operands.empty() ? "" : r.operands[0];
     if (modes == 1 && !r.check && !operand.empty()) return Mistake("unexpected argument " + operand);
     if (!r.check && HasEnding(operand, ".txt")) return SayIsTable(operand);

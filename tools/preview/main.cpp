@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "file_names.h"
-#include "flare_options.h"
 #include "contact_sheet.h"
 #include "exit_status_help.h"
+#include "file_names.h"
+#include "flare_options.h"
 #include "gif_writer.h"
 #include "image.h"
 #include "picture_agreement.h"
@@ -163,14 +163,15 @@ int main(int argc, char** argv) {
     std::string error;
     std::vector<std::string> operands;
     const int status = StatusAfter(
-        ReadCommandLine(ProgramArguments(argc, argv), PreviewOptions(o), Help().c_str(), error, operands, 0), "preview", error);
+        ReadCommandLine(ProgramArguments(argc, argv), PreviewOptions(o), Help().c_str(), error, operands, 0), "preview",
+        error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
         return status == kStatusUsage ? o.look.elementsStatus : status;
     }
     if (!o.writeTextures.empty()) {
         return WriteFlareTextures(o.writeTextures, "preview") && StandardOutputWritten("preview") ? kStatusDone
-                                                                                                : kStatusUsage;
+                                                                                                  : kStatusUsage;
     }
     if (!o.compare.empty()) {
         return Compare(o);

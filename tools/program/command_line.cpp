@@ -24,9 +24,8 @@ Option FlagOption(const char* name, bool& field) {
 }
 
 Option ValueOption(const char* name, std::function<bool(const std::string& value, std::string& error)> read) {
-    return {name, 1, [read](const std::vector<std::string>& values, std::string& error) {
-                return read(values[0], error);
-            }};
+    return {name, 1,
+            [read](const std::vector<std::string>& values, std::string& error) { return read(values[0], error); }};
 }
 
 Option TextOption(const char* name, std::string& field) {

@@ -1,5 +1,5 @@
 #include <windows.h>
-// after windows.h
+// shellapi.h takes the types windows.h declares.
 #include <shellapi.h>
 
 #include "program_arguments.h"

@@ -5,6 +5,9 @@
 #include "atomic_file.h"
 #include "input_file.h"
 
+// Files go through the programs' own calls, which take any name.
+#define STBI_WRITE_NO_STDIO
+#define STBI_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #define STB_IMAGE_IMPLEMENTATION

@@ -73,7 +73,8 @@ bool WriteFlareTextures(const std::string& folder, const char* program) {
 bool HasFlareTextures(const std::string& folder) {
     for (int i = 0; i < kFlareTextureCount; ++i) {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(PathOf(folder + "/lensflare" + std::to_string(i) + ".png"), error)) return false;
+        if (!std::filesystem::is_regular_file(PathOf(folder + "/lensflare" + std::to_string(i) + ".png"), error))
+            return false;
     }
     return true;
 }
