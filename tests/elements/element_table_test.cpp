@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/maths.h"
+#include "tools/host_doubles/seeded_random.h"
 
 namespace {
 
@@ -48,6 +52,39 @@ TEST(ElementTable, DecimalsGiveTheBitsOfTheirLiterals) {
         ASSERT_TRUE(ParseElementTable(text, "t.txt", table, errors)) << c.text << ": " << errors.front();
         EXPECT_EQ(platform::FloatBits(table.rows[16].axisPosition), platform::FloatBits(c.literal)) << c.text;
         EXPECT_EQ(table.rows[16].textureIndex, 2);
+    }
+}
+
+// Long runs of digits and exponents far outside the float range, once the digits are counted:
+// each reads as the C library's correctly rounded strtof reads it, or is refused where strtof
+// overflows. A reader that saturates the exponent too early reads some as 0 or refuses them.
+TEST(ElementTable, LongAndExtremeDecimalsReadAsStrtofReadsThem) {
+    SeededRandom random(34);
+    for (int i = 0; i < 400; ++i) {
+        std::string text = random.Chance(50) ? "0." : "";
+        text += std::string(random.Below(4) == 0 ? random.Below(200000) : random.Below(60), '0');
+        for (uint32_t d = 1 + random.Below(40); d > 0; --d) text += static_cast<char>('0' + random.Below(10));
+        if (random.Chance(30)) text += std::string(random.Below(150000), random.Chance(50) ? '0' : '9');
+        // An exponent that brings the first digit back near 1, give or take the float's range.
+        const size_t first = text.find_first_of("123456789");
+        const long long place = first == std::string::npos ? 0
+                                : text[0] == '0' && text[1] == '.' ? -static_cast<long long>(first - 1)
+                                                                   : static_cast<long long>(text.size() - first) - 1;
+        const long long exponent = -place + random.Between(-50, 45) +
+                                   (random.Chance(10) ? (random.Chance(50) ? 1 : -1) * 1000000000LL : 0);
+        text += "e" + std::to_string(exponent);
+
+        errno = 0;
+        const float expected = std::strtof(text.c_str(), nullptr);
+        const bool overflows = errno == ERANGE && std::isinf(expected);
+        ElementTable table;
+        std::vector<std::string> errors;
+        const bool read = ParseElementTable(SixteenRows() + "2 " + text + " 0 0 0 0\n", "t.txt", table, errors);
+        const std::string shown = text.substr(0, 40) + "... (" + std::to_string(text.size()) + " characters)";
+        ASSERT_EQ(read, !overflows) << shown << (errors.empty() ? "" : ": " + errors.front());
+        if (read) {
+            EXPECT_EQ(platform::FloatBits(table.rows[16].axisPosition), platform::FloatBits(expected)) << shown;
+        }
     }
 }
 

@@ -25,6 +25,10 @@ const cases = [
   ['-0 everywhere it may be', rows16 + '0 -0 -0 -0 -0 -0\n'],
   ['ties and near ties', rows16 + '0 1.000000059604644775390625 1.00000005960464477539062500000000001 1e-45 7e-46 254.99999\n'],
   ['too small for a float', rows16 + '0 1e-50 1e-99999999 0.0000000000000000000000000000000000000000000000000001 0 0\n'],
+  ['long digit strings and extreme exponents', good.repeat(15) +
+    `0 0.${'0'.repeat(100001)}1e1000000 1${'0'.repeat(150000)}e-1000000 0.${'0'.repeat(100001)}1e100003 ` +
+    `1${'0'.repeat(150000)}e-150000 1.000000059604644775390625${'0'.repeat(100000)}1\n` +
+    `0 ${'9'.repeat(5000)}e-5000 1${'0'.repeat(150000)}e-150039 0.${'0'.repeat(1000)}1e1003 7e-46${'0'.repeat(3000)}1 0\n`],
   ['the largest float and past it', rows16 + '0 3.4028235e38 1 0 0 0\n0 3.4028236e38 1e39 0 0 0\n'],
   ['three columns', rows16 + '1 2 3\n'],
   ['one column', rows16 + '7\n'],
@@ -66,10 +70,12 @@ function project(file, bytes) {
 }
 
 let failures = 0;
+// Runs of one digit longer than 20 shown by their length, so that a message stays readable.
+const shortened = (text) => text.replace(/(\d)\1{20,}/g, (run) => `${run[0]}{${run.length}}`);
 const check = (same, what, detail) => {
   if (!same) {
     failures++;
-    console.log(`FAILS ${what}: ${detail}`);
+    console.log(`FAILS ${what}: ${shortened(detail)}`);
   }
 };
 

@@ -20,7 +20,11 @@
   // [+-]digits[.digits][e[+-]digits], or with the digits only after the point.
   const kDecimal = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 
-  // The power of ten of a decimal's first non-zero digit (its exponent saturating at 100000).
+  // An exponent this large puts any decimal a table file can hold beyond the float range, or
+  // below it, however many digits come before it.
+  const kExponentSaturation = 1000000000;
+
+  // The power of ten of a decimal's first non-zero digit (its exponent saturating).
   function leadingPower(significand, exponent) {
     const point = significand.indexOf('.');
     const integerEnd = point < 0 ? significand.length : point;
@@ -41,7 +45,9 @@
     let exponent = 0;
     if (e >= 0) {
       const digits = body.slice(e + 1).replace(/^[+-]/, '');
-      for (let i = 0; i < digits.length && exponent < 100000; i++) exponent = exponent * 10 + (digits.charCodeAt(i) - 48);
+      for (let i = 0; i < digits.length; i++) {
+        if (exponent < kExponentSaturation) exponent = exponent * 10 + (digits.charCodeAt(i) - 48);
+      }
       if (body[e + 1] === '-') exponent = -exponent;
     }
     const sign = negative ? kNegativeZeroBits : 0;

@@ -48,8 +48,12 @@ bool IsDecimal(const std::string& text) {
     return i == text.size();
 }
 
-// The power of ten of a decimal's first non-zero digit, saturating: below 0 for a number under
-// 1. Tells a decimal too small for a float from one too large.
+// An exponent this large puts any decimal a table file can hold beyond the float range, or
+// below it, however many digits come before it.
+constexpr long long kExponentSaturation = 1000000000;
+
+// The power of ten of a decimal's first non-zero digit, its exponent saturating: below 0 for a
+// number under 1. Tells a decimal too small for a float from one too large.
 long long LeadingPower(const std::string& text) {
     const size_t e = text.find_first_of("eE");
     const std::string significand = text.substr(0, e);
@@ -58,7 +62,9 @@ long long LeadingPower(const std::string& text) {
         size_t i = e + 1;
         const bool negative = i < text.size() && text[i] == '-';
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        for (; i < text.size() && exponent < 100000; ++i) exponent = exponent * 10 + (text[i] - '0');
+        for (; i < text.size(); ++i) {
+            if (exponent < kExponentSaturation) exponent = exponent * 10 + (text[i] - '0');
+        }
         if (negative) exponent = -exponent;
     }
     const size_t point = significand.find('.');
