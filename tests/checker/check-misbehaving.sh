@@ -4,10 +4,10 @@
 # and the whole check ends within its time limits. --elements is refused for a foreign entity.
 # Runs with WINEPREFIX set.
 # Usage: check-misbehaving.sh HOSTSIM_EXE TABLE LOOP_IN_RENDER LOOP_IN_FACTORY CRASH_IN_RENDER
-#        EXIT_IN_RENDER NULL_FACTORY FOREIGN_ENTITY EXIT_IN_FACTORY
+#        EXIT_IN_RENDER NULL_FACTORY FOREIGN_ENTITY EXIT_IN_FACTORY GRANDCHILD_HOLDS_PIPE
 set -u
 hostsim=$1 table=$2 loop_render=$3 loop_factory=$4 crash=$5 exit_render=$6 null_factory=$7 foreign=$8
-exit_factory=$9
+exit_factory=$9 grandchild=${10}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,18 +18,18 @@ hang_limit=2
 limit=60
 scenes=$(ls "$here"/tests/scenes/*.scene | wc -l)
 
-# check NAME DLL TIME_LIMIT EXPECTED_STATUS LINE_REGEX: --check of the DLL, which must end with
-# that status within a bound, print the DLL's full path first, and a line for every scene
-# matching LINE_REGEX.
+# check NAME DLL TIME_LIMIT EXPECTED_STATUS LINE_REGEX [LINES]: --check of the DLL, which must end
+# with that status within a bound, print the DLL's full path first, and a line for every scene
+# (or LINES lines) matching LINE_REGEX.
 check() {
-    name=$1 dll=$2 seconds=$3 status=$4 line=$5
+    name=$1 dll=$2 seconds=$3 status=$4 line=$5 lines=${6:-$scenes}
     timeout 600 "$here/tools/wine-run.sh" "$hostsim" --time-limit "$seconds" --check "$dll" > "$work/$name" 2>&1
     got=$?
     matching=$(grep -Ec "$line" "$work/$name")
-    if [ "$got" -ne "$status" ] || [ "$matching" -ne "$scenes" ] ||
+    if [ "$got" -ne "$status" ] || [ "$matching" -ne "$lines" ] ||
         ! head -n 1 "$work/$name" | grep -q "^checking Z:.*$(basename "$dll")" ||
         ! grep -Eq "^0 of $scenes scenes match; element table: the DLL has no .flare section, so it is held to the built-in one$" "$work/$name"; then
-        echo "$name: status $got (expected $status), $matching lines like '$line' (expected $scenes):"
+        echo "$name: status $got (expected $status), $matching lines like '$line' (expected $lines):"
         cat "$work/$name"
         failed=1
     else
@@ -37,8 +37,13 @@ check() {
     fi
 }
 
-check loop-in-render "$loop_render" "$hang_limit" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s$"
-check loop-in-factory "$loop_factory" "$hang_limit" 1 "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s$"
+# The first hang ends the check: every other scene would wait as long.
+check loop-in-render "$loop_render" "$hang_limit" 1 \
+    "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s; the remaining scenes were not played$" 1
+check loop-in-factory "$loop_factory" "$hang_limit" 1 \
+    "^FAILS    attaching an entity to a probing host: the DLL did not return within $hang_limit s; no scene was played$" 1
+# A process the DLL starts, which inherits the child's output, cannot hold the check.
+check grandchild-holds-pipe "$grandchild" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
 check crash-in-render "$crash" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL crashed \(exception C0000005 at 0x[0-9A-F]{8} in crash-in-render.dll\)$"
 check exit-in-render "$exit_render" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 0\)$"
 # A factory that ends the process with the status of a mistake is a failed check, said so.

@@ -44,6 +44,10 @@ sys.stdout.buffer.write(data)" "$dll"
 place missing-dependency patched "$here/build/windows/tests/checker/null-factory.dll" msvcrt.dll msvcrX.dll
 place no-factory patched "$dll" '?CreateEntity@@' '?CreateEntitX@@'
 mkdir -p "$work/folder/lensflare.dll"
+pe=$here/tests/flarebake/pe_file.py
+place row-texture "$pe" set-row "$dll" /dev/stdout 4 0 4
+place row-nan "$pe" set-row "$dll" /dev/stdout 9 2 nan
+place section-over-headers "$pe" set-section-raw "$dll" /dev/stdout .flare 0 512
 
 # refused NAME STATUS MESSAGE: from that folder, --check of its lensflare.dll, named two ways,
 # and flareview's --dll of it are refused with that status and message about its full path:
@@ -76,6 +80,10 @@ refused sixty-four-bit 1 "is a 64-bit DLL; the host and these programs are 32-bi
 refused missing-dependency 1 "needs a DLL that cannot be found (error 126)"
 refused no-factory 1 "has no factory ?CreateEntity@@YAPAVEntity@@PAD@Z"
 refused folder 2 "is a folder, not a DLL"
+# Rows the module cannot draw, and a section over the headers: no code of the DLL runs.
+refused row-texture 1 "its .flare section's row 4: texture 4 is not 0 to 3"
+refused row-nan 1 "its .flare section's row 9: its relative size is not a finite number of 0 or more"
+refused section-over-headers 1 "its .flare section lies over the file's headers"
 
 # A DLL with another table in the current folder is the one checked and drawn, by either name.
 other_full="$(windows_path "$work/other-table")\\lensflare.dll"

@@ -11,6 +11,7 @@
 #define NULL_FACTORY 5
 #define FOREIGN_ENTITY 6
 #define EXIT_IN_FACTORY 7
+#define GRANDCHILD_HOLDS_PIPE 8
 
 namespace {
 
@@ -60,6 +61,32 @@ Entity entity = {kTable, 0};
 
 }  // namespace
 
+#if MISBEHAVIOUR == GRANDCHILD_HOLDS_PIPE
+// Starts the program that loaded it again, on this DLL, inheriting its handles; that second
+// process, told apart by the environment, never ends.
+void StartGrandchild() {
+    wchar_t flag[2];
+    if (GetEnvironmentVariableW(L"MISBEHAVING_GRANDCHILD", flag, 2) != 0) {
+        while (forever) Sleep(1000);
+    }
+    SetEnvironmentVariableW(L"MISBEHAVING_GRANDCHILD", L"1");
+    wchar_t program[MAX_PATH], dll[MAX_PATH], line[3 * MAX_PATH];
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<const wchar_t*>(&StartGrandchild), &self);
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    GetModuleFileNameW(self, dll, MAX_PATH);
+    wsprintfW(line, L"\"%s\" --dll \"%s\" --probe-entity", program, dll);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessW(program, line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+#endif
+
 extern "C" void* CreateEntity(char*) {
 #if MISBEHAVIOUR == LOOP_IN_FACTORY
     while (forever) {
@@ -68,6 +95,8 @@ extern "C" void* CreateEntity(char*) {
     return nullptr;
 #elif MISBEHAVIOUR == EXIT_IN_FACTORY
     ExitProcess(2);
+#elif MISBEHAVIOUR == GRANDCHILD_HOLDS_PIPE
+    StartGrandchild();
 #endif
     return &entity;
 }

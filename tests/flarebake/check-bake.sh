@@ -31,6 +31,14 @@ set -- $("$pe" checksum "$work/checksummed-baked.dll")
 [ "$1" = "$2" ] && [ "$1" != "$("$pe" checksum "$work/checksummed.dll" | cut -d' ' -f1)" ] ||
     fail "the baked DLL's checksum is $1, not $2"
 
+# A file over 64 KiB has a checksum whose high word is not 0: the new one owes nothing to it.
+cp "$dll" "$work/padded.dll"
+head -c 60000 /dev/zero | tr '\0' '\125' >> "$work/padded.dll"
+"$pe" set-checksum "$work/padded.dll" "$work/padded-checksummed.dll"
+"$bake" "$custom_table" --dll "$work/padded-checksummed.dll" --out "$work/padded-baked.dll" > /dev/null
+set -- $("$pe" checksum "$work/padded-baked.dll")
+[ "$1" = "$2" ] && [ "${1%????}" != 0000 ] || fail "the baked checksum of a DLL over 64 KiB is $1, not $2"
+
 # refused CASE STATUS STDERR ARGUMENTS...: that status, exactly that line, and no output or
 # temporary file written.
 refused() {
@@ -85,6 +93,41 @@ refused "an existing output" 2 "flarebake: $work/existing.dll: exists; --force w
 [ "$(cat "$work/existing.dll")" = kept ] || fail "an existing output was written over without --force"
 "$bake" "$custom_table" --dll "$dll" --out "$work/existing.dll" --force > /dev/null &&
     cmp -s "$work/existing.dll" "$custom" || fail "--force did not write the baked DLL"
+
+# Sections and rows that are no table to replace: each named, nothing written.
+# malformed NAME MESSAGE PE_FILE_ARGUMENTS...
+malformed() {
+    name=$1 message=$2
+    shift 2
+    "$pe" "$@"
+    refused "$name" 1 "flarebake: $work/malformed.dll: $message, so its table cannot be replaced" \
+        "$custom_table" --dll "$work/malformed.dll" \
+        --out "$work/out.dll"
+}
+malformed "a section at offset 0" "its .flare section lies over the file's headers" \
+    set-section-raw "$dll" "$work/malformed.dll" .flare 0 512
+malformed "a section over the code" "its .flare section overlaps the section .text" \
+    set-section-raw "$dll" "$work/malformed.dll" .flare text 512
+malformed "a section of no bytes in the file" \
+    "its .flare section holds 0 bytes in the file, not the 476 of an element table" \
+    set-section-raw "$dll" "$work/malformed.dll" .flare text 0
+for row in "4 0 4 texture 4 is not 0 to 3" "1 0 -1 texture -1 is not 0 to 3" \
+    "17 1 nan its axis position is not a finite number" \
+    "2 2 inf its relative size is not a finite number of 0 or more" \
+    "3 2 -0.5 its relative size is not a finite number of 0 or more" \
+    "5 3 nan a colour channel is not 0 to 255" "6 5 -1 a colour channel is not 0 to 255"; do
+    set -- $row
+    number=$1 column=$2 value=$3
+    shift 3
+    malformed "row $number field $column $value" "its .flare section's row $number: $*" \
+        set-row "$dll" "$work/malformed.dll" "$number" "$column" "$value"
+done
+# The factory's name in the file, but not in its export table.
+sed 's/?CreateEntity@@/?CreateEntitX@@/' "$dll" > "$work/no-export.dll"
+printf '?CreateEntity@@YAPAVEntity@@PAD@Z\000' >> "$work/no-export.dll"
+refused "the factory's name outside the export table" 1 \
+    "flarebake: $work/no-export.dll: is not a lens flare DLL: it does not export the factory ?CreateEntity@@YAPAVEntity@@PAD@Z" \
+    "$custom_table" --dll "$work/no-export.dll" --out "$work/out.dll"
 
 mkdir "$work/folder"
 refused "a folder as the output" 2 "flarebake: $work/folder: is a folder" \

@@ -8,6 +8,12 @@ usage: pe_file.py section DLL NAME        the section's bytes, as hex
        pe_file.py set-checksum IN OUT     IN with its checksum made right
        pe_file.py set-section-size IN OUT NAME SIZE   IN with the section's size changed
        pe_file.py set-machine IN OUT MACHINE          IN with the file header's machine changed
+       pe_file.py set-section-raw IN OUT NAME OFFSET SIZE
+                                          IN with the section's place in the file changed; an
+                                          OFFSET of "text" is the .text section's
+       pe_file.py set-row IN OUT ROW FIELD VALUE      IN with one field (0 texture, 1 to 5 the
+                                          floats, "nan" and "inf" too) of .flare's row ROW,
+                                          from 1, changed
        pe_file.py version FILE            the file version of its version resource, as 1.2.0.0
        pe_file.py sections FILE           its sections' names, one a line
 """
@@ -82,6 +88,17 @@ def main(command, *arguments):
         for name, at, _, _, _ in sections:
             if name == arguments[2]:
                 struct.pack_into("<I", data, at + 8, int(arguments[3]))
+    elif command == "set-section-raw":
+        offset = arguments[3]
+        if offset == "text":
+            offset = next(raw for name, _, _, _, raw in sections if name == ".text")
+        for name, at, _, _, _ in sections:
+            if name == arguments[2]:
+                struct.pack_into("<II", data, at + 16, int(arguments[4]), int(offset))
+    elif command == "set-row":
+        row, column, value = int(arguments[2]), int(arguments[3]), arguments[4]
+        offset = next(raw for name, _, _, _, raw in sections if name == ".flare") + 28 * (row - 1) + 4 * column
+        struct.pack_into("<i" if column == 0 else "<f", data, offset, int(value) if column == 0 else float(value))
     elif command == "set-machine":
         struct.pack_into("<H", data, pe + 4, int(arguments[2], 0))
     open(arguments[1], "wb").write(data)

@@ -12,6 +12,7 @@
   const kCharacteristicDll = 0x2000;
   const kChecksumInOptionalHeader = 64;
   const kSectionHeaderBytes = 40;
+  const kHeadersSizeInOptionalHeader = 60;
 
   // Where the section's rows lie in the file, and where its checksum does; throws what the
   // file is instead of a 32-bit DLL with a table.
@@ -25,19 +26,37 @@
     if ((view.getUint16(pe + 22, true) & kCharacteristicDll) === 0) fail('it is a Windows program, not a DLL');
     const sections = view.getUint16(pe + 6, true);
     const optional = pe + 24;
+    const headersSize = view.getUint32(optional + kHeadersSizeInOptionalHeader, true);
     const table = optional + view.getUint16(pe + 20, true);
+    const places = [];
+    let flare = null;
     for (let i = 0; i < sections; i++) {
       const at = table + i * kSectionHeaderBytes;
       if (at + kSectionHeaderBytes > bytes.length) break;
       const name = String.fromCharCode(...bytes.subarray(at, at + 8)).replace(/\0+$/, '');
-      if (name !== kSectionName) continue;
-      const virtualSize = view.getUint32(at + 8, true);
-      const rawSize = view.getUint32(at + 16, true);
-      const rawOffset = view.getUint32(at + 20, true);
-      if (virtualSize !== kSectionBytes || rawSize < kSectionBytes || rawOffset + kSectionBytes > bytes.length) {
-        fail(`its ${kSectionName} section holds ${virtualSize} bytes, not the ${kSectionBytes} of an element table`);
+      const place = {
+        name, virtualSize: view.getUint32(at + 8, true), rawSize: view.getUint32(at + 16, true),
+        rawOffset: view.getUint32(at + 20, true),
+      };
+      if (place.rawOffset + place.rawSize > bytes.length) fail(`it is not a Windows DLL: its section ${name} lies beyond the end of the file`);
+      if (name === kSectionName) flare = place;
+      places.push(place);
+    }
+    if (flare) {
+      const section = `its ${kSectionName} section`;
+      if (flare.virtualSize !== kSectionBytes) {
+        fail(`${section} holds ${flare.virtualSize} bytes, not the ${kSectionBytes} of an element table`);
       }
-      return { rows: rawOffset, checksum: optional + kChecksumInOptionalHeader };
+      if (flare.rawSize < kSectionBytes) {
+        fail(`${section} holds ${flare.rawSize} bytes in the file, not the ${kSectionBytes} of an element table`);
+      }
+      if (flare.rawOffset === 0 || flare.rawOffset < headersSize) fail(`${section} lies over the file's headers`);
+      for (const other of places) {
+        if (other === flare || other.rawSize === 0) continue;
+        const apart = other.rawOffset + other.rawSize <= flare.rawOffset || flare.rawOffset + kSectionBytes <= other.rawOffset;
+        if (!apart) fail(`${section} overlaps the section ${other.name}`);
+      }
+      return { rows: flare.rawOffset, checksum: optional + kChecksumInOptionalHeader };
     }
     return fail(`it has no ${kSectionName} section`);
   }

@@ -26,6 +26,9 @@ struct LensFlareFile {
     PeImage image;
     bool hasTable = false;
     size_t tableOffset = 0;  // where the section's rows begin in the file, when it has them
+    // Why a section of the table's name and size is not one to read: where it lies, or a row
+    // the module cannot draw ("its .flare section's row 3: texture 4 is not 0 to 3").
+    std::string tableProblem;
 
     // The rows of its section; only when hasTable.
     void ReadRows(FlareElement (&rows)[kFlareElementCount]) const;
@@ -36,6 +39,12 @@ struct LensFlareFile {
 // False, with what the file is instead ("no such file", "is a 64-bit DLL", "is not a lens
 // flare DLL: it does not export the factory ..."), when `path` is no 32-bit DLL exporting the
 // lens flare's factory. A DLL without the section, or with one of another size, is read, with
-// hasTable false and why in `noTable`.
+// hasTable false and why in `noTable`; a section whose place or rows are wrong, also with
+// tableProblem saying so. The rows are read only from a sound section, and only valid rows
+// give hasTable.
 bool ReadLensFlareFile(const std::string& path, LensFlareFile& file, std::string& problem, std::string& noTable,
                        bool* unreadable = nullptr);
+
+// Why `out`, `in` with its rows replaced, is not a sound DLL to write: no PE image, or bytes that
+// differ from `in`'s outside the rows and the checksum. Empty when it is sound.
+std::string BakeProblem(const LensFlareFile& in, const std::vector<uint8_t>& out);

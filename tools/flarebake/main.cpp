@@ -94,6 +94,7 @@ int Bake(const std::vector<std::string>& arguments) {
         return Refuse(in, problem, unreadable ? kStatusUsage : kStatusBadContent);
     }
     if (!dll.hasTable) return Refuse(in, noTable + ", so its table cannot be replaced", kStatusBadContent);
+    const LensFlareFile original = dll;
 
     std::error_code failure;
     const std::filesystem::file_status target = std::filesystem::symlink_status(PathOf(out), failure);
@@ -110,6 +111,8 @@ int Bake(const std::vector<std::string>& arguments) {
     FlareElement elements[kFlareElementCount];
     FlareElementsOf(rows, elements);
     dll.WriteRows(elements);
+    problem = BakeProblem(original, dll.bytes);
+    if (!problem.empty()) return Refuse(in, problem, kStatusBadContent);
     if (!WriteWholeFile(out, dll.bytes.data(), dll.bytes.size(), problem)) {
         return Refuse(out, "cannot write it: " + problem, kStatusUsage);
     }

@@ -12,6 +12,15 @@ constexpr size_t kPeOffsetField = 0x3c;        // e_lfanew
 constexpr size_t kFileHeaderSize = 20;
 constexpr size_t kSectionHeaderSize = 40;
 constexpr size_t kChecksumInOptionalHeader = 64;
+// The fields of a 32-bit image's optional header that say where things are.
+constexpr uint16_t kOptionalHeaderMagic32 = 0x10b;
+constexpr size_t kHeadersSizeInOptionalHeader = 60;
+constexpr size_t kDirectoryCountInOptionalHeader = 92;
+constexpr size_t kExportDirectoryInOptionalHeader = 96;
+// The export directory's name count and the address of its table of name addresses.
+constexpr size_t kExportNameCount = 24;
+constexpr size_t kExportNameTable = 32;
+constexpr size_t kLongestExportName = 4096;
 constexpr size_t kSectionNameSize = 8;
 // The largest file read as an image.
 constexpr size_t kLargestFile = 64u << 20;
@@ -46,6 +55,18 @@ bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string
         fault = "its optional header is cut short";
         return false;
     }
+    uint16_t magic = 0;
+    uint32_t directories = 0;
+    image.headersSize = 0;
+    image.exportTable = image.exportTableSize = 0;
+    if (ReadAt(bytes, optionalHeader, magic) && magic == kOptionalHeaderMagic32 &&
+        optionalSize >= kExportDirectoryInOptionalHeader + 8) {
+        ReadAt(bytes, optionalHeader + kHeadersSizeInOptionalHeader, image.headersSize);
+        if (ReadAt(bytes, optionalHeader + kDirectoryCountInOptionalHeader, directories) && directories > 0) {
+            ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader, image.exportTable);
+            ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader + 4, image.exportTableSize);
+        }
+    }
     image.sections.clear();
     for (size_t i = 0; i < sectionCount; ++i) {
         const size_t header = optionalHeader + optionalSize + i * kSectionHeaderSize;
@@ -68,6 +89,40 @@ bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string
         image.sections.push_back(section);
     }
     return true;
+}
+
+namespace {
+
+// Where the byte at address `rva` lies in the file; false when no section holds it there.
+bool FileOffsetOf(const PeImage& image, uint32_t rva, size_t& offset) {
+    for (const PeSection& section : image.sections) {
+        if (rva >= section.virtualAddress && rva - section.virtualAddress < section.rawSize) {
+            offset = size_t{section.rawOffset} + (rva - section.virtualAddress);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ExportsName(const std::vector<uint8_t>& bytes, const PeImage& image, const char* name) {
+    size_t directory = 0, names = 0;
+    uint32_t count = 0, namesAddress = 0;
+    if (image.exportTable == 0 || !FileOffsetOf(image, image.exportTable, directory) ||
+        !ReadAt(bytes, directory + kExportNameCount, count) ||
+        !ReadAt(bytes, directory + kExportNameTable, namesAddress) || !FileOffsetOf(image, namesAddress, names)) {
+        return false;
+    }
+    const size_t length = std::strlen(name) + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t address = 0;
+        size_t at = 0;
+        if (!ReadAt(bytes, names + size_t{i} * 4, address)) return false;
+        if (!FileOffsetOf(image, address, at) || at > bytes.size() || bytes.size() - at < length) continue;
+        if (length <= kLongestExportName && std::memcmp(bytes.data() + at, name, length) == 0) return true;
+    }
+    return false;
 }
 
 uint32_t PeChecksum(const std::vector<uint8_t>& bytes, size_t checksumOffset) {

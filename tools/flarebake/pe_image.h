@@ -25,12 +25,19 @@ struct PeImage {
     uint16_t characteristics = 0;
     size_t checksumOffset = 0;
     uint32_t checksum = 0;
+    uint32_t headersSize = 0;  // the file's headers, section table included: no section lies there
+    uint32_t exportTable = 0;  // the export directory's address; 0 when there is none
+    uint32_t exportTableSize = 0;
     std::vector<PeSection> sections;
 };
 
 // False, with what the bytes are instead in `fault` ("it has no PE header"), when they are no
 // PE image whose headers and sections lie inside them.
 bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string& fault);
+
+// Whether the image's export table names `name`: a name the loader finds, not bytes that only
+// look like one.
+bool ExportsName(const std::vector<uint8_t>& bytes, const PeImage& image, const char* name);
 
 // Reads the file at `path`, at most 64 MiB, as a PE image; false, with what it is instead
 // ("no such file", "is a folder", "is not a Windows DLL: it has no PE header"), when it is none;

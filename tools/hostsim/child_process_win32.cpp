@@ -8,6 +8,9 @@
 
 namespace {
 
+// How long the rest of a child's output may take to arrive once it has ended.
+constexpr DWORD kPipeGraceMilliseconds = 5000;
+
 // One argument as the C runtime's command-line parser reads it back.
 std::string Quoted(const std::string& argument) {
     std::string quoted = "\"";
@@ -102,29 +105,57 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
     startup.hStdOutput = writeEnd;
     startup.hStdError = nowhere;
     PROCESS_INFORMATION process = {};
-    const BOOL started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                        nullptr, &startup, &process);
+    // The child and whatever it starts run in a job of their own, ended with the child: nothing
+    // it leaves behind can hold the pipe open, or run on.
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job != nullptr) SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    const BOOL started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);
     CloseHandle(nowhere);
     if (!started) {
         run.fault = "cannot start " + Utf8(program, length) + " (error " + std::to_string(GetLastError()) + ")";
         CloseHandle(readEnd);
+        if (job != nullptr) CloseHandle(job);
         return run;
     }
+    if (job != nullptr) AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
     CloseHandle(process.hThread);
-    Reading reading = {readEnd, &run.output};
-    HANDLE reader = CreateThread(nullptr, 0, ReadAll, &reading, 0, nullptr);
+    // Left to the reader, and to it alone, when it cannot be stopped.
+    Reading* reading = new Reading{readEnd, new std::string};
+    HANDLE reader = CreateThread(nullptr, 0, ReadAll, reading, 0, nullptr);
     if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(seconds) * 1000) == WAIT_TIMEOUT) {
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, INFINITE);
         run.end = ChildRun::End::kTimedOut;
     }
+    if (job != nullptr) {
+        TerminateJobObject(job, 1);
+        CloseHandle(job);
+    }
     if (reader != nullptr) {
-        WaitForSingleObject(reader, INFINITE);
+        // A process outside the job may still hold the pipe: its output is not waited for.
+        if (WaitForSingleObject(reader, kPipeGraceMilliseconds) == WAIT_TIMEOUT) {
+            CancelSynchronousIo(reader);
+            if (WaitForSingleObject(reader, kPipeGraceMilliseconds) == WAIT_TIMEOUT) {
+                run.fault = "something it started holds its output open";
+            }
+        }
         CloseHandle(reader);
     } else {
-        ReadAll(&reading);
+        ReadAll(reading);
     }
+    if (!run.fault.empty()) {
+        run.end = ChildRun::End::kTimedOut;
+        CloseHandle(process.hProcess);
+        return run;
+    }
+    run.output = std::move(*reading->output);
+    delete reading->output;
+    delete reading;
     CloseHandle(readEnd);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);

@@ -118,7 +118,8 @@ std::string Failure(const ChildRun& run, int seconds, const char* what) {
     switch (run.end) {
         case ChildRun::End::kNotStarted: return "cannot play it: " + run.fault;
         case ChildRun::End::kTimedOut:
-            return std::string(what) + " did not return within " + std::to_string(seconds) + " s";
+            return std::string(what) + (run.fault.empty() ? " did not return within " + std::to_string(seconds) + " s"
+                                                          : ": " + run.fault);
         case ChildRun::End::kCrashed: return std::string(what) + " crashed (" + run.fault + ")";
         case ChildRun::End::kExited: break;
     }
@@ -246,21 +247,26 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     // A DLL with a table of its own is held to what the module does with that table.
     const bool toReference = !ownRows.empty();
     bool failed = false;
+    // A hang ends the check at once: every other scene would wait as long.
+    const bool probeHung = probe.end == ChildRun::End::kTimedOut;
     if (!probeFailure.empty()) {
-        Say("FAILS    attaching an entity to a probing host: %s\n", probeFailure.c_str());
+        Say("FAILS    attaching an entity to a probing host: %s%s\n", probeFailure.c_str(),
+            probeHung ? "; no scene was played" : "");
         failed = true;
     }
 
     int matching = 0;
-    for (int s = 0; s < kCommittedSceneCount; ++s) {
+    for (int s = 0; s < kCommittedSceneCount && !probeHung; ++s) {
         const CommittedScene& scene = kCommittedScenes[s];
         std::vector<std::string> arguments = passed;
         arguments.insert(arguments.end(), {kPlayCommittedOption, std::to_string(s)});
         ChildRun run = RunThisProgram(arguments, seconds);
         const std::string failure = Failure(run, seconds, what);
         if (!failure.empty()) {
-            Say("FAILS    %s: %s\n", scene.name, failure.c_str());
+            const bool hung = run.end == ChildRun::End::kTimedOut;
+            Say("FAILS    %s: %s%s\n", scene.name, failure.c_str(), hung ? "; the remaining scenes were not played" : "");
             failed = true;
+            if (hung) break;
             continue;
         }
         run.output.resize(run.output.size() - std::strlen(kPlayedMark));

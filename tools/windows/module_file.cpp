@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "flare_section.h"
 #include "pe_image.h"
 #include "wide_text.h"
 
@@ -27,7 +28,15 @@ std::string ModuleFileProblem(const std::string& path, bool& unreadable) {
     std::vector<uint8_t> bytes;
     PeImage image;
     std::string problem;
-    return ReadPeFile(path, bytes, image, problem, &unreadable) ? DllKindProblem(image) : problem;
+    if (!ReadPeFile(path, bytes, image, problem, &unreadable)) return problem;
+    problem = DllKindProblem(image);
+    if (!problem.empty()) return problem;
+    // Rows the module cannot draw, or a table section over other parts of the file: named before
+    // any code of the DLL runs, and never drawn.
+    LensFlareFile file;
+    std::string noTable;
+    if (ReadLensFlareFile(path, file, problem, noTable) && !file.tableProblem.empty()) return file.tableProblem;
+    return "";
 }
 
 std::string FileVersion(const std::string& path) {
