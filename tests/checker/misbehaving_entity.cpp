@@ -62,13 +62,17 @@ Entity entity = {kTable, 0};
 }  // namespace
 
 #if MISBEHAVIOUR == GRANDCHILD_HOLDS_PIPE
-// Starts the program that loaded it again, on this DLL, inheriting its handles; that second
-// process, told apart by the environment, never ends.
+// Starts the program that loaded it again, once, on this DLL, inheriting its handles; that
+// second process, told apart by the environment it was given, never ends.
+bool grandchildStarted = false;
+
 void StartGrandchild() {
     wchar_t flag[2];
     if (GetEnvironmentVariableW(L"MISBEHAVING_GRANDCHILD", flag, 2) != 0) {
         while (forever) Sleep(1000);
     }
+    if (grandchildStarted) return;
+    grandchildStarted = true;
     SetEnvironmentVariableW(L"MISBEHAVING_GRANDCHILD", L"1");
     wchar_t program[MAX_PATH], dll[MAX_PATH], line[3 * MAX_PATH];
     HMODULE self = nullptr;
@@ -84,6 +88,7 @@ void StartGrandchild() {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
+    SetEnvironmentVariableW(L"MISBEHAVING_GRANDCHILD", nullptr);
 }
 #endif
 
