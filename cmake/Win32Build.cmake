@@ -21,15 +21,15 @@ enable_language(RC)
 configure_file(${PROJECT_SOURCE_DIR}/platform/win32/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
 
 set(LENSFLARE_DEF ${PROJECT_SOURCE_DIR}/platform/win32/lensflare.def)
-# The module once; each DLL adds its element table.
-add_library(lensflare_objects OBJECT
-    ${LENSFLARE_MODULE_SOURCES}
+set(LENSFLARE_WIN32_PLATFORM_SOURCES
     platform/win32/heap_win32.cpp
     platform/win32/format_win32.cpp
     platform/win32/crt_support.cpp
     platform/freestanding/memory_functions.cpp
     platform/win32/dll_entry.cpp
 )
+# The module once; each DLL adds its element table.
+add_library(lensflare_objects OBJECT ${LENSFLARE_MODULE_SOURCES} ${LENSFLARE_WIN32_PLATFORM_SOURCES})
 target_include_directories(lensflare_objects PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare_objects PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
 
@@ -37,9 +37,14 @@ target_compile_options(lensflare_objects PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LEN
 # give the same bytes, and a DLL whose table is replaced afterwards equals one built with it.
 set(LENSFLARE_IMAGE_TIMESTAMP 1767225600)
 
-# lensflare_dll(TARGET NAME TABLE): the DLL NAME.dll with the element table of TABLE.
+# lensflare_dll(TARGET NAME TABLE [SOURCES...]): the DLL NAME.dll with the element table of
+# TABLE, of the module's objects or, when given, of SOURCES.
 function(lensflare_dll target name table)
-    add_library(${target} SHARED $<TARGET_OBJECTS:lensflare_objects> ${CMAKE_BINARY_DIR}/version.rc)
+    set(sources ${ARGN})
+    if(NOT sources)
+        set(sources $<TARGET_OBJECTS:lensflare_objects>)
+    endif()
+    add_library(${target} SHARED ${sources} ${CMAKE_BINARY_DIR}/version.rc)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
     target_link_options(${target} PRIVATE LINKER:/def:${LENSFLARE_DEF} LINKER:/noimplib
@@ -75,3 +80,4 @@ if(LENSFLARE_SHIP)
 endif()
 
 add_subdirectory(tests/dll)
+include(tests/checker/PlantedFaults.cmake)

@@ -28,7 +28,7 @@ check() {
     matching=$(grep -Ec "$line" "$work/$name")
     if [ "$got" -ne "$status" ] || [ "$matching" -ne "$lines" ] ||
         ! head -n 1 "$work/$name" | grep -q "^checking Z:.*$(basename "$dll")" ||
-        ! grep -Eq "^0 of $scenes scenes match; element table: the DLL has no .flare section, so it is held to the built-in one$" "$work/$name"; then
+        ! grep -Eq "^0 of $scenes scenes and [0-9]+ of [0-9]+ random scenes match; element table: the DLL has no .flare section, so it is held to the built-in one$" "$work/$name"; then
         echo "$name: status $got (expected $status), $matching lines like '$line' (expected $lines):"
         cat "$work/$name"
         failed=1

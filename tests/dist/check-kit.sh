@@ -55,8 +55,8 @@ check() {
         echo "hostsim.exe $*: $(tail -n 1 "$work/$name")"
     fi
 }
-check shipped 0 '^([0-9]+) of \1 scenes match; element table: the built-in one$' --check lensflare.dll
-check dropped 0 '^([0-9]+) of \1 scenes match; element table: the built-in one$' lensflare.dll
+check shipped 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; element table: the built-in one$' --check lensflare.dll
+check dropped 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; element table: the built-in one$' lensflare.dll
 for word in --help /?; do
     "$wine_run" ./hostsim.exe "$word" > "$work/help" 2>&1
     got=$?
@@ -77,9 +77,9 @@ if ! "$wine_run" ./flarebake.exe my-flare.txt --out my-lensflare.dll > "$work/ba
     failed=1
 fi
 printf "%s\n" "$(cat "$work/bake")"
-check baked 0 '^([0-9]+) of \1 scenes match; element table: its own, rows 3 and 17 differ from the built-in$' \
+check baked 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; element table: its own, rows 3 and 17 differ from the built-in$' \
     --check my-lensflare.dll
-check baked-with-its-table 0 '^([0-9]+) of \1 scenes match; element table: its own, rows 3 and 17 differ' \
+check baked-with-its-table 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; element table: its own, rows 3 and 17 differ' \
     --elements my-flare.txt --check my-lensflare.dll
 
 cp "$other_table" other-table.txt
@@ -91,7 +91,7 @@ fi
 
 # The built-in table, but code that asks for other texture names.
 sed 's/lensflare%d\.tf/lensflarX%d.tf/' lensflare.dll > other-code.dll
-check other-code 1 '^0 of [0-9]+ scenes match; element table: the built-in one$' --check other-code.dll
+check other-code 1 '^0 of [0-9]+ scenes and [0-9]+ of [0-9]+ random scenes match; element table: the built-in one$' --check other-code.dll
 
 # Started from another folder, both find the DLL beside them.
 (cd "$work" && "$wine_run" "$folder/hostsim.exe" --check > "$work/elsewhere" 2>&1)
@@ -125,7 +125,7 @@ cp my-flare.txt "$table"
 "$wine_run" ./flarebake.exe "$table" --out "$baked" > "$work/bake" 2>&1 && cmp -s "$baked" my-lensflare.dll ||
     { echo "flarebake.exe $table --out $baked:"; cat "$work/bake"; failed=1; }
 printf "%s\n" "$(cat "$work/bake")"
-check named-baked 0 '^([0-9]+) of \1 scenes match; element table: its own, rows 3 and 17 differ' \
+check named-baked 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; element table: its own, rows 3 and 17 differ' \
     --check "$baked" --elements "$table" --time-limit 30
 echo kept > "keep é.dll"
 "$wine_run" ./flarebake.exe "$table" --out "keep é.dll" > "$work/bake" 2>&1

@@ -67,11 +67,11 @@ TEST(ElementTable, LongAndExtremeDecimalsReadAsStrtofReadsThem) {
         if (random.Chance(30)) text += std::string(random.Below(150000), random.Chance(50) ? '0' : '9');
         // An exponent that brings the first digit back near 1, give or take the float's range.
         const size_t first = text.find_first_of("123456789");
-        const long long place = first == std::string::npos ? 0
+        const long long place = first == std::string::npos         ? 0
                                 : text[0] == '0' && text[1] == '.' ? -static_cast<long long>(first - 1)
                                                                    : static_cast<long long>(text.size() - first) - 1;
-        const long long exponent = -place + random.Between(-50, 45) +
-                                   (random.Chance(10) ? (random.Chance(50) ? 1 : -1) * 1000000000LL : 0);
+        const long long exponent =
+            -place + random.Between(-50, 45) + (random.Chance(10) ? (random.Chance(50) ? 1 : -1) * 1000000000LL : 0);
         text += "e" + std::to_string(exponent);
 
         errno = 0;

@@ -111,7 +111,7 @@ for options in "" "--mxcsr 0x0000" "--elements $built_in" "--check --elements $b
     # shellcheck disable=SC2086
     "$hostsim" $options --check > "$work/out" 2> "$work/err"
     got=$?
-    if [ "$got" -ne 0 ] || ! grep -Eq '^([0-9]+) of \1 scenes match$' "$work/out" || [ -s "$work/err" ]; then
+    if [ "$got" -ne 0 ] || ! grep -Eq '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match$' "$work/out" || [ -s "$work/err" ]; then
         echo "hostsim $options --check: status $got:"
         cat "$work/out" "$work/err"
         failed=1

@@ -318,7 +318,7 @@ async function personTests(page, o) {
   const checked = run(o['wine-run'], [o['hostsim-exe'], '--check', dll]);
   run('wineserver', ['-w']);
   const last = checked.stdout.trim().split(/\r?\n/).pop();
-  check(checked.status === 0 && /^9 of 9 scenes match; element table: its own/.test(last),
+  check(checked.status === 0 && /^9 of 9 scenes and 2000 of 2000 random scenes match; element table: its own/.test(last),
     'hostsim.exe --check passes it under Wine', last);
 
   // Opening a good file, the flare off, the built-in table again.

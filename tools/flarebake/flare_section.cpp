@@ -88,8 +88,8 @@ bool ReadLensFlareFile(const std::string& path, LensFlareFile& file, std::string
     for (int i = 0; i < kFlareElementCount; ++i) {
         const std::string row = RowProblem(rows[i]);
         if (row.empty()) continue;
-        file.tableProblem = std::string("its ") + kFlareSectionName + " section's row " + std::to_string(i + 1) +
-                            ": " + row;
+        file.tableProblem =
+            std::string("its ") + kFlareSectionName + " section's row " + std::to_string(i + 1) + ": " + row;
         noTable = file.tableProblem;
         return true;
     }

@@ -35,9 +35,10 @@ const char kHelp[] =
     "\n"
     "usage:\n"
     "  hostsim --check [DLL]\n"
-    "      play every scene hostsim carries through DLL (default: the lensflare.dll\n"
-    "      beside hostsim) and compare each call with the expected one; the last\n"
-    "      line says \"N of N scenes match\"\n"
+    "      play every scene hostsim carries, and 2000 random ones, through DLL\n"
+    "      (default: the lensflare.dll beside hostsim) and compare each call with\n"
+    "      the expected one; the last line says \"9 of 9 scenes and 2000 of 2000\n"
+    "      random scenes match\" when all is well\n"
     "  hostsim DLL\n"
     "      the same: a DLL dropped on hostsim.exe is checked\n"
     "\n"
@@ -80,7 +81,7 @@ struct Request {
     std::string elementsFile;
     int elementsStatus = kStatusUsage;
     int timeLimit = 0;
-    std::optional<int32_t> randomScene, randomTrace, playCommitted;
+    std::optional<int32_t> randomScene, randomTrace, playCommitted, playRandom;
     std::optional<std::pair<uint32_t, uint32_t>> parity;
     bool hostMxcsrs = false;
     bool probe = false;
@@ -138,6 +139,10 @@ std::vector<Option> HostsimOptions(Request& r) {
         ValueOption("--random-trace",
                     [&r](const std::string& value, std::string& error) {
                         return ReadSeed("--random-trace", value, r.randomTrace, error);
+                    }),
+        ValueOption(kPlayRandomOption,
+                    [&r](const std::string& value, std::string& error) {
+                        return ReadSeed(kPlayRandomOption, value, r.playRandom, error);
                     }),
         ValueOption(kPlayCommittedOption,
                     [&r](const std::string& value, std::string& error) {
@@ -251,7 +256,7 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
         return kStatusUsage;
     }
     const int modes = (r.check ? 1 : 0) + (r.randomScene ? 1 : 0) + (r.randomTrace ? 1 : 0) + (r.parity ? 1 : 0) +
-                      (r.hostMxcsrs ? 1 : 0) + (r.playCommitted ? 1 : 0) + (r.probe ? 1 : 0);
+                      (r.hostMxcsrs ? 1 : 0) + (r.playCommitted ? 1 : 0) + (r.probe ? 1 : 0) + (r.playRandom ? 1 : 0);
     if (modes > 1)
         return Mistake("one of --check, --random-scene, --random-trace, --parity and --host-mxcsrs at a time");
     const std::string operand = r.operands.empty() ? "" : r.operands[0];
@@ -274,7 +279,7 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
         std::fprintf(stderr, "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe\n");
         return kStatusUsage;
     }
-    const bool child = r.playCommitted || r.probe;
+    const bool child = r.playCommitted || r.probe || r.playRandom;
     if (!entity_calls::LoadModule(dll)) {
         // A child's output goes to the check, which says it once.
         std::fprintf(child ? stdout : stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(),
@@ -287,6 +292,7 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
         return kStatusBadContent;
     }
     if (r.playCommitted) return PlayCommittedSceneInChild(*r.playCommitted, r.hostMxcsr, r.elements);
+    if (r.playRandom) return PlayRandomScenesInChild(static_cast<uint32_t>(*r.playRandom), r.hostMxcsr, r.elements);
     if (r.randomScene) {
         WriteRandomScene(static_cast<uint32_t>(*r.randomScene), sceneText, kSceneCapacity);
         out.Text(sceneText);

@@ -12,6 +12,7 @@
 #include "committed_scenes.h"
 #include "entity_calls.h"
 #include "flare_section.h"
+#include "random_scene.h"
 #include "simulator.h"
 #include "text_out.h"
 #include "tools/entity_calls/flare_elements_of.h"
@@ -107,6 +108,45 @@ std::string ReferenceTrace(int index, const FlareElement (&rows)[kFlareElementCo
     return std::string(trace, length);
 }
 
+// Random scene `seed`, written into `sceneText`.
+char sceneText[1 << 20];
+const char* RandomScene(uint32_t seed) {
+    WriteRandomScene(seed, sceneText, sizeof sceneText);
+    return sceneText;
+}
+
+// The hash of random scene `seed`'s trace, played by whatever entity_calls calls now, with
+// `rows` written into the entity after each init when given.
+uint64_t RandomSceneHash(uint32_t seed, const std::optional<uint32_t>& mxcsr,
+                         const FlareElement (*rows)[kFlareElementCount], const std::optional<ElementTable>& elements) {
+    TextOut out;
+    out.SetEcho(false);
+    out.ResetHash();
+    Simulator simulator(out);
+    if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
+    if (rows != nullptr) simulator.SetElementRows(*rows);
+    if (elements) simulator.SetElements(*elements);
+    simulator.Run(RandomScene(seed), "random scene");
+    return out.Hash();
+}
+
+// Random scene `seed`'s whole trace from the module compiled in, with `rows`.
+std::string ReferenceRandomTrace(uint32_t seed, const FlareElement (&rows)[kFlareElementCount],
+                                 const std::optional<uint32_t>& mxcsr) {
+    entity_calls::CallLinkedModule(true);
+    TextOut out;
+    out.CaptureInto(trace, kTraceCapacity);
+    {
+        Simulator simulator(out);
+        if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
+        simulator.SetElementRows(rows);
+        simulator.Run(RandomScene(seed), "random scene");
+    }
+    const size_t length = out.Release();
+    entity_calls::CallLinkedModule(false);
+    return std::string(trace, length);
+}
+
 bool BuiltInTable(ElementTable& table) {
     std::vector<std::string> faults;
     return ParseElementTable(kBuiltInElementTable, "flare_elements.txt", table, faults);
@@ -118,8 +158,8 @@ std::string Failure(const ChildRun& run, int seconds, const char* what) {
     switch (run.end) {
         case ChildRun::End::kNotStarted: return "cannot play it: " + run.fault;
         case ChildRun::End::kTimedOut:
-            return std::string(what) + (run.fault.empty() ? " did not return within " + std::to_string(seconds) + " s"
-                                                          : ": " + run.fault);
+            return std::string(what) +
+                   (run.fault.empty() ? " did not return within " + std::to_string(seconds) + " s" : ": " + run.fault);
         case ChildRun::End::kCrashed: return std::string(what) + " crashed (" + run.fault + ")";
         case ChildRun::End::kExited: break;
     }
@@ -146,6 +186,58 @@ void Say(const char* format, ...) {
     if (!written && reportFailure.empty()) reportFailure = errno != 0 ? std::strerror(errno) : "a write failed";
 }
 
+// Plays the checked random scenes through the module in one child and compares each trace's
+// hash with the module's compiled in, run with `rows`; the first that differs is played again
+// whole, and its first differing line named. The number that matched.
+int CheckRandomScenes(const std::vector<std::string>& passed, int seconds, const char* what,
+                      const FlareElement (&rows)[kFlareElementCount], const std::optional<uint32_t>& mxcsr) {
+    std::vector<std::string> arguments = passed;
+    arguments.insert(arguments.end(), {kPlayRandomOption, std::to_string(kFirstCheckedSeed)});
+    const ChildRun run = RunThisProgram(arguments, seconds);
+    const std::string failure = Failure(run, seconds, what);
+    const char* line = run.output.c_str();
+    const uint32_t last = kFirstCheckedSeed + kCheckedRandomScenes - 1;
+    int matching = 0;
+    entity_calls::CallLinkedModule(true);
+    uint32_t seed = kFirstCheckedSeed;
+    bool differs = false;
+    for (; seed <= last; ++seed) {
+        unsigned played = 0;
+        unsigned long long hash = 0;
+        if (std::sscanf(line, "%u %llx", &played, &hash) != 2 || played != seed) break;
+        differs = hash != RandomSceneHash(seed, mxcsr, &rows, std::nullopt);
+        if (differs) break;
+        ++matching;
+        line = std::strchr(line, '\n') + 1;
+    }
+    entity_calls::CallLinkedModule(false);
+    if (!differs && failure.empty() && seed > last) {
+        Say("match    random scenes %u to %u\n", kFirstCheckedSeed, last);
+        return matching;
+    }
+    if (!differs) {
+        if (seed > last) {
+            Say("FAILS    random scenes %u to %u: %s\n", kFirstCheckedSeed, last, failure.c_str());
+        } else {
+            Say("FAILS    random scene %u: %s\n", seed, failure.empty() ? "it wrote no trace" : failure.c_str());
+        }
+        return matching;
+    }
+    // The scene whose hash differs, played again whole to name its first line that differs.
+    arguments = passed;
+    arguments.insert(arguments.end(), {"--random-trace", std::to_string(seed)});
+    const ChildRun whole = RunThisProgram(arguments, seconds);
+    const std::string expected = ReferenceRandomTrace(seed, rows, mxcsr);
+    int number = 0;
+    const size_t start = FirstDifference(expected.c_str(), whole.output.c_str(), number);
+    Say("DIFFERS  random scene %u, first at line %d of its trace (hostsim --random-scene %u prints it)\n", seed, number,
+        seed);
+    Say("  expected: %s\n", LineAt(expected.c_str(), start).c_str());
+    Say("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module",
+        LineAt(whole.output.c_str(), start).c_str());
+    return matching;
+}
+
 }  // namespace
 
 int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
@@ -163,6 +255,19 @@ int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
     const size_t length = out.Release();
     const bool written = std::fwrite(trace, 1, length, stdout) == length && std::fputs(kPlayedMark, stdout) >= 0;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int PlayRandomScenesInChild(uint32_t first, const std::optional<uint32_t>& mxcsr,
+                            const std::optional<ElementTable>& elements) {
+    ReportCrashesOnStandardOutput();
+    for (uint32_t seed = first; seed - first < kCheckedRandomScenes; ++seed) {
+        const uint64_t hash = RandomSceneHash(seed, mxcsr, nullptr, elements);
+        if (std::printf("%u %016llx\n", seed, static_cast<unsigned long long>(hash)) < 0 || std::fflush(stdout) != 0) {
+            return kStatusUsage;
+        }
+    }
+    const bool written = std::fputs(kPlayedMark, stdout) >= 0;
+    return written && std::fflush(stdout) == 0 ? kStatusDone : kStatusUsage;
 }
 
 int ProbeEntityInChild(const std::optional<ElementTable>& elements) {
@@ -256,6 +361,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     }
 
     int matching = 0;
+    bool hungInScene = false;
     for (int s = 0; s < kCommittedSceneCount && !probeHung; ++s) {
         const CommittedScene& scene = kCommittedScenes[s];
         std::vector<std::string> arguments = passed;
@@ -264,8 +370,10 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         const std::string failure = Failure(run, seconds, what);
         if (!failure.empty()) {
             const bool hung = run.end == ChildRun::End::kTimedOut;
-            Say("FAILS    %s: %s%s\n", scene.name, failure.c_str(), hung ? "; the remaining scenes were not played" : "");
+            Say("FAILS    %s: %s%s\n", scene.name, failure.c_str(),
+                hung ? "; the remaining scenes were not played" : "");
             failed = true;
+            hungInScene = hung;
             if (hung) break;
             continue;
         }
@@ -284,6 +392,19 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         Say("  expected: %s\n", LineAt(expected, start).c_str());
         Say("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module", LineAt(played, start).c_str());
     }
+    int randomMatching = 0;
+    if (!probeHung && !hungInScene) {
+        FlareElement referenceRows[kFlareElementCount];
+        if (settings.elements) {
+            FlareElementsOf(*settings.elements, referenceRows);
+        } else if (own.inSection) {
+            std::memcpy(referenceRows, own.rows, sizeof referenceRows);
+        } else {
+            FlareElementsOf(builtIn, referenceRows);
+        }
+        randomMatching = CheckRandomScenes(passed, seconds, what, referenceRows, settings.mxcsr);
+        failed |= randomMatching != static_cast<int>(kCheckedRandomScenes);
+    }
     if (matching != kCommittedSceneCount && !own.inSection && lensFlare && ownRow >= 0) {
         Say("%s has an element table of its own: row %d differs from the built-in table, so its frames differ from "
             "the committed traces\n",
@@ -294,7 +415,8 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         : !own.inSection           ? "; element table: the DLL has no .flare section, so it is held to the built-in one"
         : ownRows.empty()          ? "; element table: the built-in one"
                                    : "; element table: its own, " + RowsDiffer(ownRows) + " from the built-in";
-    Say("%d of %d scenes match%s\n", matching, kCommittedSceneCount, table.c_str());
+    Say("%d of %d scenes and %d of %u random scenes match%s\n", matching, kCommittedSceneCount, randomMatching,
+        kCheckedRandomScenes, table.c_str());
     if (!reportFailure.empty()) {
         std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());
         return kStatusUsage;
