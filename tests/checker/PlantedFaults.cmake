@@ -41,3 +41,13 @@ lensflare_planted_fault(fade-step flare/fade.h
 # A light exactly on the viewport's right edge taken for one off screen.
 lensflare_planted_fault(right-edge flare/visibility.h
     "projection.screenX <= static_cast<float>(viewport.width)" "projection.screenX < static_cast<float>(viewport.width)")
+
+# Breaches of the host contract by an otherwise right module, each at the end of every frame:
+# the x87 control word left at 24-bit precision, the direction flag left set, the camera
+# record's reserved word written.
+lensflare_planted_fault(x87-left-changed flare/render.cpp "    return 1;\n}"
+    "    {\n        const unsigned short word = 0x007f;\n        __asm__ volatile(\"fldcw %0\" : : \"m\"(word));\n    }\n    return 1;\n}")
+lensflare_planted_fault(direction-flag-left-set flare/render.cpp "    return 1;\n}"
+    "    __asm__ volatile(\"std\");\n    return 1;\n}")
+lensflare_planted_fault(camera-written flare/render.cpp "    return 1;\n}"
+    "    const_cast<Camera&>(frameCamera).reserved1 = 1;\n    return 1;\n}")

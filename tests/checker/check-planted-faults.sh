@@ -1,7 +1,8 @@
 #!/bin/sh
 # hostsim.exe --check against DLLs built from the module's sources with one fault planted in
-# each: every one fails, naming the scene and the first call that differs; the shipped DLL
-# passes. Runs with WINEPREFIX set.
+# each, in what they draw or in the host contract (the x87 control word, the direction flag,
+# the camera record): every one fails, naming the scene and the first line that differs; the
+# shipped DLL passes. Runs with WINEPREFIX set.
 # Usage: check-planted-faults.sh HOSTSIM_EXE DLL PLANTED_DLL...
 set -u
 hostsim=$1 dll=$2

@@ -10,6 +10,7 @@
 #include "platform/maths.h"
 #include "platform/mxcsr.h"
 #include "tools/host_doubles/default_camera.h"
+#include "tools/host_doubles/direction_flag.h"
 #include "tools/host_doubles/light_message.h"
 #include "tools/host_doubles/x87_control_word.h"
 
@@ -111,16 +112,37 @@ private:
 namespace {
 
 // The host thread around one call into the entity: it holds the scene's MXCSR, and the module
-// must hand it back as it was, flags included. The simulator's own work keeps the program's.
+// must hand it back as it was, flags included, with the x87 control word as it was, the
+// direction flag clear and the camera record untouched; each breach is a line of the trace.
+// The simulator's own work keeps the program's MXCSR.
 class HostThread {
 public:
-    HostThread(const HostScript& script, TextOut& out) : script_(script), out_(out), thread_(script.mxcsr) {}
-    ~HostThread() { CheckMxcsr(out_, script_.mxcsr, "on return"); }
+    HostThread(const HostScript& script, const Camera& camera, TextOut& out)
+        : script_(script),
+          camera_(camera),
+          cameraBefore_(camera),
+          x87_(X87ControlWord()),
+          out_(out),
+          thread_(script.mxcsr) {}
+    ~HostThread() {
+        if (DirectionFlagSet()) {
+            ClearDirectionFlag();
+            out_.Text("  direction flag set on return").EndLine();
+        }
+        CheckX87(out_, x87_, "on return");
+        if (std::memcmp(&camera_, &cameraBefore_, sizeof camera_) != 0) {
+            out_.Text("  camera record written by the entity").EndLine();
+        }
+        CheckMxcsr(out_, script_.mxcsr, "on return");
+    }
     HostThread(const HostThread&) = delete;
     HostThread& operator=(const HostThread&) = delete;
 
 private:
     const HostScript& script_;
+    const Camera& camera_;
+    const Camera cameraBefore_;
+    const uint16_t x87_;
     TextOut& out_;
     ScopedMxcsr thread_;
 };
@@ -129,7 +151,7 @@ private:
 
 template <typename Operation>
 auto Simulator::AsHost(Operation operation) {
-    const HostThread thread(script_, out_);
+    const HostThread thread(script_, camera_, out_);
     return operation();
 }
 
@@ -148,7 +170,9 @@ int32_t Simulator::RenderFrame(void* entity) {
     // printing, and its code in callbacks, keep the program's.
     return AsHost([&] {
         const ScopedX87ControlWord precision(script_.x87ControlWord);
-        return render(entity);
+        const int32_t result = render(entity);
+        CheckX87(out_, script_.x87ControlWord, "on return");
+        return result;
     });
 }
 

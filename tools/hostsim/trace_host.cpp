@@ -41,6 +41,14 @@ void CheckMxcsr(TextOut& out, uint32_t expected, const char* where) {
     }
 }
 
+void CheckX87(TextOut& out, uint16_t expected, const char* where) {
+    const uint16_t seen = X87ControlWord();
+    if (seen != expected) {
+        out.Text("  x87 control word ").Hex(seen).Text(" ").Text(where).Text(", the host's is ").Hex(expected);
+        out.EndLine();
+    }
+}
+
 HostCallback::HostCallback(const HostScript& script, TextOut& out, const char* name) : x87_(script.programX87) {
     if (code_.given() != script.mxcsr) {
         out.Text("  mxcsr ").Hex(code_.given()).Text(" in ").Text(name).Text(", the host's is ").Hex(script.mxcsr);

@@ -38,6 +38,8 @@ private:
 
 // Writes a trace line when the thread's MXCSR is not `expected`, naming where.
 void CheckMxcsr(TextOut& out, uint32_t expected, const char* where);
+// The same for the x87 control word.
+void CheckX87(TextOut& out, uint16_t expected, const char* where);
 
 void DefaultHostScript(HostScript& script);
 
