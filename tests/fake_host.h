@@ -32,7 +32,7 @@ public:
         Called("LoadTexture");
         loadedTextures.push_back(fileName);
         const int32_t index = static_cast<int32_t>(loadedTextures.size()) - 1;
-        return index == refuseTexture ? -1 : firstTextureHandle + index;
+        return index == refuseTexture ? refusedHandle : firstTextureHandle + index;
     }
     int32_t DrawTriangle(const ScreenVertex* vertices, int32_t texture) override {
         Called("DrawTriangle");
@@ -66,6 +66,8 @@ public:
 
     std::function<void(const char* operation)> onCall;
     int32_t refuseTexture = -1;
+    // What the refused load answers: any negative handle is a refusal.
+    int32_t refusedHandle = -1;
     int32_t firstTextureHandle = 100;
     float rayResult = 2.0f;
     bool writesRenderState = true;  // false: GetRenderState fails and leaves the value alone

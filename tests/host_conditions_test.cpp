@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <cstring>
@@ -256,6 +257,24 @@ TEST(HostConditions, LightMessageWithAnAddressInTheLowestSixtyFourKibReadsNothin
         EXPECT_EQ(f.flare.lightPosition[1], 2.0f);
         EXPECT_EQ(f.flare.lightPosition[2], 3.0f);
     }
+}
+
+// The first address a host can map, 0x10000, holds a light block like any other.
+TEST(HostConditions, LightBlockAtTheFirstMappableAddressIsRead) {
+    void* const lowest = reinterpret_cast<void*>(uintptr_t{0x10000});
+    void* page = mmap(lowest, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (page != lowest) {
+        if (page != MAP_FAILED) munmap(page, 4096);
+        GTEST_SKIP() << "this machine maps nothing at 0x10000 (vm.mmap_min_addr)";
+    }
+    const float xyz[3] = {4.0f, 5.0f, 6.0f};
+    std::memcpy(static_cast<char*>(page) + 4, xyz, sizeof xyz);
+    AttachedFlare f;
+    Message message = {0, MSG_LIGHT_POSITION, 0, 0, 0x10000u};
+    EXPECT_EQ(f.flare.OnMessage(&message), 1);
+    EXPECT_EQ(f.flare.lightPosition[0], 4.0f);
+    EXPECT_EQ(f.flare.lightPosition[2], 6.0f);
+    munmap(page, 4096);
 }
 
 TEST(HostConditions, LightBlockAtAnOddAddress) {

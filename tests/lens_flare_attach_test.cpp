@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,6 +105,7 @@ struct AttachCase {
     int32_t meteoId;
     int32_t result;
     size_t texturesTried;
+    int32_t refusedHandle = -1;
 };
 
 const AttachCase kAttachCases[] = {
@@ -112,6 +114,8 @@ const AttachCase kAttachCases[] = {
     {"first texture refused", true, true, 0, 7, 0, 1},
     {"third texture refused", true, true, 2, 7, 0, 3},
     {"fourth texture refused", true, true, 3, 7, 0, 4},
+    {"second texture refused with -2", true, true, 1, 7, 0, 2, -2},
+    {"second texture refused with INT32_MIN", true, true, 1, 7, 0, 2, INT32_MIN},
     {"no meteo", true, true, -1, -1, 0, 4},
     {"meteo id 0", true, true, -1, 0, 1, 4},
     {"meteo id -2", true, true, -1, -2, 1, 4},
@@ -126,6 +130,7 @@ TEST(LensFlareInit, StopsAtTheFirstFailureAndKeepsWhatWasSet) {
         host.hasRenderer = c.hasRenderer;
         host.hasCamera = c.hasCamera;
         host.renderer.refuseTexture = c.refuseTexture;
+        host.renderer.refusedHandle = c.refusedHandle;
         host.meteoId = c.meteoId;
         LensFlare flare;
         EXPECT_EQ(flare.Init(&host), c.result) << c.name;
@@ -135,7 +140,7 @@ TEST(LensFlareInit, StopsAtTheFirstFailureAndKeepsWhatWasSet) {
         const bool complete = !StopsShort(c);
         EXPECT_EQ(flare.renderer, c.hasRenderer ? &host.renderer : nullptr) << c.name;
         if (c.refuseTexture >= 0) {
-            EXPECT_EQ(flare.textures[c.refuseTexture], -1) << c.name << ": the refused handle stays";
+            EXPECT_EQ(flare.textures[c.refuseTexture], c.refusedHandle) << c.name << ": the refused handle stays";
         }
         EXPECT_EQ(flare.intensity, complete ? 0.5f : 0.0f) << c.name;
         EXPECT_EQ(flare.meteoId, complete ? c.meteoId : -1) << c.name;

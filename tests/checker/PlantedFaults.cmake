@@ -51,3 +51,7 @@ lensflare_planted_fault(direction-flag-left-set flare/render.cpp "    return 1;\
     "    __asm__ volatile(\"std\");\n    return 1;\n}")
 lensflare_planted_fault(camera-written flare/render.cpp "    return 1;\n}"
     "    const_cast<Camera&>(frameCamera).reserved1 = 1;\n    return 1;\n}")
+# The copy of a callee-saved register that Render's prologue saved, just below its frame
+# pointer, overwritten: the epilogue hands the host back another value.
+lensflare_planted_fault(registers-clobbered flare/render.cpp "    return 1;\n}"
+    "    static_cast<volatile uint32_t*>(__builtin_frame_address(0))[-1] = 0;\n    return 1;\n}")

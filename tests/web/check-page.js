@@ -117,6 +117,15 @@ async function previewPicture(page, o, sun, extra = []) {
 }
 
 // The page's frames: a fresh flare, the sun at `sun`, fifteen frames.
+// Opens a file with "Open table…" and waits, with a bound, for the message the page's
+// asynchronous read puts up; that message.
+async function openFile(page, file) {
+  await page.evaluate(() => { document.querySelector('#message').textContent = ''; });
+  await page.setInputFiles('#open', file);
+  await page.waitForFunction(() => document.querySelector('#message').textContent !== '', null, { timeout: 10000 });
+  return page.textContent('#message');
+}
+
 async function showSun(page, sun, frames = kFadeInFrames) {
   await page.evaluate(async ([azimuth, elevation, count, ms]) => {
     const d = await window.designer;
@@ -297,13 +306,11 @@ async function personTests(page, o) {
   const bad = lines.join('\r\n') + '0 0 0 0 0 0\r\n';
   fs.writeFileSync(path.join(o.work, 'bad.txt'), Buffer.from(bad, 'latin1'));
   const want = run(o.reader, ['bad.txt', 'bad.cpp'], { cwd: o.work }).stderr.trim();
-  await page.setInputFiles('#open', { name: 'bad.txt', mimeType: 'text/plain', buffer: Buffer.from(bad, 'latin1') });
-  const message = await page.textContent('#message');
+  const message = await openFile(page, { name: 'bad.txt', mimeType: 'text/plain', buffer: Buffer.from(bad, 'latin1') });
   check(message === `${want}\nthe table is unchanged`, 'a bad file gives the reader\'s messages', JSON.stringify(message));
   check(JSON.stringify(await rows(page)) === JSON.stringify(edited), 'and keeps the table');
   const huge = Buffer.alloc((1 << 20) + 1, 0x23);
-  await page.setInputFiles('#open', { name: 'huge.txt', mimeType: 'text/plain', buffer: huge });
-  const tooLarge = await page.textContent('#message');
+  const tooLarge = await openFile(page, { name: 'huge.txt', mimeType: 'text/plain', buffer: huge });
   check(tooLarge === 'huge.txt: over 1 MiB, too large for an element table\nthe table is unchanged' &&
     JSON.stringify(await rows(page)) === JSON.stringify(edited), 'a file over 1 MiB is refused unread', tooLarge);
 
@@ -322,7 +329,7 @@ async function personTests(page, o) {
     'hostsim.exe --check passes it under Wine', last);
 
   // Opening a good file, the flare off, the built-in table again.
-  await page.setInputFiles('#open', { name: 'saved.txt', mimeType: 'text/plain', buffer: fs.readFileSync(saved) });
+  await openFile(page, { name: 'saved.txt', mimeType: 'text/plain', buffer: fs.readFileSync(saved) });
   check(JSON.stringify(await rows(page)) === JSON.stringify(edited), 'the saved table opens as it was saved');
   await page.click('#toggle');
   await showSun(page, kSuns[0]);

@@ -24,6 +24,7 @@ const cases = [
   ['literal forms', rows16 + '3 +2.5E+1 .5 5. 1e-3 -0\n'],
   ['-0 everywhere it may be', rows16 + '0 -0 -0 -0 -0 -0\n'],
   ['ties and near ties', rows16 + '0 1.000000059604644775390625 1.00000005960464477539062500000000001 1e-45 7e-46 254.99999\n'],
+  ['just above half the smallest subnormal', rows16 + '0 8e-46 7.01e-46 7.0064923216240862e-46 0 0\n'],
   ['too small for a float', rows16 + '0 1e-50 1e-99999999 0.0000000000000000000000000000000000000000000000000001 0 0\n'],
   ['long digit strings and extreme exponents', good.repeat(15) +
     `0 0.${'0'.repeat(100001)}1e1000000 1${'0'.repeat(150000)}e-1000000 0.${'0'.repeat(100001)}1e100003 ` +

@@ -36,6 +36,11 @@ const char* ModulePath();
 // What was loaded: "FULL PATH, version 1.1.1.0".
 const char* LoadedModule();
 
+// What the last call into the DLL broke of the calling convention's promises: the
+// callee-saved registers and the stack pointer, as call_breach bits; taking them clears
+// them. 0 for the module linked in, whose calls the compiler makes.
+uint32_t TakeCallBreaches();
+
 void* Create();
 int32_t Init(void* entity, Host* host);
 int32_t SetTimeStep(void* entity, uint32_t milliseconds);

@@ -12,6 +12,7 @@ const char* ModulePath() { return "the linked module"; }
 const char* LoadedModule() { return "the module linked into this program"; }
 bool LoadsDlls() { return false; }
 void CallLinkedModule(bool) {}
+uint32_t TakeCallBreaches() { return 0; }
 
 void* Create() { return linked_module::Create(); }
 int32_t Init(void* entity, Host* host) { return linked_module::Init(entity, host); }

@@ -52,6 +52,12 @@ bool LoadsDlls() { return true; }
 
 void CallLinkedModule(bool on) { linked = on; }
 
+uint32_t TakeCallBreaches() {
+    const uint32_t breaches = checkedCallBreaches;
+    checkedCallBreaches = 0;
+    return linked ? 0 : breaches;
+}
+
 void* Create() { return linked ? linked_module::Create() : module.Create(); }
 int32_t Init(void* entity, Host* host) {
     return linked ? linked_module::Init(entity, host) : CallSlot<int32_t>(entity, slot::kInit, host);

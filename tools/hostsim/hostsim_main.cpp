@@ -62,7 +62,7 @@ const char kHelp[] =
     "\n";
 
 const std::string& Help() {
-    static const std::string help = std::string(kHelp) + kExitStatusHelp;
+    static const std::string help = WithExitStatuses(kHelp);
     return help;
 }
 

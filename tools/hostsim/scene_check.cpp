@@ -90,9 +90,9 @@ DllTable ReadDllTable() {
     return table;
 }
 
-// What the module compiled into this program does with `rows` in committed scene `index`: the
-// trace a DLL with that table must write.
-std::string ReferenceTrace(int index, const FlareElement (&rows)[kFlareElementCount],
+// What the module compiled into this program does with `rows` in the scene `text`: the trace a
+// DLL with that table must write.
+std::string ReferenceTrace(const char* text, const char* name, const FlareElement (&rows)[kFlareElementCount],
                            const std::optional<uint32_t>& mxcsr) {
     entity_calls::CallLinkedModule(true);
     TextOut out;
@@ -101,7 +101,7 @@ std::string ReferenceTrace(int index, const FlareElement (&rows)[kFlareElementCo
         Simulator simulator(out);
         if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
         simulator.SetElementRows(rows);
-        simulator.Run(kCommittedScenes[index].scene, kCommittedScenes[index].name);
+        simulator.Run(text, name);
     }
     const size_t length = out.Release();
     entity_calls::CallLinkedModule(false);
@@ -128,23 +128,6 @@ uint64_t RandomSceneHash(uint32_t seed, const std::optional<uint32_t>& mxcsr,
     if (elements) simulator.SetElements(*elements);
     simulator.Run(RandomScene(seed), "random scene");
     return out.Hash();
-}
-
-// Random scene `seed`'s whole trace from the module compiled in, with `rows`.
-std::string ReferenceRandomTrace(uint32_t seed, const FlareElement (&rows)[kFlareElementCount],
-                                 const std::optional<uint32_t>& mxcsr) {
-    entity_calls::CallLinkedModule(true);
-    TextOut out;
-    out.CaptureInto(trace, kTraceCapacity);
-    {
-        Simulator simulator(out);
-        if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
-        simulator.SetElementRows(rows);
-        simulator.Run(RandomScene(seed), "random scene");
-    }
-    const size_t length = out.Release();
-    entity_calls::CallLinkedModule(false);
-    return std::string(trace, length);
 }
 
 bool BuiltInTable(ElementTable& table) {
@@ -227,7 +210,7 @@ int CheckRandomScenes(const std::vector<std::string>& passed, int seconds, const
     arguments = passed;
     arguments.insert(arguments.end(), {"--random-trace", std::to_string(seed)});
     const ChildRun whole = RunThisProgram(arguments, seconds);
-    const std::string expected = ReferenceRandomTrace(seed, rows, mxcsr);
+    const std::string expected = ReferenceTrace(RandomScene(seed), "random scene", rows, mxcsr);
     int number = 0;
     const size_t start = FirstDifference(expected.c_str(), whole.output.c_str(), number);
     Say("DIFFERS  random scene %u, first at line %d of its trace (hostsim --random-scene %u prints it)\n", seed, number,
@@ -379,7 +362,8 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         }
         run.output.resize(run.output.size() - std::strlen(kPlayedMark));
         const char* played = run.output.c_str();
-        const std::string reference = toReference ? ReferenceTrace(s, own.rows, settings.mxcsr) : "";
+        const std::string reference =
+            toReference ? ReferenceTrace(scene.scene, scene.name, own.rows, settings.mxcsr) : "";
         const char* expected = toReference ? reference.c_str() : scene.trace;
         if (std::strcmp(expected, played) == 0) {
             Say("match    %s\n", scene.name);

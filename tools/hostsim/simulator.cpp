@@ -9,6 +9,7 @@
 #include "numbers.h"
 #include "platform/maths.h"
 #include "platform/mxcsr.h"
+#include "tools/host_doubles/call_breaches.h"
 #include "tools/host_doubles/default_camera.h"
 #include "tools/host_doubles/direction_flag.h"
 #include "tools/host_doubles/light_message.h"
@@ -128,6 +129,22 @@ public:
         if (DirectionFlagSet()) {
             ClearDirectionFlag();
             out_.Text("  direction flag set on return").EndLine();
+        }
+        const uint32_t breaches = entity_calls::TakeCallBreaches();
+        if (breaches != 0) {
+            out_.Text("  the calling convention broken on return:");
+            const struct {
+                uint32_t bit;
+                const char* what;
+            } kinds[] = {{call_breach::kEbx, " ebx"},
+                         {call_breach::kEsi, " esi"},
+                         {call_breach::kEdi, " edi"},
+                         {call_breach::kEbp, " ebp"},
+                         {call_breach::kStackPointer, " the stack pointer"}};
+            for (const auto& kind : kinds) {
+                if ((breaches & kind.bit) != 0) out_.Text(kind.what);
+            }
+            out_.Text(" changed").EndLine();
         }
         CheckX87(out_, x87_, "on return");
         if (std::memcmp(&camera_, &cameraBefore_, sizeof camera_) != 0) {
