@@ -5,9 +5,10 @@
 # Runs with WINEPREFIX set.
 # Usage: check-misbehaving.sh HOSTSIM_EXE TABLE LOOP_IN_RENDER LOOP_IN_FACTORY CRASH_IN_RENDER
 #        EXIT_IN_RENDER NULL_FACTORY FOREIGN_ENTITY EXIT_IN_FACTORY GRANDCHILD_HOLDS_PIPE
+#        THREAD_LEFT_RUNNING
 set -u
 hostsim=$1 table=$2 loop_render=$3 loop_factory=$4 crash=$5 exit_render=$6 null_factory=$7 foreign=$8
-exit_factory=$9 grandchild=${10}
+exit_factory=$9 grandchild=${10} thread=${11}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,6 +55,11 @@ if grep -q "element table of its own" "$work/foreign-entity"; then
     echo "the foreign entity was read as a lens flare with a table of its own"
     failed=1
 fi
+
+# A thread the entity starts and leaves running is a line at the end of the scene's trace.
+"$here/tools/wine-run.sh" "$hostsim" --dll "$thread" --play-committed 0 > "$work/thread" 2>&1
+grep -q '^  1 thread still running$' "$work/thread" ||
+    { echo "a thread left running is not named:"; tail -n 3 "$work/thread"; failed=1; }
 
 # --elements writes only into a lens flare: refused, with the reason, for the foreign entity.
 for form in check play; do

@@ -12,6 +12,7 @@
 #define FOREIGN_ENTITY 6
 #define EXIT_IN_FACTORY 7
 #define GRANDCHILD_HOLDS_PIPE 8
+#define THREAD_LEFT_RUNNING 9
 
 namespace {
 
@@ -21,7 +22,20 @@ volatile int forever = 1;
 
 // Each position pops the arguments the host pushes for it, as a thiscall callee must.
 void* THISCALL Destroy(void* self, uint32_t) { return self; }
-intptr_t THISCALL Init(void*, void*) { return 1; }
+#if MISBEHAVIOUR == THREAD_LEFT_RUNNING
+DWORD WINAPI Forever(void*) {
+    while (forever) Sleep(1000);
+    return 0;
+}
+#endif
+
+intptr_t THISCALL Init(void*, void*) {
+#if MISBEHAVIOUR == THREAD_LEFT_RUNNING
+    const HANDLE thread = CreateThread(nullptr, 0, Forever, nullptr, 0, nullptr);
+    if (thread != nullptr) CloseHandle(thread);
+#endif
+    return 1;
+}
 intptr_t THISCALL NoArguments(void*) { return 0; }
 intptr_t THISCALL SetTimeStep(void*, uint32_t) { return 1; }
 intptr_t THISCALL OnCommand(void*, int32_t, int32_t, int32_t) { return 0; }

@@ -26,4 +26,7 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds);
 // In the child: a crash is written to standard output as a last line, kCrashMark and how it
 // crashed, before the process ends; no dialog box waits for a click.
 void ReportCrashesOnStandardOutput();
+// The threads of this process that are running now, this one included.
+int RunningThreads();
+
 constexpr const char kCrashMark[] = "--- hostsim child crashed: ";

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,6 +25,15 @@ int64_t NowMilliseconds() {
 }
 
 }  // namespace
+
+int RunningThreads() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return 1;
+    int count = 0;
+    while (const dirent* task = readdir(tasks)) count += task->d_name[0] != '.' ? 1 : 0;
+    closedir(tasks);
+    return count;
+}
 
 // A crash ends the child with a signal, which its parent reads from the exit status.
 void ReportCrashesOnStandardOutput() {}

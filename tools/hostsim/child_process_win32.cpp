@@ -1,4 +1,6 @@
 #include <windows.h>
+// tlhelp32.h takes the types windows.h declares.
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstring>
@@ -71,6 +73,20 @@ LONG WINAPI WriteCrash(EXCEPTION_POINTERS* exception) {
 }
 
 }  // namespace
+
+int RunningThreads() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 1;
+    const DWORD self = GetCurrentProcessId();
+    int count = 0;
+    THREADENTRY32 thread = {};
+    thread.dwSize = sizeof thread;
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread)) {
+        count += thread.th32OwnerProcessID == self ? 1 : 0;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
 
 void ReportCrashesOnStandardOutput() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);

@@ -227,6 +227,7 @@ int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
                               const std::optional<ElementTable>& elements) {
     if (index < 0 || index >= kCommittedSceneCount) return 2;
     ReportCrashesOnStandardOutput();
+    const int threadsBefore = RunningThreads();
     TextOut out;
     out.CaptureInto(trace, kTraceCapacity);
     {
@@ -235,6 +236,10 @@ int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
         if (elements) simulator.SetElements(*elements);
         simulator.Run(kCommittedScenes[index].scene, kCommittedScenes[index].name);
     }
+    // A thread the entity started, still running once the scene has ended, is the host's to
+    // live with: a line of the trace.
+    const int left = RunningThreads() - threadsBefore;
+    if (left > 0) out.Text("  ").Int(left).Text(left == 1 ? " thread" : " threads").Text(" still running").EndLine();
     const size_t length = out.Release();
     const bool written = std::fwrite(trace, 1, length, stdout) == length && std::fputs(kPlayedMark, stdout) >= 0;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
