@@ -5,10 +5,10 @@
 # Runs with WINEPREFIX set.
 # Usage: check-misbehaving.sh HOSTSIM_EXE TABLE LOOP_IN_RENDER LOOP_IN_FACTORY CRASH_IN_RENDER
 #        EXIT_IN_RENDER NULL_FACTORY FOREIGN_ENTITY EXIT_IN_FACTORY GRANDCHILD_HOLDS_PIPE
-#        THREAD_LEFT_RUNNING
+#        THREAD_LEFT_RUNNING LEAK_IN_RENDER
 set -u
 hostsim=$1 table=$2 loop_render=$3 loop_factory=$4 crash=$5 exit_render=$6 null_factory=$7 foreign=$8
-exit_factory=$9 grandchild=${10} thread=${11}
+exit_factory=$9 grandchild=${10} thread=${11} leak=${12}
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -60,6 +60,11 @@ fi
 "$here/tools/wine-run.sh" "$hostsim" --dll "$thread" --play-committed 0 > "$work/thread" 2>&1
 grep -q '^  1 thread still running$' "$work/thread" ||
     { echo "a thread left running is not named:"; tail -n 3 "$work/thread"; failed=1; }
+
+# So is a megabyte kept in every frame.
+"$here/tools/wine-run.sh" "$hostsim" --dll "$leak" --play-committed 0 > "$work/leak" 2>&1
+grep -Eq '^  the process heap grew by [0-9]+ MiB during the scene$' "$work/leak" ||
+    { echo "a leak in every frame is not named:"; tail -n 3 "$work/leak"; failed=1; }
 
 # --elements writes only into a lens flare: refused, with the reason, for the foreign entity.
 for form in check play; do

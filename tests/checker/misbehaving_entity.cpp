@@ -13,6 +13,7 @@
 #define EXIT_IN_FACTORY 7
 #define GRANDCHILD_HOLDS_PIPE 8
 #define THREAD_LEFT_RUNNING 9
+#define LEAK_IN_RENDER 10
 
 namespace {
 
@@ -51,6 +52,8 @@ intptr_t THISCALL Render(void*, int32_t, int32_t) {
     *static_cast<volatile int*>(nullptr) = forever;
 #elif MISBEHAVIOUR == EXIT_IN_RENDER
     ExitProcess(0);
+#elif MISBEHAVIOUR == LEAK_IN_RENDER
+    HeapAlloc(GetProcessHeap(), 0, 1 << 20);
 #endif
     return 1;
 }

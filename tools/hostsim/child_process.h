@@ -28,5 +28,8 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds);
 void ReportCrashesOnStandardOutput();
 // The threads of this process that are running now, this one included.
 int RunningThreads();
+// The bytes in use in the process heap, where a DLL of the host's allocates; 0 where the
+// module is linked in and keeps a heap of its own.
+uint64_t ProcessHeapInUse();
 
 constexpr const char kCrashMark[] = "--- hostsim child crashed: ";

@@ -35,6 +35,8 @@ int RunningThreads() {
     return count;
 }
 
+uint64_t ProcessHeapInUse() { return 0; }
+
 // A crash ends the child with a signal, which its parent reads from the exit status.
 void ReportCrashesOnStandardOutput() {}
 

@@ -88,6 +88,18 @@ int RunningThreads() {
     return count;
 }
 
+uint64_t ProcessHeapInUse() {
+    const HANDLE heap = GetProcessHeap();
+    uint64_t inUse = 0;
+    PROCESS_HEAP_ENTRY entry = {};
+    if (!HeapLock(heap)) return 0;
+    while (HeapWalk(heap, &entry)) {
+        if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) inUse += entry.cbData;
+    }
+    HeapUnlock(heap);
+    return inUse;
+}
+
 void ReportCrashesOnStandardOutput() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(WriteCrash);

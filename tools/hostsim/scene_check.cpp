@@ -21,6 +21,9 @@ namespace {
 
 constexpr size_t kTraceCapacity = 4 << 20;
 char trace[kTraceCapacity];
+// How much the process heap may grow over a scene before it is named: far above what the
+// simulator's own strings take, far below a leak of every frame.
+constexpr uint64_t kLeakAllowance = uint64_t{16} << 20;
 // The child's last line when its scene played to the end.
 constexpr const char kPlayedMark[] = "--- hostsim child played to the end\n";
 // The probe's answers.
@@ -228,6 +231,7 @@ int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
     if (index < 0 || index >= kCommittedSceneCount) return 2;
     ReportCrashesOnStandardOutput();
     const int threadsBefore = RunningThreads();
+    const uint64_t heapBefore = ProcessHeapInUse();
     TextOut out;
     out.CaptureInto(trace, kTraceCapacity);
     {
@@ -240,6 +244,13 @@ int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
     // live with: a line of the trace.
     const int left = RunningThreads() - threadsBefore;
     if (left > 0) out.Text("  ").Int(left).Text(left == 1 ? " thread" : " threads").Text(" still running").EndLine();
+    // Memory the entity kept once it was destroyed, beyond what the host's own bookkeeping may
+    // take, is a leak the host pays for in every level it loads.
+    const uint64_t heapAfter = ProcessHeapInUse();
+    if (heapAfter > heapBefore + kLeakAllowance) {
+        out.Text("  the process heap grew by ").Unsigned(static_cast<uint32_t>((heapAfter - heapBefore) >> 20));
+        out.Text(" MiB during the scene").EndLine();
+    }
     const size_t length = out.Release();
     const bool written = std::fwrite(trace, 1, length, stdout) == length && std::fputs(kPlayedMark, stdout) >= 0;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
