@@ -40,7 +40,7 @@ check() {
 
 # The first hang ends the check: every other scene would wait as long.
 check loop-in-render "$loop_render" "$hang_limit" 1 \
-    "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s; the remaining scenes were not played$" 1
+    "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s \(in the step [a-z]+[^,]*, after line [0-9]+ of its trace\); the remaining scenes were not played$" 1
 check loop-in-factory "$loop_factory" "$hang_limit" 1 \
     "^FAILS    attaching an entity to a probing host: the DLL did not return within $hang_limit s; no scene was played$" 1
 # A process the DLL starts, which inherits the child's output, cannot hold the check.

@@ -138,6 +138,22 @@ bool BuiltInTable(ElementTable& table) {
     return ParseElementTable(kBuiltInElementTable, "flare_elements.txt", table, faults);
 }
 
+// How far a child's trace got before it stopped: " (in the step STEP, after line N of its
+// trace)", STEP the last line of the scene it began; nothing when it wrote none.
+std::string WhereItStopped(const ChildRun& run) {
+    const std::string& output = run.output;
+    const size_t end = output.rfind('\n');
+    if (end == std::string::npos) return "";
+    const long lines = static_cast<long>(std::count(output.begin(), output.begin() + static_cast<long>(end), '\n')) + 1;
+    std::string step;
+    for (size_t at = 0; at < end;) {
+        const size_t next = output.find('\n', at);
+        if (output[at] != ' ') step = output.substr(at, next - at);
+        at = next + 1;
+    }
+    return " (in the step " + step + ", after line " + std::to_string(lines) + " of its trace)";
+}
+
 // What a child run that did not end as it should says, for the scene's line; empty when it
 // played to the end.
 std::string Failure(const ChildRun& run, int seconds, const char* what) {
@@ -145,7 +161,8 @@ std::string Failure(const ChildRun& run, int seconds, const char* what) {
         case ChildRun::End::kNotStarted: return "cannot play it: " + run.fault;
         case ChildRun::End::kTimedOut:
             return std::string(what) +
-                   (run.fault.empty() ? " did not return within " + std::to_string(seconds) + " s" : ": " + run.fault);
+                   (run.fault.empty() ? " did not return within " + std::to_string(seconds) + " s" + WhereItStopped(run)
+                                      : ": " + run.fault);
         case ChildRun::End::kCrashed: return std::string(what) + " crashed (" + run.fault + ")";
         case ChildRun::End::kExited: break;
     }
@@ -232,8 +249,9 @@ int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
     ReportCrashesOnStandardOutput();
     const int threadsBefore = RunningThreads();
     const uint64_t heapBefore = ProcessHeapInUse();
+    // The trace goes out line by line, so that a scene that hangs is named by how far it got.
     TextOut out;
-    out.CaptureInto(trace, kTraceCapacity);
+    out.SetFlushEachLine(true);
     {
         Simulator simulator(out);
         if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
@@ -251,8 +269,7 @@ int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
         out.Text("  the process heap grew by ").Unsigned(static_cast<uint32_t>((heapAfter - heapBefore) >> 20));
         out.Text(" MiB during the scene").EndLine();
     }
-    const size_t length = out.Release();
-    const bool written = std::fwrite(trace, 1, length, stdout) == length && std::fputs(kPlayedMark, stdout) >= 0;
+    const bool written = out.Flush() && std::fputs(kPlayedMark, stdout) >= 0;
     return written && std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -133,7 +133,10 @@ TextOut& TextOut::Float(float value) {
     return Hex(bits).Char(')');
 }
 
-void TextOut::EndLine() { Put('\n'); }
+void TextOut::EndLine() {
+    Put('\n');
+    if (flushEachLine_ && capture_ == nullptr) Flush();
+}
 
 bool TextOut::Flush() {
     if (length_ > 0 && !failed_) {

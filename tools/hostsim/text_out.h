@@ -10,6 +10,8 @@
 class TextOut {
 public:
     void SetEcho(bool echo) { echo_ = echo; }
+    // Writes each line to standard output as it ends, so that a reader sees how far it got.
+    void SetFlushEachLine(bool each) { flushEachLine_ = each; }
     // Sends the text into buffer instead of standard output, until Release.
     void CaptureInto(char* buffer, size_t capacity);
     size_t Release();
@@ -40,6 +42,7 @@ private:
     char buffer_[kCapacity] = {};
     size_t length_ = 0;
     bool echo_ = true;
+    bool flushEachLine_ = false;
     char* capture_ = nullptr;
     size_t captureCapacity_ = 0;
     size_t captured_ = 0;
