@@ -135,6 +135,22 @@ got=$?
 "$wine_run" ./flareview.exe --out "картинки é" "$table" > "$work/view" 2>&1 && [ -s "картинки é/sun-high.png" ] ||
     { echo "flareview.exe --out картинки é $table:"; cat "$work/view"; failed=1; }
 
+# A path far past 260 characters, ending in a name of 251 characters: baked and checked.
+deep=$(printf 'd%.0s' $(seq 1 120))/$(printf 'd%.0s' $(seq 1 120))
+mkdir -p "$deep"
+long_name=$deep/$(printf 'n%.0s' $(seq 1 247)).dll
+"$wine_run" ./flarebake.exe "$table" --out "$long_name" > "$work/bake" 2>&1 && cmp -s "$long_name" my-lensflare.dll ||
+    { echo "flarebake.exe to a path of ${#long_name} characters:"; cat "$work/bake"; failed=1; }
+[ "$(ls -A "$deep" | wc -l)" -eq 1 ] || { echo "a bake to a long path left: $(ls -A "$deep")"; failed=1; }
+check long-path 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; element table: its own' \
+    --check "$long_name" --time-limit 30
+# Inputs named as the output's temporary file once was stay as they are.
+cp lensflare.dll "x.dll.part"
+cp "$table" "o.dll.part"
+"$wine_run" ./flarebake.exe "o.dll.part" --dll "x.dll.part" --out x.dll > /dev/null 2>&1
+cmp -s x.dll.part lensflare.dll && cmp -s o.dll.part "$table" && cmp -s x.dll my-lensflare.dll ||
+    { echo "baking beside files named OUT.part changed them"; failed=1; }
+
 # Drops: each program given only a DLL or only a table, as Explorer gives them.
 "$wine_run" ./flarebake.exe "$table" > "$work/drop" 2>&1
 got=$?

@@ -26,6 +26,24 @@ std::string ProblemOfWindowsError(DWORD error) {
     }
 }
 
+// Paths this long need the prefix that lifts Windows' 260-character limit; the prefix needs a
+// full path, which Windows then takes as it stands.
+constexpr size_t kLongestPlainPath = 240;
+
+std::wstring SystemName(const std::string& name) {
+    const std::wstring wide = Wide(name);
+    if (wide.size() < kLongestPlainPath || wide.compare(0, 4, L"\\\\?\\") == 0) return wide;
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return wide;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+    if (length == 0 || length >= size) return wide;
+    full.resize(length);
+    // \\server\share\... becomes \\?\UNC\server\share\...
+    if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 std::FILE* FileOfHandle(HANDLE handle, bool writing, std::string& problem) {
     if (handle == INVALID_HANDLE_VALUE) {
         problem = ProblemOfWindowsError(GetLastError());
@@ -50,9 +68,9 @@ std::FILE* FileOfHandle(HANDLE handle, bool writing, std::string& problem) {
 
 std::FILE* OpenFileNamed(const std::string& name, const char* mode, std::string& problem) {
     const bool writing = mode[0] == 'w';
-    const HANDLE handle =
-        CreateFileW(Wide(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(SystemName(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return FileOfHandle(handle, writing, problem);
 }
 
@@ -61,7 +79,7 @@ NewFile::~NewFile() {
 }
 
 bool NewFile::Create(const std::string& name, std::string& problem) {
-    const HANDLE handle = CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    const HANDLE handle = CreateFileW(SystemName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         problem = ProblemOfWindowsError(GetLastError());
@@ -96,12 +114,12 @@ bool NewFile::Close(std::string& problem) {
 }
 
 bool RenameOver(const std::string& from, const std::string& to, std::string& problem) {
-    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (MoveFileExW(SystemName(from).c_str(), SystemName(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     problem = ProblemOfWindowsError(GetLastError());
     return false;
 }
 
-bool RemoveFile(const std::string& name) { return DeleteFileW(Wide(name).c_str()) != 0; }
+bool RemoveFile(const std::string& name) { return DeleteFileW(SystemName(name).c_str()) != 0; }
 
 unsigned ProcessNumber() { return static_cast<unsigned>(GetCurrentProcessId()); }
 
