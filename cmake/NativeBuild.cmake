@@ -38,6 +38,7 @@ add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE
 
 add_subdirectory(tools/elements)
 add_subdirectory(tools/program)
+add_subdirectory(tools/dll_file)
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tests)
 add_subdirectory(tools/entity_calls)

@@ -47,6 +47,7 @@ lensflare_element_table(lensflare_reference ${PROJECT_SOURCE_DIR}/flare/flare_el
 
 add_subdirectory(tools/elements)
 add_subdirectory(tools/program)
+add_subdirectory(tools/dll_file)
 add_subdirectory(tools/host_doubles)
 add_subdirectory(tools/windows)
 add_subdirectory(tools/entity_calls)
