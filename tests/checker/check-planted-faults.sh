@@ -23,8 +23,17 @@ for planted in "$@"; do
     name=$(basename "$(dirname "$planted")")
     "$here/tools/wine-run.sh" "$hostsim" --check "$planted" > "$work/out" 2>&1
     got=$?
+    # A breach of the contract is named by its own line; any other fault by the first call that
+    # differs.
+    case "$name" in
+        x87-left-changed) named='x87 control word 0x[0-9a-f]+ on return' ;;
+        direction-flag-left-set) named='direction flag set on return' ;;
+        camera-written) named='camera record written by the entity' ;;
+        registers-clobbered) named='the calling convention broken on return: ' ;;
+        *) named='' ;;
+    esac
     # The first line that differs, and the two versions of it.
-    if [ "$got" -ne 1 ] || ! grep -A2 -E '^DIFFERS  ' "$work/out" | grep -q '^  this DLL: '; then
+    if [ "$got" -ne 1 ] || ! grep -A2 -E '^DIFFERS  ' "$work/out" | grep -Eq "^  this DLL: +$named"; then
         echo "$name: status $got:"
         tail -n 5 "$work/out"
         failed=1

@@ -159,6 +159,8 @@ echo kept > "$work/my flare.dll"
 "$work/kit/flarebake" "$work/my flare.txt" > /dev/null 2> "$work/stderr"
 [ $? -eq 2 ] && [ "$(cat "$work/my flare.dll")" = kept ] ||
     fail "a table alone wrote over the DLL of its name: $(cat "$work/stderr")"
+"$work/kit/flarebake" "$work/my flare.txt" --force > /dev/null && cmp -s "$work/my flare.dll" "$custom" ||
+    fail "a table alone with --force did not write over the DLL of its name"
 
 # No name of its own for the temporary file: files that look like one stay as they are.
 cp "$dll" "$work/x.dll.part"

@@ -20,7 +20,6 @@ constexpr size_t kExportDirectoryInOptionalHeader = 96;
 // The export directory's name count and the address of its table of name addresses.
 constexpr size_t kExportNameCount = 24;
 constexpr size_t kExportNameTable = 32;
-constexpr size_t kLongestExportName = 4096;
 constexpr size_t kSectionNameSize = 8;
 // The largest file read as an image.
 constexpr size_t kLargestFile = 64u << 20;
@@ -120,7 +119,7 @@ bool ExportsName(const std::vector<uint8_t>& bytes, const PeImage& image, const 
         size_t at = 0;
         if (!ReadAt(bytes, names + size_t{i} * 4, address)) return false;
         if (!FileOffsetOf(image, address, at) || at > bytes.size() || bytes.size() - at < length) continue;
-        if (length <= kLongestExportName && std::memcmp(bytes.data() + at, name, length) == 0) return true;
+        if (std::memcmp(bytes.data() + at, name, length) == 0) return true;
     }
     return false;
 }

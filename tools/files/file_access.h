@@ -12,8 +12,8 @@
 // What `problem` says when the name is taken.
 constexpr char kFileExistsProblem[] = "a file of that name exists";
 
-// "rb" or "wb".
-std::FILE* OpenFileNamed(const std::string& name, const char* mode, std::string& problem);
+// A file opened for reading.
+std::FILE* OpenForReading(const std::string& name, std::string& problem);
 // A file made new for writing, never one that is there already, even a link, and written
 // through the system's own calls, so that a failure says why.
 class NewFile {

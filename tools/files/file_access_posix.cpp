@@ -7,9 +7,9 @@
 #include "file_access.h"
 #include "file_problem.h"
 
-std::FILE* OpenFileNamed(const std::string& name, const char* mode, std::string& problem) {
+std::FILE* OpenForReading(const std::string& name, std::string& problem) {
     errno = 0;
-    std::FILE* file = std::fopen(name.c_str(), mode);
+    std::FILE* file = std::fopen(name.c_str(), "rb");
     if (file == nullptr) problem = ProblemOfErrno(errno);
     return file;
 }

@@ -44,34 +44,27 @@ std::wstring SystemName(const std::string& name) {
     return L"\\\\?\\" + full;
 }
 
-std::FILE* FileOfHandle(HANDLE handle, bool writing, std::string& problem) {
+}  // namespace
+
+std::FILE* OpenForReading(const std::string& name, std::string& problem) {
+    const HANDLE handle = CreateFileW(SystemName(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         problem = ProblemOfWindowsError(GetLastError());
         return nullptr;
     }
-    const int descriptor =
-        _open_osfhandle(reinterpret_cast<intptr_t>(handle), (writing ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (descriptor < 0) {
         CloseHandle(handle);
         problem = "cannot open it";
         return nullptr;
     }
-    std::FILE* file = _fdopen(descriptor, writing ? "wb" : "rb");
+    std::FILE* file = _fdopen(descriptor, "rb");
     if (file == nullptr) {
         _close(descriptor);
         problem = "cannot open it";
     }
     return file;
-}
-
-}  // namespace
-
-std::FILE* OpenFileNamed(const std::string& name, const char* mode, std::string& problem) {
-    const bool writing = mode[0] == 'w';
-    const HANDLE handle = CreateFileW(SystemName(name).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return FileOfHandle(handle, writing, problem);
 }
 
 NewFile::~NewFile() {

@@ -23,7 +23,7 @@ bool ReadWholeFile(const std::string& name, std::string& bytes, size_t largest, 
     problem = InputFileProblem(name);
     if (!problem.empty()) return false;
     std::string why;
-    std::FILE* file = OpenFileNamed(name, "rb", why);
+    std::FILE* file = OpenForReading(name, why);
     if (file == nullptr) {
         problem = "cannot read it (" + why + ")";
         return false;

@@ -50,10 +50,7 @@ int Refuse(const std::string& what, const std::string& why, int status) {
     return status;
 }
 
-int Mistake(const std::string& what) {
-    std::fprintf(stderr, "flarebake: %s (see --help)\n", what.c_str());
-    return kStatusUsage;
-}
+int Mistake(const std::string& what) { return SayMistake("flarebake", what); }
 
 // The DLL a dropped table is baked into: beside it, its name with .dll for its ending.
 std::string BesideTable(const std::string& table) {
@@ -77,11 +74,8 @@ int Bake(const std::vector<std::string>& arguments) {
     if (HasEnding(table, ".dll")) {
         return Mistake(table + " is a DLL; flarebake takes an element table, such as lensflare-elements.txt");
     }
-    const bool dropped = out.empty();
-    if (dropped) {
-        out = BesideTable(table);
-        force = false;
-    }
+    const bool beside = out.empty();
+    if (beside) out = BesideTable(table);
     if (in.empty()) in = DefaultInput();
 
     ElementTable rows;
@@ -103,10 +97,10 @@ int Bake(const std::vector<std::string>& arguments) {
         return Refuse(out, "is the input DLL, which is never written over", kStatusUsage);
     }
     if (std::filesystem::exists(target) && !force) {
-        return Refuse(out,
-                      dropped ? "exists; flarebake never writes over it: give --out another name"
-                              : "exists; --force writes over it",
-                      kStatusUsage);
+        return Refuse(
+            out,
+            beside ? "exists; give --out another name, or --force to write over it" : "exists; --force writes over it",
+            kStatusUsage);
     }
     FlareElement elements[kFlareElementCount];
     FlareElementsOf(rows, elements);

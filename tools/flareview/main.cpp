@@ -159,9 +159,8 @@ bool ReadOperands(const std::vector<std::string>& operands, Options& o, int& sta
     for (const std::string& operand : operands) {
         const bool dll = HasEnding(operand, ".dll");
         if (dll ? !o.dll.empty() : o.look.elements.has_value()) {
-            std::fprintf(stderr, "flareview: unexpected argument %s: %s given already (see --help)\n", operand.c_str(),
-                         dll ? "a DLL is" : "an element table is");
-            status = kStatusUsage;
+            status = SayMistake("flareview", "unexpected argument " + operand + ": " +
+                                                 (dll ? "a DLL is" : "an element table is") + " given already");
             return false;
         }
         if (dll) {

@@ -32,15 +32,15 @@ std::string Quoted(const std::string& argument) {
 
 struct Reading {
     HANDLE pipe;
-    std::string* output;
+    std::string output;
 };
 
 DWORD WINAPI ReadAll(void* parameter) {
-    const Reading& reading = *static_cast<Reading*>(parameter);
+    Reading& reading = *static_cast<Reading*>(parameter);
     char buffer[1 << 16];
     DWORD got = 0;
     while (ReadFile(reading.pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        reading.output->append(buffer, got);
+        reading.output.append(buffer, got);
     }
     return 0;
 }
@@ -153,7 +153,7 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     // Left to the reader, and to it alone, when it cannot be stopped.
-    Reading* reading = new Reading{readEnd, new std::string};
+    Reading* reading = new Reading{readEnd, {}};
     HANDLE reader = CreateThread(nullptr, 0, ReadAll, reading, 0, nullptr);
     if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(seconds) * 1000) == WAIT_TIMEOUT) {
         TerminateProcess(process.hProcess, 1);
@@ -181,8 +181,7 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
         CloseHandle(process.hProcess);
         return run;
     }
-    run.output = std::move(*reading->output);
-    delete reading->output;
+    run.output = std::move(reading->output);
     delete reading;
     CloseHandle(readEnd);
     DWORD status = 0;

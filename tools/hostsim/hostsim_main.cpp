@@ -66,11 +66,7 @@ const std::string& Help() {
     return help;
 }
 
-// A mistake on the command line: one line naming the word, and the usage status.
-int Mistake(const std::string& what) {
-    std::fprintf(stderr, "hostsim: %s (see --help)\n", what.c_str());
-    return kStatusUsage;
-}
+int Mistake(const std::string& what) { return SayMistake("hostsim", what); }
 
 // What the command line asked for.
 struct Request {

@@ -161,8 +161,7 @@ std::string Failure(const ChildRun& run, int seconds, const char* what) {
         case ChildRun::End::kNotStarted: return "cannot play it: " + run.fault;
         case ChildRun::End::kTimedOut:
             return std::string(what) +
-                   (run.fault.empty() ? " did not return within " + std::to_string(seconds) + " s" + WhereItStopped(run)
-                                      : ": " + run.fault);
+                   (run.fault.empty() ? " did not return within " + std::to_string(seconds) + " s" : ": " + run.fault);
         case ChildRun::End::kCrashed: return std::string(what) + " crashed (" + run.fault + ")";
         case ChildRun::End::kExited: break;
     }
@@ -245,7 +244,7 @@ int CheckRandomScenes(const std::vector<std::string>& passed, int seconds, const
 
 int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
                               const std::optional<ElementTable>& elements) {
-    if (index < 0 || index >= kCommittedSceneCount) return 2;
+    if (index < 0 || index >= kCommittedSceneCount) return kStatusUsage;
     ReportCrashesOnStandardOutput();
     const int threadsBefore = RunningThreads();
     const uint64_t heapBefore = ProcessHeapInUse();
@@ -387,7 +386,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         if (!failure.empty()) {
             const bool hung = run.end == ChildRun::End::kTimedOut;
             Say("FAILS    %s: %s%s\n", scene.name, failure.c_str(),
-                hung ? "; the remaining scenes were not played" : "");
+                hung ? (WhereItStopped(run) + "; the remaining scenes were not played").c_str() : "");
             failed = true;
             hungInScene = hung;
             if (hung) break;

@@ -81,7 +81,11 @@ int StatusAfter(CommandLine read, const char* program, const std::string& error)
         case CommandLine::kHelpShown: return StandardOutputWritten(program) ? kStatusDone : kStatusUsage;
         case CommandLine::kMistake: break;
     }
-    if (!error.empty()) std::fprintf(stderr, "%s: %s (see --help)\n", program, error.c_str());
+    return error.empty() ? kStatusUsage : SayMistake(program, error);
+}
+
+int SayMistake(const char* program, const std::string& what) {
+    std::fprintf(stderr, "%s: %s (see --help)\n", program, what.c_str());
     return kStatusUsage;
 }
 

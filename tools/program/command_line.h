@@ -35,6 +35,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std
 // end with, 0 after --help, 2 after a mistake, which it says on standard error as
 // "PROGRAM: what was wrong (see --help)".
 int StatusAfter(CommandLine read, const char* program, const std::string& error);
+// Says a mistake on the command line as StatusAfter does; the status to end with.
+int SayMistake(const char* program, const std::string& what);
 
 // The text as a whole number from `low` to `high`, every character a digit.
 bool ReadWholeNumber(const std::string& text, int low, int high, int& value);
