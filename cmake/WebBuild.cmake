@@ -35,10 +35,12 @@ add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE}
     COMMAND ${LENSFLARE_NATIVE_PREVIEW} --write-textures ${CMAKE_BINARY_DIR}/textures
     COMMAND ${LENSFLARE_NODE} ${designer_dir}/make-page.js --wasm $<TARGET_FILE:lensflare_web>
             --dll ${LENSFLARE_SHIPPED_DLL} --textures ${CMAKE_BINARY_DIR}/textures
+            --starter ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
             --version ${PROJECT_VERSION} --out ${LENSFLARE_DESIGNER_PAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_SOURCE_DIR}/dist
     COMMAND ${CMAKE_COMMAND} -E copy ${LENSFLARE_DESIGNER_PAGE} ${PROJECT_SOURCE_DIR}/dist/lensflare-designer.html
     DEPENDS lensflare_web ${designer_sources} ${LENSFLARE_SHIPPED_DLL} ${LENSFLARE_NATIVE_PREVIEW}
+            ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
     COMMENT "The designer page, dist/lensflare-designer.html"
     VERBATIM)
 add_custom_target(designer ALL DEPENDS ${LENSFLARE_DESIGNER_PAGE})

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian 12 packages the native build, the DLL, the Windows programs around it and
-# the Wine tests need, with Direct3D 9 headless under Xvfb through Mesa's software OpenGL; Node.js
-# and Chromium for the web build and its page's tests; and the npm packages those tests use, at
+# the Wine tests need, with Direct3D 9 headless under Xvfb through Mesa's software OpenGL; Node.js,
+# Chromium and Firefox ESR for the web build and its page's tests; and the npm packages those tests use, at
 # the versions tests/web/package-lock.json pins. Does nothing when they are all present. Uses
 # sudo when not run as root.
 set -eu
@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 packages="cmake make ninja-build g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
 valgrind libstb-dev libgif-dev:i386 libbenchmark-dev:i386 wine wine32:i386 \
 g++-mingw-w64-i686-posix mingw-w64-i686-dev \
-xvfb libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 xdotool x11-apps python3 nodejs chromium"
+xvfb libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 xdotool x11-apps python3 nodejs chromium firefox-esr"
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 missing=""
@@ -30,11 +30,15 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
 fi
 
-# The browser driver uses the system's Chromium and downloads no browser of its own.
+# The browser drivers use the system's Chromium and Firefox and download no browser of their own.
 web=$here/tests/web
 version() { node -p "require(process.argv[1])$2.version" "$1" 2>/dev/null || true; }
-wanted=$(version "$web/package-lock.json" "['packages']['node_modules/playwright-core']")
-if [ "$(version "$web/node_modules/playwright-core/package.json" "")" != "$wanted" ]; then
-    echo "installing the page tests' npm packages"
-    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix "$web" --no-audit --no-fund --loglevel=error
-fi
+for driver in playwright-core puppeteer-core; do
+    wanted=$(version "$web/package-lock.json" "['packages']['node_modules/$driver']")
+    if [ "$(version "$web/node_modules/$driver/package.json" "")" != "$wanted" ]; then
+        echo "installing the page tests' npm packages"
+        PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+            npm ci --prefix "$web" --no-audit --no-fund --loglevel=error
+        break
+    fi
+done

@@ -1,11 +1,13 @@
-// The flare designer: the module's own frame drawn over the preview's world, its element table
-// edited live, saved, opened and baked into the DLL.
+// The flare designer: the module's own frame drawn over the preview's world or a picture of
+// the author's own, its element table edited live, kept over a reload, saved, opened and
+// baked into the DLL.
 (function () {
   'use strict';
 
   const { instantiate, floatBits, bitsFloat } = window.LensFlareModule;
   const World = window.World;
   const ElementTable = window.ElementTable;
+  const WorkStore = window.WorkStore;
   const assets = window.DesignerAssets;
 
   const kSubsystemHandle = 0x5150;
@@ -19,12 +21,26 @@
   const kHighlightColour = 0xffd166;
   // Where the sun starts: the preview's first still, high over the tower's left.
   const kStartAt = { x: 0.45, y: 0.2 };
+  // The host's picture: 16:9, as the preview draws it.
+  const kAspect = 16 / 9;
+  const kSmallestWidth = 160;
+  const kLargestWidth = 4096;
+  // A slider's step and the arrow keys' steps for the sun, in degrees; Shift takes ten.
+  const kSliderStep = 0.005;
+  const kSunStepDegrees = 0.5;
+  const kLargeStep = 10;
+  const kHighestSun = 89;
+  const kStarterName = 'lensflare-elements.txt';
+  // Where no building is met: the ray reaches the sun.
+  const kRayMeetsNothing = 2;
 
   // A decimal the reader accepts, as the float the reader makes of it.
   const readFloat = (text) => window.FloatText.floatOf(window.FloatText.parseDecimal(text).bits);
+  const shortestText = (value) => window.FloatText.shortest(floatBits(value));
   const decode = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
   const $ = (id) => document.getElementById(id);
-  const canvas = document.querySelector('#view canvas');
+  const canvas = document.querySelector('#picture canvas');
+  const copyRows = (rows) => rows.map((row) => ({ ...row }));
 
   function loadImage(source) {
     const image = new Image();
@@ -37,15 +53,18 @@
     $('message').className = problem ? 'problem' : '';
   }
 
-  // Bytes of a file as one character each, as the table reader takes them.
+  // Bytes of a file as one character each, as the table reader takes them, and back.
   const asBytes = (buffer) => {
     const bytes = new Uint8Array(buffer);
     let text = '';
     for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
     return text;
   };
+  const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
   // A message made of such bytes, shown as the UTF-8 text it holds.
-  const shown = (text) => new TextDecoder().decode(Uint8Array.from(text, (c) => c.charCodeAt(0)));
+  const shown = (text) => new TextDecoder().decode(bytesOf(text));
+  // A file's name as the reader's messages name it: its UTF-8 bytes.
+  const nameBytes = (name) => asBytes(new TextEncoder().encode(name));
 
   function saveFile(name, bytes, type) {
     const url = URL.createObjectURL(new Blob([bytes], { type }));
@@ -58,11 +77,43 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
+  // What the module draws through where the browser gives the page no WebGL: nothing.
+  class NoRenderer {
+    constructor(textureCount) { this.textureCount = textureCount; this.states = new Map(); }
+    rendererName() { return 'none'; }
+    resize() {}
+    LoadTexture(name) {
+      const match = /^lensflare([0-9])\.tf$/.exec(name || '');
+      return match && Number(match[1]) < this.textureCount ? Number(match[1]) : -1;
+    }
+    SetRenderState(state, value) { this.states.set(state, value >>> 0); return 0; }
+    GetRenderState(state) { return this.states.get(state) || 0; }
+    DrawTriangle() { return 0; }
+    BeginFrame() {}
+    EndFrame() {}
+    setBackdrop() {}
+    DrawBackdrop() {}
+  }
+
+  function makeRenderer(textures) {
+    try {
+      return { renderer: new window.WebGLRendererModule.WebGLRenderer(canvas, textures), problem: '' };
+    } catch (error) {
+      return { renderer: new NoRenderer(textures.length), problem: error.message };
+    }
+  }
+
   async function start() {
     const textures = await Promise.all(assets.textures.map(loadImage));
-    const renderer = new window.WebGLRendererModule.WebGLRenderer(canvas, textures);
-    const camera = World.previewCamera(canvas.width, canvas.height);
+    const { renderer, problem: noPicture } = makeRenderer(textures);
+    if (noPicture) {
+      canvas.hidden = true;
+      $('no-picture').style.display = 'block';
+      $('no-picture').textContent = `No picture: ${noPicture}. The table, Open, Save and Download still work.`;
+    }
+    let camera = World.previewCamera(canvas.width, canvas.height);
     let sunVisible = false;
+    let backdrop = null; // { name } while a picture of the author's own is shown
     let recording = null; // the frame's DrawTriangle calls and ray answers, while a test records
     const host = {
       LookupId: () => kModelId,
@@ -79,7 +130,8 @@
       SetRenderState: (state, value) => renderer.SetRenderState(state, value),
       GetRenderState: (state) => renderer.GetRenderState(state),
       RayTest: (ray) => {
-        const bits = floatBits(World.occlusionRatio(ray.from.map(bitsFloat), ray.to.map(bitsFloat)));
+        const ratio = backdrop ? kRayMeetsNothing : World.occlusionRatio(ray.from.map(bitsFloat), ray.to.map(bitsFloat));
+        const bits = floatBits(ratio);
         if (recording) recording.rays.push(bits);
         return bits;
       },
@@ -96,9 +148,30 @@
     }
     attach();
 
-    let rows = builtIn.map((row) => ({ ...row }));
-    const undo = [];
-    const redo = [];
+    // The file the table is saved into: the one opened, or the starter file.
+    const starterText = asBytes(decode(assets.starter));
+    let file = { name: kStarterName, text: starterText, read: ElementTable.parseElementTable(starterText, kStarterName) };
+    if (!file.read.rows) throw new Error(`the starter table: ${file.read.errors[0]}`);
+    let rows = copyRows(builtIn);
+    let clean = copyRows(builtIn); // the rows as last saved or opened
+    let undo = [];
+    let redo = [];
+    const kept = WorkStore.load(ElementTable.kRows);
+    if (kept) {
+      const read = ElementTable.parseElementTable(kept.fileText, nameBytes(kept.fileName));
+      if (read.rows) {
+        file = { name: kept.fileName, text: kept.fileText, read };
+        ({ rows, clean, undo, redo } = kept);
+      }
+    }
+    let storageProblem = '';
+    function keepWork() {
+      const problem = WorkStore.save({ rows, clean, undo, redo, fileName: file.name, fileText: file.text });
+      if (problem && !storageProblem) say(`the browser does not keep this work over a reload: ${problem}`, true);
+      storageProblem = problem;
+    }
+    const unsaved = () => !WorkStore.sameRows(rows, clean);
+
     let editing = -1;
     let enabled = true;
     let sun = World.directionAtScreen(camera, kStartAt.x * canvas.width, kStartAt.y * canvas.height);
@@ -110,13 +183,14 @@
       flare.setTimeStep(entity, milliseconds);
       renderer.BeginFrame(0, 0, 0);
       World.setHostStates(renderer);
-      World.drawWorld(renderer, camera, sunPosition);
+      if (backdrop) renderer.DrawBackdrop();
+      else World.drawWorld(renderer, camera, sunPosition);
       flare.render(entity);
       if (editing >= 0) outline(editing);
       renderer.EndFrame();
       const fade = bitsFloat(flare.exports.Fade(entity));
       $('caption').textContent = `${sunVisible ? 'sun visible' : 'sun hidden'}   fade ${fade.toFixed(2)}   ` +
-        `flare ${enabled ? 'on' : 'off'}`;
+        `flare ${enabled ? 'on' : 'off'}${backdrop ? `   over ${backdrop.name}: nothing hides the sun` : ''}`;
     }
 
     // A frame of lines around the square of the row being edited.
@@ -139,6 +213,32 @@
       bar(x + h, y - h, x + h + 1, y + h);
     }
 
+    // The picture at `width` x `height` drawing pixels: the module's viewport follows it.
+    function setDrawingSize(width, height) {
+      if (width === canvas.width && height === canvas.height) return;
+      canvas.width = width;
+      canvas.height = height;
+      renderer.resize(width, height);
+      camera = World.previewCamera(width, height);
+      flare.setCamera(camera);
+      frame(0);
+    }
+    // The picture as large as its place lets it be at the host's aspect, drawn at the screen's
+    // own pixels; unless a test holds it at one size.
+    let heldSize = false;
+    function fitPicture() {
+      if (heldSize) return;
+      const place = $('picture');
+      const width = Math.max(kSmallestWidth, Math.min(place.clientWidth - 2, (place.clientHeight - 2) * kAspect));
+      const height = width / kAspect;
+      canvas.style.width = `${width}px`;
+      canvas.style.height = `${height}px`;
+      canvas.style.left = `${Math.max(0, (place.clientWidth - 2 - width) / 2)}px`;
+      const ratio = window.devicePixelRatio || 1;
+      const pixels = Math.min(kLargestWidth, Math.round(width * ratio));
+      setDrawingSize(pixels, Math.round(pixels / kAspect));
+    }
+
     // Every change of the table goes through here, so that it can be undone. Changes of one
     // field in quick succession, as a slider makes them, are undone as one.
     let lastChange = { key: null, time: 0 };
@@ -150,16 +250,31 @@
         undo.push(rows);
         if (undo.length > kUndoDepth) undo.shift();
       }
-      if (remember) redo.length = 0;
-      rows = next.map((row) => ({ ...row }));
+      if (remember) redo = [];
+      rows = copyRows(next);
       flare.writeElements(entity, rows);
       showRows();
+      keepWork();
     }
 
     function changeRow(index, change) {
-      const next = rows.map((row) => ({ ...row }));
+      if (Object.keys(change).every((field) => Object.is(rows[index][field], change[field]))) return;
+      const next = copyRows(rows);
       Object.assign(next[index], change);
       setRows(next, { key: `${index}:${Object.keys(change).join()}` });
+    }
+
+    function undoStep() {
+      if (undo.length === 0) return;
+      lastChange = { key: null, time: 0 };
+      redo.push(rows);
+      setRows(undo.pop(), { remember: false });
+    }
+    function redoStep() {
+      if (redo.length === 0) return;
+      lastChange = { key: null, time: 0 };
+      undo.push(rows);
+      setRows(redo.pop(), { remember: false });
     }
 
     const tbody = $('rows');
@@ -167,74 +282,101 @@
     function buildTable() {
       for (let i = 0; i < ElementTable.kRows; i++) {
         const tr = document.createElement('tr');
-        const cell = (child) => { const td = document.createElement('td'); td.append(child); tr.append(td); return td; };
-        cell(document.createTextNode(String(i + 1)));
+        const cell = (...children) => { const td = document.createElement('td'); td.append(...children); tr.append(td); };
+        const label = (what) => `row ${i + 1}: ${what}`;
+        cell(String(i + 1));
         const pictures = document.createElement('span');
         pictures.className = 'textures';
         const choices = kTextureNames.map((name, t) => {
-          const label = document.createElement('label');
+          const choice = document.createElement('label');
           const input = document.createElement('input');
           input.type = 'radio';
           input.name = `texture-${i}`;
           input.value = String(t);
-          input.setAttribute('aria-label', `row ${i + 1}: texture ${t}, ${name}`);
+          input.setAttribute('aria-label', label(`texture ${t}, ${name}`));
           input.addEventListener('change', () => changeRow(i, { texture: t }));
           const image = document.createElement('img');
           image.src = assets.textures[t];
           image.alt = '';
           image.title = `${t}: ${name}`;
-          label.append(input, image);
-          pictures.append(label);
+          choice.append(input, image);
+          pictures.append(choice);
           return input;
         });
         cell(pictures);
-        const number = (field, column, attributes, className = '') => {
+        // A number as typed, read by the table's reader; what it refuses is named and the
+        // field shows the table's value again.
+        const number = (field, column, className = '') => {
           const input = document.createElement('input');
-          input.type = 'number';
-          input.className = className;
-          Object.assign(input, attributes);
-          input.setAttribute('aria-label', `row ${i + 1}: ${ElementTable.kColumnNames[column]}`);
-          input.dataset.field = field;
-          input.addEventListener('change', () => {
-            const problem = ElementTable.fieldProblem(column, input.value.trim());
-            if (problem) {
-              say(`row ${i + 1}: ${problem}`, true);
+          input.type = 'text';
+          input.inputMode = 'decimal';
+          input.spellcheck = false;
+          input.autocomplete = 'off';
+          input.className = `number ${className}`;
+          input.setAttribute('aria-label', label(ElementTable.kColumnNames[column]));
+          input.addEventListener('input', () => {
+            input.typing = true;
+            input.classList.remove('refused');
+            input.removeAttribute('aria-invalid');
+          });
+          input.commit = () => {
+            if (!input.typing) return;
+            input.typing = false;
+            if (input.value === shortestText(rows[i][field])) return;
+            const read = ElementTable.readTypedNumber(column, input.value);
+            if (read.problem) {
+              say(`row ${i + 1}: ${read.problem}; the table keeps ${shortestText(rows[i][field])}`, true);
               input.value = shortestText(rows[i][field]);
+              input.classList.add('refused');
+              input.setAttribute('aria-invalid', 'true');
               return;
             }
+            input.classList.remove('refused');
+            input.removeAttribute('aria-invalid');
             say('');
-            changeRow(i, { [field]: readFloat(input.value.trim()) });
-          });
+            changeRow(i, { [field]: read.value });
+            input.value = shortestText(rows[i][field]);
+          };
+          input.addEventListener('change', input.commit);
+          input.addEventListener('keydown', (event) => { if (event.key === 'Enter') input.commit(); });
           return input;
         };
+        // A slider that moves in steps from the value the table holds, never to a grid.
         const slider = (field, column, min, max) => {
           const input = document.createElement('input');
           input.type = 'range';
-          Object.assign(input, { min, max, step: 0.005 });
-          input.setAttribute('aria-label', `row ${i + 1}: ${ElementTable.kColumnNames[column]} slider`);
+          Object.assign(input, { min, max, step: 'any' });
+          input.setAttribute('aria-label', label(`${ElementTable.kColumnNames[column]} slider`));
           input.addEventListener('input', () => changeRow(i, { [field]: readFloat(input.value) }));
+          input.addEventListener('keydown', (event) => {
+            const steps = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: kLargeStep,
+              PageDown: -kLargeStep }[event.key];
+            if (steps === undefined) return;
+            event.preventDefault();
+            const held = rows[i][field];
+            if ((steps > 0 && held >= max) || (steps < 0 && held <= min)) return;
+            const moved = Number(shortestText(held)) + steps * (event.shiftKey ? kLargeStep : 1) * kSliderStep;
+            const next = Math.min(max, Math.max(min, Number(moved.toPrecision(12))));
+            changeRow(i, { [field]: readFloat(String(next)) });
+          });
           return input;
         };
         const positionSlider = slider('axisPosition', 1, -2, 2);
-        const position = number('axisPosition', 1, { step: 'any' });
+        const position = number('axisPosition', 1);
         const sizeSlider = slider('relativeSize', 2, 0, 0.5);
-        const size = number('relativeSize', 2, { step: 'any', min: 0 });
-        const positionCell = document.createElement('span');
-        positionCell.append(positionSlider, ' ', position);
-        cell(positionCell);
-        const sizeCell = document.createElement('span');
-        sizeCell.append(sizeSlider, ' ', size);
-        cell(sizeCell);
+        const size = number('relativeSize', 2);
+        cell(positionSlider, ' ', position);
+        cell(sizeSlider, ' ', size);
         const picker = document.createElement('input');
         picker.type = 'color';
-        picker.setAttribute('aria-label', `row ${i + 1}: colour`);
+        picker.setAttribute('aria-label', label('colour'));
         picker.addEventListener('input', () => {
           const value = parseInt(picker.value.slice(1), 16);
           changeRow(i, { red: (value >> 16) & 255, green: (value >> 8) & 255, blue: value & 255 });
         });
         cell(picker);
         const channels = ['red', 'green', 'blue'].map((field, k) => {
-          const input = number(field, 3 + k, { step: 'any', min: 0, max: 255 }, 'channel');
+          const input = number(field, 3 + k, 'channel');
           cell(input);
           return input;
         });
@@ -251,41 +393,103 @@
       controls.forEach((c, i) => c.tr.classList.toggle('editing', i === editing));
     }
 
-    const shortestText = (value) => window.FloatText.shortest(floatBits(value));
     const hex2 = (value) => Math.min(255, Math.max(0, Math.round(value))).toString(16).padStart(2, '0');
+    // Every control shows the table; a number field being typed in keeps its text until it is
+    // committed.
     function showRows() {
       rows.forEach((row, i) => {
         const c = controls[i];
         c.choices.forEach((input, t) => { input.checked = t === row.texture; });
-        const set = (input, value) => { if (document.activeElement !== input) input.value = value; };
-        set(c.positionSlider, row.axisPosition);
-        set(c.position, shortestText(row.axisPosition));
-        set(c.sizeSlider, row.relativeSize);
-        set(c.size, shortestText(row.relativeSize));
-        set(c.picker, `#${hex2(row.red)}${hex2(row.green)}${hex2(row.blue)}`);
-        ['red', 'green', 'blue'].forEach((field, k) => set(c.channels[k], shortestText(row[field])));
+        const text = (input, value) => { if (!input.typing) input.value = shortestText(value); };
+        c.positionSlider.value = String(row.axisPosition);
+        text(c.position, row.axisPosition);
+        c.sizeSlider.value = String(row.relativeSize);
+        text(c.size, row.relativeSize);
+        c.picker.value = `#${hex2(row.red)}${hex2(row.green)}${hex2(row.blue)}`;
+        ['red', 'green', 'blue'].forEach((field, k) => text(c.channels[k], row[field]));
       });
       $('undo').disabled = undo.length === 0;
       $('redo').disabled = redo.length === 0;
     }
 
-    $('undo').addEventListener('click', () => {
-      if (undo.length === 0) return;
+    // A number field being typed in takes its text before a key acts on the table.
+    function commitTyping() {
+      const field = document.activeElement;
+      if (field && typeof field.commit === 'function') field.commit();
+    }
+    // After an undo or a redo every field shows the table, the focused one too.
+    function showAll(step) {
+      commitTyping();
+      step();
+      for (const c of controls) {
+        for (const input of [c.position, c.size, ...c.channels]) input.classList.remove('refused');
+      }
+    }
+
+    function saveTable() {
+      commitTyping();
+      saveFile(file.name, bytesOf(ElementTable.rewriteElementTable(file.text, file.read, rows)), 'text/plain');
+      clean = copyRows(rows);
+      keepWork();
+      say(`saved the table as ${file.name}`);
+    }
+
+    async function openTable(chosen) {
+      if (chosen.size > ElementTable.kLargestFile) {
+        say(`${chosen.name}: over 1 MiB, too large for an element table\nthe table is unchanged`, true);
+        return;
+      }
+      let bytes;
+      try {
+        bytes = asBytes(await chosen.arrayBuffer());
+      } catch (error) {
+        say(`${chosen.name}: cannot read it (${error.message}); the table is unchanged`, true);
+        return;
+      }
+      const read = ElementTable.parseElementTable(bytes, nameBytes(chosen.name));
+      if (read.errors) {
+        say(`${read.errors.map(shown).join('\n')}\nthe table is unchanged`, true);
+        return;
+      }
+      file = { name: chosen.name, text: bytes, read };
+      clean = copyRows(read.rows);
       lastChange = { key: null, time: 0 };
-      redo.push(rows);
-      setRows(undo.pop(), { remember: false });
+      setRows(read.rows);
+      say(`opened ${chosen.name}`);
+    }
+
+    async function openBackdrop(chosen) {
+      let picture;
+      try {
+        if (!/^image\/(png|jpeg)$/.test(chosen.type) && !/\.(png|jpe?g)$/i.test(chosen.name)) throw new Error('');
+        picture = await createImageBitmap(chosen);
+      } catch (error) {
+        say(`${chosen.name}: not a PNG or JPEG picture this browser can read; the picture is unchanged`, true);
+        return;
+      }
+      renderer.setBackdrop(picture);
+      backdrop = { name: chosen.name };
+      $('built-in-world').disabled = false;
+      say(`${chosen.name} behind the flare; it is not saved into the table or the DLL`);
+    }
+
+    function showBuiltInWorld() {
+      renderer.setBackdrop(null);
+      backdrop = null;
+      $('built-in-world').disabled = true;
+      say('the built-in world');
+    }
+
+    $('undo').addEventListener('click', () => showAll(undoStep));
+    $('redo').addEventListener('click', () => showAll(redoStep));
+    $('reset').addEventListener('click', () => {
+      lastChange = { key: null, time: 0 };
+      setRows(builtIn);
+      say('the built-in table');
     });
-    $('redo').addEventListener('click', () => {
-      if (redo.length === 0) return;
-      undo.push(rows);
-      setRows(redo.pop(), { remember: false });
-    });
-    $('reset').addEventListener('click', () => { setRows(builtIn); say('the built-in table'); });
-    $('save').addEventListener('click', () => {
-      saveFile('lensflare-elements.txt', ElementTable.writeElementTable(rows), 'text/plain');
-      say('saved the table as lensflare-elements.txt');
-    });
+    $('save').addEventListener('click', saveTable);
     $('download').addEventListener('click', () => {
+      commitTyping();
       try {
         saveFile('lensflare.dll', window.FlareDll.bakeTable(decode(assets.dll), rows), 'application/octet-stream');
         say('lensflare.dll with this table built in');
@@ -298,42 +502,69 @@
       flare.enable(entity, enabled);
       $('toggle').textContent = enabled ? 'Flare off' : 'Flare on';
     });
-    $('open').addEventListener('change', async () => {
-      const file = $('open').files[0];
+    $('open-table').addEventListener('click', () => $('open').click());
+    $('open').addEventListener('change', () => {
+      const chosen = $('open').files[0];
       $('open').value = '';
-      if (!file) return;
-      if (file.size > ElementTable.kLargestFile) {
-        say(`${file.name}: over 1 MiB, too large for an element table\nthe table is unchanged`, true);
-        return;
-      }
-      let bytes;
-      try {
-        bytes = asBytes(await file.arrayBuffer());
-      } catch (error) {
-        say(`${file.name}: cannot read it (${error.message}); the table is unchanged`, true);
-        return;
-      }
-      const read = ElementTable.parseElementTable(bytes, file.name);
-      if (read.errors) {
-        say(`${read.errors.map(shown).join('\n')}\nthe table is unchanged`, true);
-        return;
-      }
-      setRows(read.rows);
-      say(`opened ${file.name}`);
+      if (chosen) openTable(chosen);
+    });
+    $('open-backdrop').addEventListener('click', () => $('backdrop').click());
+    $('backdrop').addEventListener('change', () => {
+      const chosen = $('backdrop').files[0];
+      $('backdrop').value = '';
+      if (chosen) openBackdrop(chosen);
+    });
+    $('built-in-world').addEventListener('click', showBuiltInWorld);
+
+    // The keys people know act on the page's table wherever the focus is; the browser's own
+    // text undo never changes a field behind the table's back.
+    document.addEventListener('keydown', (event) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+      const key = event.key.toLowerCase();
+      const action = key === 'z' ? () => showAll(event.shiftKey ? redoStep : undoStep)
+        : key === 'y' ? () => showAll(redoStep) : key === 's' ? saveTable : key === 'o' ? () => $('open').click() : null;
+      if (!action) return;
+      event.preventDefault();
+      action();
+    }, true);
+    document.addEventListener('beforeinput', (event) => {
+      if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') event.preventDefault();
+    }, true);
+    window.addEventListener('beforeunload', (event) => {
+      if (!unsaved()) return;
+      event.preventDefault();
+      event.returnValue = '';
     });
 
-    // The pointer moves the sun while a button is held.
+    // The pointer moves the sun while a button is held; with the picture focused, so do the
+    // arrow keys.
     const sunAt = (event) => {
       const box = canvas.getBoundingClientRect();
       const x = (event.clientX - box.left - canvas.clientLeft) * (canvas.width / canvas.clientWidth);
       const y = (event.clientY - box.top - canvas.clientTop) * (canvas.height / canvas.clientHeight);
       sun = World.directionAtScreen(camera, x, y);
     };
-    canvas.addEventListener('pointerdown', (event) => { canvas.setPointerCapture(event.pointerId); sunAt(event); });
+    canvas.addEventListener('pointerdown', (event) => {
+      canvas.focus();
+      canvas.setPointerCapture(event.pointerId);
+      sunAt(event);
+    });
     canvas.addEventListener('pointermove', (event) => { if (canvas.hasPointerCapture(event.pointerId)) sunAt(event); });
+    canvas.addEventListener('keydown', (event) => {
+      const move = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] }[event.key];
+      if (!move) return;
+      event.preventDefault();
+      const step = (kSunStepDegrees * (event.shiftKey ? kLargeStep : 1) * Math.PI) / 180;
+      const highest = (kHighestSun * Math.PI) / 180;
+      sun = { azimuth: Math.fround(sun.azimuth + move[0] * step),
+        elevation: Math.fround(Math.min(highest, Math.max(-highest, sun.elevation + move[1] * step))) };
+    });
 
     buildTable();
-    setRows(rows, { remember: false });
+    showRows();
+    flare.writeElements(entity, rows);
+    new ResizeObserver(fitPicture).observe($('picture'));
+    fitPicture();
 
     let running = true;
     let last = performance.now();
@@ -351,10 +582,20 @@
       pause: () => { running = false; },
       resume: () => { running = true; },
       camera: () => camera,
-      rows: () => rows.map((row) => ({ ...row })),
+      rows: () => copyRows(rows),
       sunPosition: () => sunPosition,
       sunOnScreen: () => World.projectWorld(camera, sunPosition),
       sunVisible: () => sunVisible,
+      unsaved,
+      // The picture held at `width` x `height` drawing pixels, one to a screen pixel; null lets
+      // it follow the window again.
+      holdSize: (width, height) => {
+        heldSize = width !== null;
+        if (!heldSize) return fitPicture();
+        canvas.style.width = `${width}px`;
+        canvas.style.height = `${height}px`;
+        setDrawingSize(width, height);
+      },
       // The sun at azimuth and elevation in degrees, then `frames` frames of `milliseconds`.
       showSun: (azimuth, elevation, frames, milliseconds) => {
         sun = { azimuth: Math.fround(azimuth * Math.PI / 180), elevation: Math.fround(elevation * Math.PI / 180) };
@@ -382,9 +623,7 @@
         const gl = renderer.gl;
         const data = new Uint8Array(canvas.width * canvas.height * 4);
         gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, data);
-        let text = '';
-        for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode(...data.subarray(i, i + 8192));
-        return btoa(text);
+        return btoa(asBytes(data.buffer));
       },
     };
   }

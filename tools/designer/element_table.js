@@ -27,9 +27,11 @@
     return `${line}:${column}: a NUL byte, which no text holds; save the file as UTF-8 or ANSI text`;
   }
 
+  // The line's fields before any comment, each with where it lies in the line.
   function fieldsOf(line) {
     const comment = line.indexOf('#');
-    return (comment >= 0 ? line.slice(0, comment) : line).split(/[ \t\r]/).filter((field) => field !== '');
+    const data = comment >= 0 ? line.slice(0, comment) : line;
+    return [...data.matchAll(/[^ \t\r]+/g)].map((match) => ({ text: match[0], start: match.index }));
   }
 
   // A row's faults, each as "what is wrong"; fills `row`.
@@ -61,8 +63,9 @@
     return faults;
   }
 
-  // `file`: the file's bytes, one character each. { rows } when it is a table, { errors } with
-  // each fault as "FILE:LINE: what is wrong" when it is not.
+  // `file`: the file's bytes, one character each. { rows, places } when it is a table, with
+  // each row's fields as [start, end) in the file; { errors } with each fault as
+  // "FILE:LINE: what is wrong" when it is not.
   function parseElementTable(file, fileName) {
     if (file.length > kLargestFile) return { errors: [`${fileName}: over 1 MiB, too large for an element table`] };
     const problem = encodingProblem(file);
@@ -72,9 +75,13 @@
     if (text.endsWith('\n') || text === '') lines.pop();
     const errors = [];
     const rows = [];
+    const places = [];
     let count = 0;
+    let lineStart = file.length - text.length;
     lines.forEach((line, i) => {
       const fields = fieldsOf(line);
+      const start = lineStart;
+      lineStart += line.length + 1;
       if (fields.length === 0) return;
       const where = `${fileName}:${i + 1}: `;
       if (++count > kRows) {
@@ -82,22 +89,37 @@
         return;
       }
       const row = { texture: 0, axisPosition: 0, relativeSize: 0, red: 0, green: 0, blue: 0 };
-      for (const fault of parseRow(fields, row)) errors.push(where + fault);
+      for (const fault of parseRow(fields.map((field) => field.text), row)) errors.push(where + fault);
       rows.push(row);
+      places.push(fields.map((field) => [start + field.start, start + field.start + field.text.length]));
     });
     if (count < kRows) {
       errors.push(`${fileName}:${lines.length > 0 ? lines.length : 1}: ${count} ${count === 1 ? 'row' : 'rows'}` +
         `, but the table has exactly ${kRows} rows`);
     }
-    return errors.length > 0 ? { errors } : { rows };
+    return errors.length > 0 ? { errors } : { rows, places };
   }
 
   // The fault of one field's text as the reader would state it, or '' when it reads.
   function fieldProblem(column, text) {
-    const row = {};
-    const fields = kColumnNames.map((name, i) => (i === column ? text : i === 0 ? '0' : '0'));
-    const faults = parseRow(fields, row);
+    const fields = kColumnNames.map((name, i) => (i === column ? text : '0'));
+    const faults = parseRow(fields, {});
     return faults.length > 0 ? faults[0] : '';
+  }
+
+  // A number typed into a field of `column` (1 to 5): { value } as the reader reads it, a
+  // decimal comma read as a point, or { problem } quoting the text as typed.
+  function readTypedNumber(column, typed) {
+    const text = typed.trim();
+    const decimal = /^[^.,]*,[^.,]*$/.test(text) ? text.replace(',', '.') : text;
+    const problem = fieldProblem(column, decimal);
+    if (problem) {
+      const readAs = `${kColumnNames[column]} "${decimal}"`;
+      return { problem: `${kColumnNames[column]} "${text}"${problem.slice(readAs.length)}` };
+    }
+    const row = {};
+    parseRow(kColumnNames.map((name, i) => (i === column ? decimal : '0')), row);
+    return { value: row[kFloatFields[column - 1]] };
   }
 
   const kHeader = [
@@ -118,9 +140,34 @@
     return [...kHeader, ...lines, ''].join('\r\n');
   }
 
+  // `file` (bytes, one character each) with its rows `read` by parseElementTable, written again
+  // holding `rows`: each field whose value changed is written in its place, every other byte
+  // stays as it was.
+  function rewriteElementTable(file, read, rows) {
+    const text = (value) => FloatText.shortest(FloatText.bitsOf(value));
+    const changes = [];
+    rows.forEach((row, r) => {
+      const was = read.rows[r];
+      if (row.texture !== was.texture) changes.push([read.places[r][0], String(row.texture)]);
+      kFloatFields.forEach((name, k) => {
+        if (!Object.is(row[name], was[name])) changes.push([read.places[r][k + 1], text(row[name])]);
+      });
+    });
+    let written = '';
+    let at = 0;
+    for (const [[start, end], replacement] of changes) {
+      written += file.slice(at, start) + replacement;
+      at = end;
+    }
+    return written + file.slice(at);
+  }
+
   exports.parseElementTable = parseElementTable;
   exports.writeElementTable = writeElementTable;
   exports.fieldProblem = fieldProblem;
+  exports.readTypedNumber = readTypedNumber;
+  exports.rewriteElementTable = rewriteElementTable;
+  exports.kFloatFields = kFloatFields;
   exports.kRows = kRows;
   exports.kLargestFile = kLargestFile;
   exports.kColumnNames = kColumnNames;

@@ -1,14 +1,16 @@
 // Writes the designer as one page that runs from a double-click, offline: the module, the
-// textures and the DLL inlined beside the scripts.
-//   node make-page.js --wasm FILE --dll FILE --textures DIR --version VERSION --out FILE
+// textures, the DLL and the starter table (with Windows line ends, as the kit has it) inlined
+// beside the scripts.
+//   node make-page.js --wasm FILE --dll FILE --textures DIR --starter FILE --version VERSION --out FILE
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 
 const kScripts = ['float_text.js', 'lensflare_module.js', 'world.js', 'webgl_renderer.js', 'element_table.js',
-  'flare_dll.js', 'designer.js'];
+  'flare_dll.js', 'work_store.js', 'designer.js'];
 const kTextureCount = 4;
+const kOptions = ['wasm', 'dll', 'textures', 'starter', 'version', 'out'];
 
 function fail(message) {
   process.stderr.write(`make-page: ${message}\n`);
@@ -27,12 +29,12 @@ function options(argv) {
   const o = {};
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, '');
-    if (!['wasm', 'dll', 'textures', 'version', 'out'].includes(name) || i + 1 >= argv.length) {
+    if (!kOptions.includes(name) || i + 1 >= argv.length) {
       fail(`unknown option or missing value: ${argv[i]}`);
     }
     o[name] = argv[i + 1];
   }
-  for (const name of ['wasm', 'dll', 'textures', 'version', 'out']) if (!o[name]) fail(`--${name} is missing`);
+  for (const name of kOptions) if (!o[name]) fail(`--${name} is missing`);
   return o;
 }
 
@@ -42,7 +44,9 @@ const textures = [];
 for (let k = 0; k < kTextureCount; k++) {
   textures.push('data:image/png;base64,' + read(path.join(o.textures, `lensflare${k}.png`)).toString('base64'));
 }
-const assets = { version: o.version, wasm: read(o.wasm).toString('base64'), dll: read(o.dll).toString('base64'), textures };
+const starter = Buffer.from(read(o.starter).toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
+const assets = { version: o.version, wasm: read(o.wasm).toString('base64'), dll: read(o.dll).toString('base64'), textures,
+  starter: starter.toString('base64') };
 // A closing script tag inside a script would end it early; none of these holds one.
 const scripts = kScripts.map((name) => read(path.join(here, name)).toString('utf8'));
 if (scripts.some((text) => /<\/script/i.test(text))) fail('a script holds a closing script tag');

@@ -14,6 +14,10 @@
   const kBytesPerVertex = 28; // x y z, r g b a, fog and three spare bytes, u v
   const kMostVertices = 3 * 4096;
   const kTextureNamePattern = /^lensflare([0-9])\.tf$/;
+  // The batch that samples the backdrop, a picture behind everything the host draws.
+  const kBackdropBatch = -2;
+  const kOpaqueWhite = 0xffffffff;
+  const kNoFog = 0xff000000;
 
   const vertexShader = `
     attribute vec3 position; attribute vec4 colour; attribute float fog; attribute vec2 texel;
@@ -92,8 +96,10 @@
       });
       this.states = new Map(kDefaultStates);
       this.batchTexture = null;
-      // For the tests that show a picture comparison catches a wrong renderer: 'blend' draws
-      // every blend as plain copying, 'texture' each flare square with the next texture.
+      this.backdrop = null;
+      // For the tests that show a comparison catches a wrong renderer: 'blend' draws every
+      // blend as plain copying, 'texture' each flare square with the next texture,
+      // 'depth-write' writes depth whatever the state says.
       this.plantedFault = null;
       this.blendFactors = new Map([[BLEND.ZERO, gl.ZERO], [BLEND.ONE, gl.ONE], [BLEND.SRCCOLOR, gl.SRC_COLOR],
         [BLEND.INVSRCCOLOR, gl.ONE_MINUS_SRC_COLOR], [BLEND.SRCALPHA, gl.SRC_ALPHA],
@@ -104,6 +110,51 @@
     rendererName() {
       const info = this.gl.getExtension('WEBGL_debug_renderer_info');
       return info ? this.gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : this.gl.getParameter(this.gl.RENDERER);
+    }
+
+    // Draws into a picture of `width` x `height` pixels from now on.
+    resize(width, height) {
+      this.flush();
+      this.width = width;
+      this.height = height;
+      this.gl.viewport(0, 0, width, height);
+      this.gl.uniform2f(this.uniform('size'), width, height);
+    }
+
+    // `picture` (an image, or null for none) shown by DrawBackdrop.
+    setBackdrop(picture) {
+      const gl = this.gl;
+      if (this.backdrop) gl.deleteTexture(this.backdrop.texture);
+      this.backdrop = null;
+      if (!picture) return;
+      const texture = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, gl.RGB, gl.UNSIGNED_BYTE, picture);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      this.backdrop = { texture, aspect: picture.width / picture.height };
+    }
+
+    // The backdrop over the whole picture, its middle scaled to cover it, without depth, blend
+    // or fog; the host's states stay as they were.
+    DrawBackdrop() {
+      if (!this.backdrop) return;
+      this.flush();
+      const view = this.width / this.height;
+      const keepU = Math.min(1, view / this.backdrop.aspect);
+      const keepV = Math.min(1, this.backdrop.aspect / view);
+      const [u0, u1, v0, v1] = [(1 - keepU) / 2, (1 + keepU) / 2, (1 - keepV) / 2, (1 + keepV) / 2];
+      const corner = (x, y, u, v) => ({ x, y, z: 0, diffuse: kOpaqueWhite, specular: kNoFog, u, v });
+      const [a, b, c, d] = [corner(0, 0, u0, v0), corner(this.width, 0, u1, v0),
+        corner(this.width, this.height, u1, v1), corner(0, this.height, u0, v1)];
+      const states = this.states;
+      this.states = new Map([[RS.ZENABLE, 0], [RS.ZWRITEENABLE, 0], [RS.ALPHABLENDENABLE, 0], [RS.FOGENABLE, 0]]);
+      this.batchTexture = kBackdropBatch;
+      for (const v of [a, b, c, a, c, d]) this.addVertex(v);
+      this.flush();
+      this.states = states;
     }
 
     LoadTexture(name) {
@@ -124,23 +175,25 @@
       if (this.plantedFault === 'texture' && sampled >= 0) sampled = (sampled + 1) % this.textures.length;
       if (sampled !== this.batchTexture || this.count + 3 > kMostVertices) this.flush();
       this.batchTexture = sampled;
-      for (const v of vertices) {
-        const at = this.count * kBytesPerVertex;
-        const word = at / 4;
-        this.floats[word] = v.x;
-        this.floats[word + 1] = v.y;
-        this.floats[word + 2] = v.z;
-        // 0xAARRGGBB as r g b a bytes, and the fog factor from the specular alpha.
-        this.bytes[at + 12] = (v.diffuse >>> 16) & 0xff;
-        this.bytes[at + 13] = (v.diffuse >>> 8) & 0xff;
-        this.bytes[at + 14] = v.diffuse & 0xff;
-        this.bytes[at + 15] = v.diffuse >>> 24;
-        this.bytes[at + 16] = v.specular >>> 24;
-        this.floats[word + 5] = v.u;
-        this.floats[word + 6] = v.v;
-        this.count++;
-      }
+      for (const v of vertices) this.addVertex(v);
       return 0;
+    }
+
+    addVertex(v) {
+      const at = this.count * kBytesPerVertex;
+      const word = at / 4;
+      this.floats[word] = v.x;
+      this.floats[word + 1] = v.y;
+      this.floats[word + 2] = v.z;
+      // 0xAARRGGBB as r g b a bytes, and the fog factor from the specular alpha.
+      this.bytes[at + 12] = (v.diffuse >>> 16) & 0xff;
+      this.bytes[at + 13] = (v.diffuse >>> 8) & 0xff;
+      this.bytes[at + 14] = v.diffuse & 0xff;
+      this.bytes[at + 15] = v.diffuse >>> 24;
+      this.bytes[at + 16] = v.specular >>> 24;
+      this.floats[word + 5] = v.u;
+      this.floats[word + 6] = v.v;
+      this.count++;
     }
 
     BeginFrame(r, g, b) {
@@ -160,7 +213,7 @@
       const state = (s) => this.states.get(s) || 0;
       if (state(RS.ZENABLE)) gl.enable(gl.DEPTH_TEST);
       else gl.disable(gl.DEPTH_TEST);
-      gl.depthMask(state(RS.ZWRITEENABLE) !== 0);
+      gl.depthMask(state(RS.ZWRITEENABLE) !== 0 || this.plantedFault === 'depth-write');
       if (state(RS.ALPHABLENDENABLE) && this.plantedFault !== 'blend') {
         gl.enable(gl.BLEND);
         const factor = (value) => (this.blendFactors.has(value) ? this.blendFactors.get(value) : gl.ONE);
@@ -171,10 +224,11 @@
       const fog = state(RS.FOGCOLOR);
       gl.uniform1i(this.uniform('fogged'), state(RS.FOGENABLE) ? 1 : 0);
       gl.uniform3f(this.uniform('fogColour'), ((fog >>> 16) & 255) / 255, ((fog >>> 8) & 255) / 255, (fog & 255) / 255);
-      gl.uniform1i(this.uniform('textured'), this.batchTexture >= 0 ? 1 : 0);
-      if (this.batchTexture >= 0) {
+      const texture = this.batchTexture === kBackdropBatch ? this.backdrop.texture : this.textures[this.batchTexture];
+      gl.uniform1i(this.uniform('textured'), texture ? 1 : 0);
+      if (texture) {
         gl.activeTexture(gl.TEXTURE0);
-        gl.bindTexture(gl.TEXTURE_2D, this.textures[this.batchTexture]);
+        gl.bindTexture(gl.TEXTURE_2D, texture);
         gl.uniform1i(this.uniform('picture'), 0);
       }
       gl.bufferSubData(gl.ARRAY_BUFFER, 0, new Uint8Array(this.data, 0, this.count * kBytesPerVertex));
