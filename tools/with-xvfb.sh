@@ -3,10 +3,15 @@
 # 24-bit screen (Direct3D 9 under Wine needs one); stops that server by its process id after.
 # With WINEPREFIX set, it first waits for that prefix's Wine processes to end, so that none is
 # left holding the display.
-# Usage: with-xvfb.sh COMMAND [ARGUMENTS...]
+# Usage: with-xvfb.sh [--screen WxH] COMMAND [ARGUMENTS...]   (the screen: 1024x768 unless given)
 set -u
+screen=1024x768
+if [ "${1:-}" = "--screen" ]; then
+    screen=$2
+    shift 2
+fi
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/log" &
 server=$!
 cleanup() {
     if [ -n "${WINEPREFIX:-}" ]; then

@@ -237,6 +237,8 @@
       const ratio = window.devicePixelRatio || 1;
       const pixels = Math.min(kLargestWidth, Math.round(width * ratio));
       setDrawingSize(pixels, Math.round(pixels / kAspect));
+      // The row being edited stays in view when the window changes.
+      if (tbody.contains(document.activeElement)) document.activeElement.scrollIntoView({ block: 'nearest' });
     }
 
     // Every change of the table goes through here, so that it can be undone. Changes of one
@@ -585,6 +587,7 @@
       rows: () => copyRows(rows),
       sunPosition: () => sunPosition,
       sunOnScreen: () => World.projectWorld(camera, sunPosition),
+      drawFrame: () => frame(0),
       sunVisible: () => sunVisible,
       unsaved,
       // The picture held at `width` x `height` drawing pixels, one to a screen pixel; null lets

@@ -9,8 +9,10 @@
   const kDefaultStates = [[RS.ZENABLE, 1], [RS.ZWRITEENABLE, 1], [RS.ALPHABLENDENABLE, 0], [RS.SRCBLEND, BLEND.ONE],
     [RS.DESTBLEND, BLEND.ZERO], [RS.FOGENABLE, 0], [RS.FOGCOLOR, 0]];
   // Direct3D 9 samples a pre-transformed pixel at its whole coordinates, WebGL at its middle.
-  // Half a pixel less one sub-pixel step keeps an edge through a pixel centre on Direct3D's side.
-  const kPixelCentreShift = 0.5 - 1 / 16;
+  // Half a pixel less 1/64 keeps an edge through a pixel centre on Direct3D's side on both
+  // software rasterisers: SwiftShader (4 sub-pixel bits) snaps it to 1/16 less, and llvmpipe
+  // (8 bits) keeps it. Less than 1/16 moves llvmpipe's edges a row, 1/256 loses its top row.
+  const kPixelCentreShift = 0.5 - 1 / 64;
   const kBytesPerVertex = 28; // x y z, r g b a, fog and three spare bytes, u v
   const kMostVertices = 3 * 4096;
   const kTextureNamePattern = /^lensflare([0-9])\.tf$/;

@@ -1,0 +1,289 @@
+// The designer's files and windows: a table saved, opened and baked as the project's tools do
+// it, work kept over a reload, the picture in view at laptop sizes, a backdrop of one's own,
+// and a browser without WebGL.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { run, compare, pagePicture, previewPicture } = require('./page_pictures.js');
+const { check, note, same, label, rows, caption, chooseFile, typeInto, showSun, openPage, loaded, holdSize,
+  download } = require('./page_driving.js');
+
+const kHighOverTheTower = [-5, 14];
+const kBehindTower = [10, 15];
+const kWindows = [[1280, 800], [1366, 768], [800, 600], [1920, 1080]];
+const kScreenshotWindow = [1366, 768];
+const kWorkWindow = [1500, 1000];
+const kScreenshotRow = 14;
+const kStarterName = 'lensflare-elements.txt';
+// A backdrop's top-left quarter, in a colour the built-in world has nowhere there.
+const kBackdropColour = [200, 40, 40];
+const kJpegLevels = 16;
+
+// The starter file as the kit holds it: Windows line ends.
+const starterBytes = (o) => Buffer.from(fs.readFileSync(o.starter, 'latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
+
+// `text` (bytes as latin1) with the `field`th field (0 to 5) of its `row`th row (0 to 16)
+// written as `value`, every other byte as it was.
+function withField(text, row, field, value) {
+  const lines = text.split('\n');
+  let seen = -1;
+  for (let i = 0; i < lines.length; i++) {
+    const data = lines[i].split('#')[0];
+    if (!/\S/.test(data)) continue;
+    if (++seen !== row) continue;
+    const fields = [...data.matchAll(/[^ \t\r]+/g)];
+    const at = fields[field].index;
+    lines[i] = lines[i].slice(0, at) + value + lines[i].slice(at + fields[field][0].length);
+    return lines.join('\n');
+  }
+  throw new Error(`no row ${row + 1}`);
+}
+
+async function starterSave(page, o) {
+  const saved = await download(page, () => page.click('#save'));
+  check(saved.name === kStarterName && saved.bytes.equals(starterBytes(o)),
+    'a table saved from scratch is the starter file, its comments and all', saved.name);
+}
+
+async function files(page, o, engine) {
+  await typeInto(page, 'row 17: blue', '-0');
+  const edited = await rows(page);
+  const savedFile = path.join(o.work, 'saved.txt');
+  const saved = await download(page, () => page.click('#save'));
+  fs.writeFileSync(savedFile, saved.bytes);
+  const starterLines = starterBytes(o).toString('latin1').split('\r\n');
+  const savedLines = saved.bytes.toString('latin1').split('\r\n');
+  check(saved.name === kStarterName && starterLines.every((line, i) => !line.startsWith('#') || savedLines[i] === line),
+    'Save proposes lensflare-elements.txt and keeps the starter file\'s comments');
+  const readBack = run(o.reader, [savedFile, `${savedFile}.cpp`]);
+  check(readBack.status === 0, 'the project\'s reader reads the saved table', readBack.stderr.trim());
+  const sourceRows = readBack.status === 0 ? fs.readFileSync(`${savedFile}.cpp`, 'latin1').match(/\{\d, [^}]*\}/g) : [];
+  check(sourceRows.length === 17 && sourceRows[16].includes('-0x0p+0f'), 'it holds the -0 exactly', sourceRows[16]);
+  await holdSize(page, 640, 360);
+  await showSun(page, kHighOverTheTower);
+  const own = compare(await pagePicture(page), await previewPicture(page, o, kHighOverTheTower, ['--elements', savedFile]));
+  check(own.agrees, 'preview --elements draws the saved table as the page does', own.text);
+
+  // A bad file keeps the table and says why, as the project's reader does.
+  const lines = saved.bytes.toString('latin1').split('\r\n');
+  const firstRow = lines.findIndex((line) => /^\d/.test(line));
+  lines[firstRow] = lines[firstRow].replace(/^\d/, '5');
+  lines[firstRow + 1] = lines[firstRow + 1].replace(/^(\d\s+)\S+/, '$1abc');
+  const badFile = path.join(o.work, 'bad.txt');
+  fs.writeFileSync(badFile, Buffer.from(lines.join('\r\n') + '0 0 0 0 0 0\r\n', 'latin1'));
+  const want = run(o.reader, ['bad.txt', 'bad.cpp'], { cwd: o.work }).stderr.trim();
+  const said = await chooseFile(page, '#open', badFile);
+  check(said === `${want}\nthe table is unchanged` && same(await rows(page), edited),
+    'a bad file gives the reader\'s messages and keeps the table', JSON.stringify(said));
+  const hugeFile = path.join(o.work, 'huge.txt');
+  fs.writeFileSync(hugeFile, Buffer.alloc((1 << 20) + 1, 0x23));
+  const tooLarge = await chooseFile(page, '#open', hugeFile);
+  check(tooLarge === 'huge.txt: over 1 MiB, too large for an element table\nthe table is unchanged' &&
+    same(await rows(page), edited), 'a file over 1 MiB is refused unread', tooLarge);
+
+  // The downloaded DLL is the baker's, and passes the check under Wine.
+  const dll = await download(page, () => page.click('#download'));
+  const dllFile = path.join(o.work, 'downloaded', 'lensflare.dll');
+  fs.mkdirSync(path.dirname(dllFile), { recursive: true });
+  fs.writeFileSync(dllFile, dll.bytes);
+  const baked = path.join(o.work, 'baked.dll');
+  const bake = run(o.flarebake, [savedFile, '--dll', o.dll, '--out', baked, '--force']);
+  check(dll.name === 'lensflare.dll' && bake.status === 0 && dll.bytes.equals(fs.readFileSync(baked)),
+    'the downloaded DLL is byte for byte what flarebake writes', bake.stderr.trim());
+  if (engine === 'chromium') {
+    const checked = run(o['wine-run'], [o['hostsim-exe'], '--check', dllFile]);
+    run('wineserver', ['-w']);
+    const last = checked.stdout.trim().split(/\r?\n/).pop();
+    check(checked.status === 0 && /^9 of 9 scenes and 2000 of 2000 random scenes match; element table: its own/.test(last),
+      'hostsim.exe --check passes it under Wine', last);
+  } else {
+    note('the DLL\'s check under Wine runs with Chromium: this engine gave the same bytes');
+  }
+
+  // A file of the author's own: opened, one number changed, saved under its name with every
+  // other byte as it was.
+  const ownText = ['# Ёжик\'s flare for José\'s game \u2014 tuned by hand', '', '#  t   axis   size   r    g    b']
+    .join('\n') + '\n' + starterBytes(o).toString('latin1').split('\r\n').filter((l) => /^\d/.test(l))
+    .map((l, i) => (i === 4 ? `${l.replace(/ +/g, '\t')}   # the ring` : l)).join('\n') + '\n# end\n';
+  const ownBytes = Buffer.from(ownText, 'utf8');
+  const ownFile = path.join(o.work, 'my-flare.txt');
+  fs.writeFileSync(ownFile, ownBytes);
+  const opened = await chooseFile(page, '#open', ownFile);
+  await typeInto(page, 'row 5: relative-size', '0,33');
+  const resaved = await download(page, () => page.press('Control+s'));
+  const expected = Buffer.from(withField(ownBytes.toString('latin1'), 4, 2, '0.33'), 'latin1');
+  const differsAt = [...expected].findIndex((byte, i) => byte !== resaved.bytes[i]);
+  check(opened === 'opened my-flare.txt' && resaved.name === 'my-flare.txt' && resaved.bytes.equals(expected),
+    'Open, then Ctrl+S: the file\'s name, and every byte but the changed number',
+    `${opened}; saved ${resaved.name}, ${resaved.bytes.length} bytes for ${expected.length}` +
+    (differsAt >= 0 ? `, from byte ${differsAt}: ${JSON.stringify(resaved.bytes.toString('latin1', differsAt - 20, differsAt + 20))} ` +
+      `for ${JSON.stringify(expected.toString('latin1', differsAt - 20, differsAt + 20))}` : ''));
+
+  // Open, reset, undo: the opened table.
+  await chooseFile(page, '#open', ownFile);
+  const justOpened = await rows(page);
+  await page.click('#reset');
+  await page.click('#undo');
+  check(same(await rows(page), justOpened), 'open, reset at once, undo: the opened table');
+  return { savedFile, ownFile };
+}
+
+// The table, the file and the undo history over a reload; a reload with unsaved work asks.
+async function workKept(page, engine) {
+  await typeInto(page, 'row 6: red', '77');
+  const kept = await rows(page);
+  const asks = () => page.evaluate(() => {
+    const event = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+  check(await asks(), 'with unsaved changes, leaving the page asks first');
+  await page.reload();
+  await loaded(page);
+  check(same(await rows(page), kept), 'a reload keeps the table');
+  check(page.dialogs.includes('beforeunload'), 'the reload asked first', page.dialogs.join());
+  await page.click('#undo');
+  const undone = await rows(page);
+  check(undone[5].red !== 77 && same(undone.filter((r, i) => i !== 5), kept.filter((r, i) => i !== 5)),
+    'and its undo history', `row 6's red is ${undone[5].red}`);
+  await page.click('#redo');
+  const saved = await download(page, () => page.click('#save'));
+  check(saved.name === 'my-flare.txt', 'and the name of the file it saves into', saved.name);
+  check(!(await asks()), 'once saved, leaving does not ask');
+}
+
+// At every window the picture stays in view while the last row is edited, grows with the
+// window at the host's aspect and the screen's pixels, and no row's controls wrap.
+async function layout(page, o, engine) {
+  await holdSize(page, null);
+  const widths = [];
+  for (const [width, height] of kWindows) {
+    await page.setViewport(width, height);
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    await page.focus(label('row 17: blue'));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const seen = await page.evaluate(() => {
+      const canvas = document.querySelector('#picture canvas');
+      const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+      const heights = [...document.querySelectorAll('#rows tr')].map((tr) => tr.getBoundingClientRect().height);
+      return { canvas: box(canvas), field: box(document.activeElement), pixels: [canvas.width, canvas.height],
+        ratio: window.devicePixelRatio, heights, window: [window.innerWidth, window.innerHeight] };
+    });
+    const inside = ([l, t, r, b]) => l >= 0 && t >= 0 && r <= seen.window[0] && b <= seen.window[1];
+    const cssWidth = seen.canvas[2] - seen.canvas[0];
+    const oneLine = seen.heights.every((h) => h === seen.heights[0] && h < 40);
+    const sharp = Math.abs(seen.pixels[0] - (cssWidth - 2) * seen.ratio) <= 1 &&
+      Math.abs(seen.pixels[0] / seen.pixels[1] - 16 / 9) < 0.01;
+    widths.push(cssWidth);
+    check(inside(seen.canvas) && inside(seen.field) && oneLine && sharp,
+      `at ${width}x${height} the picture stays in view while row 17 is edited, at 16:9 and the screen's pixels`,
+      `picture ${seen.canvas.map(Math.round)}, field ${seen.field.map(Math.round)}, drawn at ${seen.pixels.join('x')}, ` +
+      `rows ${Math.min(...seen.heights)} to ${Math.max(...seen.heights)} px high`);
+  }
+  check(widths[3] > widths[1] && widths[1] > widths[2], 'the picture grows with the window', widths.map(Math.round).join(', '));
+  await page.setViewport(...kScreenshotWindow);
+  await page.focus(label(`row ${kScreenshotRow}: relative-size`));
+  await page.evaluate(async () => (await window.designer).resume());
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 400)));
+  await page.screenshot(path.join(o.work, `designer-${engine}.png`));
+  await page.evaluate(async () => (await window.designer).pause());
+  await page.setViewport(...kWorkWindow);
+}
+
+// A JPEG made by the browser: the top-left quarter one colour, the rest a gradient.
+async function makeBackdrop(page, file) {
+  const base64 = await page.evaluate(async (colour) => {
+    const canvas = new OffscreenCanvas(1280, 720);
+    const context = canvas.getContext('2d');
+    const gradient = context.createLinearGradient(0, 0, 1280, 720);
+    gradient.addColorStop(0, '#203040');
+    gradient.addColorStop(1, '#d0c080');
+    context.fillStyle = gradient;
+    context.fillRect(0, 0, 1280, 720);
+    context.fillStyle = `rgb(${colour.join(',')})`;
+    context.fillRect(0, 0, 640, 360);
+    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.95 })).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return btoa(text);
+  }, kBackdropColour);
+  fs.writeFileSync(file, Buffer.from(base64, 'base64'));
+}
+
+async function backdrop(page, o, engine) {
+  const before = await download(page, () => page.click('#download'));
+  const pictureFile = path.join(o.work, 'my game — screenshot.jpg');
+  await makeBackdrop(page, pictureFile);
+  const said = await chooseFile(page, '#backdrop', pictureFile);
+  await holdSize(page, 640, 360);
+  await showSun(page, kBehindTower);
+  const picture = await pagePicture(page);
+  const corner = [...picture.slice((10 * 640 + 10) * 3, (10 * 640 + 10) * 3 + 3)];
+  const shown = await caption(page);
+  check(said.startsWith(`${path.basename(pictureFile)} behind the flare`) &&
+    corner.every((c, i) => Math.abs(c - kBackdropColour[i]) <= kJpegLevels),
+  'a JPEG of one\'s own is drawn behind the flare, scaled to the view', `${said}; the corner is ${corner}`);
+  check(shown.startsWith('sun visible') && shown.includes(`over ${path.basename(pictureFile)}: nothing hides the sun`),
+    'with a backdrop the tower hides nothing, and the caption says so', shown);
+  const box = await page.boundingBox('#picture canvas');
+  await page.evaluate(async () => (await window.designer).resume());
+  await page.mouse.move(box.x + 100, box.y + 100);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 1 + 300, box.y + 1 + 200, { steps: 6 });
+  await page.mouse.up();
+  const dragged = await page.waitFor('the sun dragged over the backdrop', () => window.designer.then((d) => {
+    const seen = d.sunOnScreen();
+    return Math.abs(seen.x - 300) < 0.5 && Math.abs(seen.y - 200) < 0.5;
+  })).then(() => true, () => false);
+  check(dragged, 'the sun can be dragged over it');
+  await page.evaluate(async () => (await window.designer).pause());
+  const after = await download(page, () => page.click('#download'));
+  check(after.bytes.equals(before.bytes), 'the downloaded DLL is the same with a backdrop as without');
+  await page.setViewport(...kScreenshotWindow);
+  await holdSize(page, null);
+  await page.focus(label(`row ${kScreenshotRow}: relative-size`));
+  await page.evaluate(async () => (await window.designer).resume());
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 400)));
+  await page.screenshot(path.join(o.work, `designer-backdrop-${engine}.png`));
+  await page.evaluate(async () => (await window.designer).pause());
+  await page.setViewport(...kWorkWindow);
+  await holdSize(page, 640, 360);
+  const notPicture = path.join(o.work, 'notes.png');
+  fs.writeFileSync(notPicture, 'not a picture\n');
+  const refused = await chooseFile(page, '#backdrop', notPicture);
+  check(refused === 'notes.png: not a PNG or JPEG picture this browser can read; the picture is unchanged',
+    'a file that is no picture is refused, the backdrop kept', refused);
+  await page.click('#built-in-world');
+  await showSun(page, kBehindTower);
+  check((await caption(page)).startsWith('sun hidden   fade 0.00') && !(await caption(page)).includes('over'),
+    '"Built-in world" goes back: behind the tower the sun is hidden', await caption(page));
+}
+
+// Without WebGL the table editor, Open, Save and Download give what they give with it.
+async function withoutWebGL(browser, page, o, savedFile) {
+  const results = async (p) => {
+    await chooseFile(p, '#open', savedFile);
+    await typeInto(p, 'row 1: red', '99');
+    const table = await download(p, () => p.click('#save'));
+    const dll = await download(p, () => p.click('#download'));
+    return { table, dll };
+  };
+  const drawn = await results(page);
+  const plain = await openPage(browser, o, kWorkWindow, [() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+    };
+  }]);
+  const said = await plain.evaluate(() => document.querySelector('#no-picture').textContent);
+  const hidden = await plain.evaluate(() => document.querySelector('#picture canvas').hidden);
+  const got = await results(plain);
+  check(hidden && /^No picture: this browser gives the page no WebGL/.test(said), 'without WebGL the picture says why', said);
+  check(got.table.bytes.equals(drawn.table.bytes) && got.dll.bytes.equals(drawn.dll.bytes) &&
+    got.table.name === drawn.table.name, 'and Open, typing, Save and Download give the same files as with it');
+  check(plain.errors.length === 0, 'with no script errors', plain.errors.join('; '));
+  await plain.close();
+}
+
+module.exports = { starterSave, files, workKept, layout, backdrop, withoutWebGL, kWorkWindow };
