@@ -12,6 +12,12 @@ function check(ok, what, detail = '') {
   if (!ok) failures++;
   return ok;
 }
+// Clicks the button `selector`, or says that it cannot be clicked.
+async function clickButton(page, selector) {
+  const disabled = await page.evaluate((s) => document.querySelector(s).disabled, selector);
+  if (disabled) check(false, `${selector} can be clicked`, 'it is disabled');
+  else await page.click(selector);
+}
 const note = (what) => console.log(`note     ${what}`);
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 const label = (text) => `[aria-label="${text}"]`;
@@ -107,5 +113,5 @@ async function loaded(page) {
 const holdSize = (page, width, height) =>
   page.evaluate(async ([w, h]) => (await window.designer).holdSize(w, h), [width, height]);
 
-module.exports = { inView, check, note, same, label, rows, message, caption, fieldValue, chooseFile, typeInto, showSun,
+module.exports = { inView, check, clickButton, note, same, label, rows, message, caption, fieldValue, chooseFile, typeInto, showSun,
   openPage, loaded, holdSize, download, kFadeInFrames, kFrameMilliseconds, failures: () => failures };

@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const { run, compare, pagePicture, previewPicture } = require('./page_pictures.js');
-const { check, note, same, label, rows, caption, chooseFile, typeInto, showSun, openPage, loaded, holdSize,
+const { check, clickButton, note, same, label, rows, caption, chooseFile, typeInto, showSun, openPage, loaded, holdSize,
   download } = require('./page_driving.js');
 
 const kHighOverTheTower = [-5, 14];
@@ -124,8 +124,13 @@ async function files(page, o, engine) {
   await chooseFile(page, '#open', ownFile);
   const justOpened = await rows(page);
   await page.click('#reset');
-  await page.click('#undo');
+  await clickButton(page, '#undo');
   check(same(await rows(page), justOpened), 'open, reset at once, undo: the opened table');
+  await typeInto(page, 'row 3: red', '33');
+  await clickButton(page, '#undo');
+  await page.click('#reset');
+  await clickButton(page, '#undo');
+  check(same(await rows(page), justOpened), 'undo, reset at once, undo: the table after the first undo');
   return { savedFile, ownFile };
 }
 
@@ -143,7 +148,7 @@ async function workKept(page, engine) {
   await loaded(page);
   check(same(await rows(page), kept), 'a reload keeps the table');
   check(page.dialogs.includes('beforeunload'), 'the reload asked first', page.dialogs.join());
-  await page.click('#undo');
+  await clickButton(page, '#undo');
   const undone = await rows(page);
   check(undone[5].red !== 77 && same(undone.filter((r, i) => i !== 5), kept.filter((r, i) => i !== 5)),
     'and its undo history', `row 6's red is ${undone[5].red}`);

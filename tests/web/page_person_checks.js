@@ -3,7 +3,7 @@
 'use strict';
 
 const { compare, pagePicture, differingPixels } = require('./page_pictures.js');
-const { inView, check, same, label, rows, message, caption, fieldValue, typeInto, showSun } = require('./page_driving.js');
+const { inView, check, clickButton, same, label, rows, message, caption, fieldValue, typeInto, showSun } = require('./page_driving.js');
 
 // The outline the page draws around the square of the row being edited.
 const kHighlight = [0xff, 0xd1, 0x66];
@@ -46,14 +46,14 @@ async function dragAndSlider(page) {
   check(!compare(unchanged, after).agrees, 'the picture changes with the slider', compare(unchanged, after).text);
   check(outlined(highlighted) > 100 && outlined(after) === 0, 'the row\'s square is outlined while the row is edited',
     `${outlined(highlighted)} pixels of the outline's colour while edited, ${outlined(after)} after`);
-  await page.click('#undo');
+  await clickButton(page, '#undo');
   const undone = await rows(page);
-  await page.click('#redo');
+  await clickButton(page, '#redo');
   const redone = await rows(page);
-  await page.click('#undo');
+  await clickButton(page, '#undo');
   check(same(undone, before) && same(redone, slid) && same(await rows(page), before),
     'slider, undo, redo, undo: the table before the slider, after it, before it');
-  await page.click('#redo');
+  await clickButton(page, '#redo');
   return { before, slid };
 }
 

@@ -13,8 +13,8 @@ const kCaptionBar = 16;
 // Measured between the page and the software preview for the suns the tests use: on
 // SwiftShader (Chromium) a mean of 0.043 to 0.056 levels, where the GPU's fixed-point
 // blending and texture filtering round differently, and 0.010% to 0.015% of pixels more than
-// 8 levels apart, on the buildings' edges; on llvmpipe (Firefox) a mean of 0.003 to 0.014 and
-// 0.001%. Against that, blending left off gives a mean of 39.6 and
+// 8 levels apart, on the buildings' edges; on llvmpipe (Firefox) a mean of 0.010 to 0.020 and
+// 0.002% to 0.003%. Against that, blending left off gives a mean of 39.6 and
 // 27.7% far pixels, each square drawn with the next texture a mean of 3.2 and 15.5%, a row
 // 0.05 larger a mean of 0.75 and 5.4%.
 const kFarDifference = 8;

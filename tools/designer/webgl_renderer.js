@@ -9,10 +9,12 @@
   const kDefaultStates = [[RS.ZENABLE, 1], [RS.ZWRITEENABLE, 1], [RS.ALPHABLENDENABLE, 0], [RS.SRCBLEND, BLEND.ONE],
     [RS.DESTBLEND, BLEND.ZERO], [RS.FOGENABLE, 0], [RS.FOGCOLOR, 0]];
   // Direct3D 9 samples a pre-transformed pixel at its whole coordinates, WebGL at its middle.
-  // Half a pixel less 1/64 keeps an edge through a pixel centre on Direct3D's side on both
-  // software rasterisers: SwiftShader (4 sub-pixel bits) snaps it to 1/16 less, and llvmpipe
-  // (8 bits) keeps it. Less than 1/16 moves llvmpipe's edges a row, 1/256 loses its top row.
-  const kPixelCentreShift = 0.5 - 1 / 64;
+  // Half a pixel less one of the rasteriser's sub-pixel steps keeps an edge through a pixel
+  // centre on Direct3D's side: 1/16 on SwiftShader (4 sub-pixel bits); on llvmpipe (8 bits)
+  // 1/64, as 1/256 loses its top row.
+  const kHalfPixel = 0.5;
+  const kFewestSubpixelBits = 4;
+  const kMostSubpixelBits = 6;
   const kBytesPerVertex = 28; // x y z, r g b a, fog and three spare bytes, u v
   const kMostVertices = 3 * 4096;
   const kTextureNamePattern = /^lensflare([0-9])\.tf$/;
@@ -23,10 +25,10 @@
 
   const vertexShader = `
     attribute vec3 position; attribute vec4 colour; attribute float fog; attribute vec2 texel;
-    uniform vec2 size;
+    uniform vec2 size; uniform float shift;
     varying vec4 vColour; varying float vFog; varying vec2 vTexel;
     void main() {
-      vec2 p = (position.xy + ${kPixelCentreShift.toFixed(6)}) / size;
+      vec2 p = (position.xy + shift) / size;
       gl_Position = vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, position.z * 2.0 - 1.0, 1.0);
       vColour = colour; vFog = fog; vTexel = texel;
     }`;
@@ -66,6 +68,8 @@
       gl.useProgram(program);
       this.uniform = (name) => gl.getUniformLocation(program, name);
       gl.uniform2f(this.uniform('size'), this.width, this.height);
+      const subpixelBits = Math.min(kMostSubpixelBits, Math.max(kFewestSubpixelBits, gl.getParameter(gl.SUBPIXEL_BITS)));
+      gl.uniform1f(this.uniform('shift'), kHalfPixel - 1 / 2 ** subpixelBits);
       this.data = new ArrayBuffer(kMostVertices * kBytesPerVertex);
       this.floats = new Float32Array(this.data);
       this.bytes = new Uint8Array(this.data);
