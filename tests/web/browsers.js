@@ -86,6 +86,18 @@ class Page {
     return element.uploadFile(file);
   }
 
+  // Presses `keys`, waits for the file chooser they open, and chooses `file` in it.
+  async chooseFileAfterKeys(keys, file) {
+    if (this.engine === 'chromium') {
+      const [chooser] = await Promise.all([this.page.waitForEvent('filechooser', { timeout: kWaitMilliseconds }),
+        this.press(keys)]);
+      return chooser.setFiles(file);
+    }
+    const opened = this.page.waitForFileChooser({ timeout: kWaitMilliseconds });
+    await this.press(keys);
+    return (await opened).accept([file]);
+  }
+
   // A script that runs in every document the page loads, before the document's own.
   addStartScript(fn) {
     return this.engine === 'chromium' ? this.page.addInitScript(fn) : this.page.evaluateOnNewDocument(fn);

@@ -9,7 +9,7 @@ const path = require('path');
 const { launch } = require('./browsers.js');
 const { compare, pagePicture, previewPicture } = require('./page_pictures.js');
 const { nativeTriangles } = require('./native_frames.js');
-const { check, note, same, showSun, openPage, holdSize, kFadeInFrames, kFrameMilliseconds, failures } =
+const { check, same, showSun, openPage, holdSize, kFadeInFrames, kFrameMilliseconds, failures } =
   require('./page_driving.js');
 const person = require('./page_person_checks.js');
 const fileChecks = require('./page_file_checks.js');
@@ -110,8 +110,6 @@ async function main() {
     await person.keys(page);
     await person.tabbing(page);
     await person.arrowKeys(page);
-    if (o.engine === 'chromium') await person.openKey(page);
-    else note('Ctrl+O is checked with Chromium: this engine\'s driver reports no file chooser');
     const { savedFile } = await fileChecks.files(page, o, o.engine);
     await fileChecks.workKept(page, o.engine);
     await fileChecks.layout(page, o, o.engine);

@@ -101,21 +101,25 @@ async function files(page, o, engine) {
     note('the DLL\'s check under Wine runs with Chromium: this engine gave the same bytes');
   }
 
-  // A file of the author's own: opened, one number changed, saved under its name with every
-  // other byte as it was.
+  // A file of the author's own: opened with Ctrl+O from a field, one number changed, saved
+  // with Ctrl+S under its name with every other byte as it was.
   const ownText = ['# Ёжик\'s flare for José\'s game \u2014 tuned by hand', '', '#  t   axis   size   r    g    b']
     .join('\n') + '\n' + starterBytes(o).toString('latin1').split('\r\n').filter((l) => /^\d/.test(l))
     .map((l, i) => (i === 4 ? `${l.replace(/ +/g, '\t')}   # the ring` : l)).join('\n') + '\n# end\n';
   const ownBytes = Buffer.from(ownText, 'utf8');
   const ownFile = path.join(o.work, 'my-flare.txt');
   fs.writeFileSync(ownFile, ownBytes);
-  const opened = await chooseFile(page, '#open', ownFile);
+  await page.evaluate(() => { document.querySelector('#message').textContent = ''; });
+  await page.focus(label('row 2: red'));
+  await page.chooseFileAfterKeys('Control+o', ownFile);
+  await page.waitFor('the message after Ctrl+O', () => document.querySelector('#message').textContent !== '');
+  const opened = await page.evaluate(() => document.querySelector('#message').textContent);
   await typeInto(page, 'row 5: relative-size', '0,33');
   const resaved = await download(page, () => page.press('Control+s'));
   const expected = Buffer.from(withField(ownBytes.toString('latin1'), 4, 2, '0.33'), 'latin1');
   const differsAt = [...expected].findIndex((byte, i) => byte !== resaved.bytes[i]);
   check(opened === 'opened my-flare.txt' && resaved.name === 'my-flare.txt' && resaved.bytes.equals(expected),
-    'Open, then Ctrl+S: the file\'s name, and every byte but the changed number',
+    'Ctrl+O, then Ctrl+S: the file\'s name, and every byte but the changed number',
     `${opened}; saved ${resaved.name}, ${resaved.bytes.length} bytes for ${expected.length}` +
     (differsAt >= 0 ? `, from byte ${differsAt}: ${JSON.stringify(resaved.bytes.toString('latin1', differsAt - 20, differsAt + 20))} ` +
       `for ${JSON.stringify(expected.toString('latin1', differsAt - 20, differsAt + 20))}` : ''));

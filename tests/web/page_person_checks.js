@@ -247,13 +247,4 @@ async function arrowKeys(page) {
     `${(far.x - right.x).toFixed(1)} px`);
 }
 
-// Ctrl+O opens the browser's file chooser for a table, wherever the focus is.
-async function openKey(page) {
-  await page.focus(label('row 2: red'));
-  const chooser = page.page.waitForEvent('filechooser', { timeout: 10000 });
-  await page.press('Control+o');
-  const opened = await chooser.then((c) => c.element().evaluate((e) => e.id), () => '');
-  check(opened === 'open', 'Ctrl+O opens the table file chooser', opened || 'no file chooser');
-}
-
-module.exports = { dragAndSlider, typedNumbers, slidersKeepTypedValues, keys, tabbing, arrowKeys, openKey };
+module.exports = { dragAndSlider, typedNumbers, slidersKeepTypedValues, keys, tabbing, arrowKeys };
