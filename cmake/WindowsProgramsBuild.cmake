@@ -23,6 +23,8 @@ lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${PROJECT_SOURCE_DIR}/build/nativ
     "The native build's preview, for the Direct3D 9 pictures' comparison" ${native})
 lensflare_built_input(LENSFLARE_NATIVE_FLARE_MOVED ${PROJECT_SOURCE_DIR}/build/native/tests/d3d9/flare_moved
     "The native build's window screenshot check" ${native})
+lensflare_built_input(LENSFLARE_NATIVE_STILLS_AGREE ${PROJECT_SOURCE_DIR}/build/native/tests/d3d9/stills_agree
+    "The native build's comparison of a window's still with the preview's" ${native})
 lensflare_built_input(LENSFLARE_DESIGNER_PAGE ${PROJECT_SOURCE_DIR}/build/web/dist/lensflare-designer.html
     "The web build's designer page, for the kit" "the web preset (make designer)")
 set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)

@@ -34,7 +34,7 @@ bool Direct3D9Device::Create(int width, int height, bool visible, const char* ti
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassA(&windowClass);
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    const DWORD style = visible ? WS_OVERLAPPEDWINDOW : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame = {0, 0, width, height};
     AdjustWindowRect(&frame, style, FALSE);
     window_ = CreateWindowA(kWindowClass, title, style, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -52,7 +52,7 @@ bool Direct3D9Device::Create(int width, int height, bool visible, const char* ti
         problem = "Direct3DCreate9 failed (no Direct3D 9, or no OpenGL driver under Wine)";
         return false;
     }
-    D3DPRESENT_PARAMETERS parameters = {};
+    D3DPRESENT_PARAMETERS& parameters = parameters_;
     parameters.BackBufferWidth = static_cast<UINT>(width);
     parameters.BackBufferHeight = static_cast<UINT>(height);
     parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
@@ -68,12 +68,29 @@ bool Direct3D9Device::Create(int width, int height, bool visible, const char* ti
         problem = "CreateDevice failed";
         return false;
     }
-    if (FAILED(device_->CreateOffscreenPlainSurface(static_cast<UINT>(width), static_cast<UINT>(height),
+    return MakeReadBack(problem);
+}
+
+bool Direct3D9Device::MakeReadBack(std::string& problem) {
+    Release(readBack_);
+    if (FAILED(device_->CreateOffscreenPlainSurface(static_cast<UINT>(width_), static_cast<UINT>(height_),
                                                     D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &readBack_, nullptr))) {
         problem = "cannot make a surface to read the back buffer into";
         return false;
     }
     return true;
+}
+
+bool Direct3D9Device::Resize(int width, int height, std::string& problem) {
+    parameters_.BackBufferWidth = static_cast<UINT>(width);
+    parameters_.BackBufferHeight = static_cast<UINT>(height);
+    if (FAILED(device_->Reset(&parameters_))) {
+        problem = "cannot reset the device to " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return MakeReadBack(problem);
 }
 
 bool Direct3D9Device::ReadBackBuffer(Image& picture) {

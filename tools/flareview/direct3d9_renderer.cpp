@@ -12,13 +12,7 @@ constexpr DWORD kScreenVertexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECU
 
 }  // namespace
 
-Direct3D9Renderer::Direct3D9Renderer(Direct3D9Device& device)
-    : device_(device), d3d_(device.device()), width_(0), height_(0) {
-    D3DVIEWPORT9 viewport;
-    d3d_->GetViewport(&viewport);
-    width_ = static_cast<int>(viewport.Width);
-    height_ = static_cast<int>(viewport.Height);
-}
+Direct3D9Renderer::Direct3D9Renderer(Direct3D9Device& device) : device_(device), d3d_(device.device()) {}
 
 Direct3D9Renderer::~Direct3D9Renderer() { ReleaseTextures(); }
 

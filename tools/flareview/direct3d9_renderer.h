@@ -17,8 +17,8 @@ public:
     Direct3D9Renderer(const Direct3D9Renderer&) = delete;
     Direct3D9Renderer& operator=(const Direct3D9Renderer&) = delete;
 
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
+    int Width() const override { return device_.width(); }
+    int Height() const override { return device_.height(); }
     void SetFlareTextures(const std::vector<Texture>& flareTextures) override;
     void BeginFrame(uint8_t r, uint8_t g, uint8_t b) override;
     void EndFrame() override;
@@ -34,8 +34,6 @@ private:
 
     Direct3D9Device& device_;
     IDirect3DDevice9* d3d_;
-    int width_;
-    int height_;
     std::vector<IDirect3DTexture9*> textures_;
     Image picture_;
     bool pictureRead_ = false;

@@ -1,5 +1,6 @@
 #include "interactive_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,18 +15,30 @@
 namespace {
 
 constexpr char kTitle[] = "flareview";
-constexpr char kKeys[] = "mouse: sun  space: flare  S: save  Esc: quit";
+constexpr char kKeys[] = "mouse: sun  space: flare  1-4: shape  S: save  Esc: quit";
+// The shapes keys 1 to 4 give the window, as width : height.
+struct Aspect {
+    int width;
+    int height;
+};
+constexpr Aspect kAspects[] = {{16, 9}, {16, 10}, {4, 3}, {21, 9}};
+constexpr int kAspectCount = static_cast<int>(sizeof kAspects / sizeof kAspects[0]);
+// The smallest picture the window shrinks to, and the largest a device is asked for.
+constexpr int kSmallestClient = 160;
+constexpr int kLargestClient = 4096;
 // How long the caption says where a picture went.
 constexpr int kConfirmationFrames = 90;
 
-// The first flareview-N.png that does not exist yet: a save never overwrites a file.
+// The first flareview-N.png in the current folder that does not exist yet, by its full path:
+// a save never overwrites a file.
 std::string FreePictureName(int& next) {
     for (;; ++next) {
         const std::string name = "flareview-" + std::to_string(next) + ".png";
         std::error_code error;
         if (!std::filesystem::exists(PathOf(name), error) && !error) {
             ++next;
-            return name;
+            const std::filesystem::path full = std::filesystem::absolute(PathOf(name), error);
+            return error ? name : NameOf(full);
         }
     }
 }
@@ -37,6 +50,9 @@ struct WindowInput {
     bool toggleFlare = false;
     bool savePicture = false;
     bool quit = false;
+    int aspect = -1;  // the index of the shape asked for
+    int width = 0;    // the client area's size, once the window has one
+    int height = 0;
 };
 
 WindowInput input;
@@ -53,9 +69,55 @@ LRESULT CALLBACK InteractiveWindowProcedure(HWND window, UINT message, WPARAM wP
             if (wParam == VK_ESCAPE) input.quit = true;
             if (wParam == VK_SPACE) input.toggleFlare = true;
             if (wParam == 'S') input.savePicture = true;
+            if (wParam >= '1' && wParam < '1' + kAspectCount) input.aspect = static_cast<int>(wParam - '1');
             return 0;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED && LOWORD(lParam) > 0 && HIWORD(lParam) > 0) {
+                input.width = std::min<int>(LOWORD(lParam), kLargestClient);
+                input.height = std::min<int>(HIWORD(lParam), kLargestClient);
+            }
+            return 0;
+        case WM_GETMINMAXINFO: {
+            RECT frame = {0, 0, kSmallestClient, kSmallestClient};
+            AdjustWindowRect(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE);
+            MINMAXINFO* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            // The size Windows proposes for the new screen's scale.
+            const RECT* proposed = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, proposed->left, proposed->top, proposed->right - proposed->left,
+                         proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         case WM_CLOSE: input.quit = true; return 0;
         default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+namespace {
+
+// The window's client area `width` wide with the shape of `aspect`.
+void GiveShape(HWND window, int width, const Aspect& aspect) {
+    if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);
+    const int height = std::clamp(width * aspect.height / aspect.width, kSmallestClient, kLargestClient);
+    RECT frame = {0, 0, width, height};
+    AdjustWindowRect(&frame, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void ScaleToScreen(int& width, int& height) {
+    constexpr int kUnscaledDpi = 96;
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : kUnscaledDpi;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (dpi > kUnscaledDpi) {
+        width = std::min(width * dpi / kUnscaledDpi, kLargestClient);
+        height = std::min(height * dpi / kUnscaledDpi, kLargestClient);
     }
 }
 
@@ -77,6 +139,17 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
             if (message.message == WM_QUIT) input.quit = true;
             TranslateMessage(&message);
             DispatchMessageA(&message);
+        }
+        if (input.aspect >= 0) {
+            GiveShape(device.window(), device.width(), kAspects[input.aspect]);
+            input.aspect = -1;
+        }
+        if (input.width > 0 && (input.width != device.width() || input.height != device.height())) {
+            std::string problem;
+            if (!device.Resize(input.width, input.height, problem)) {
+                std::fprintf(stderr, "flareview: %s\n", problem.c_str());
+                return 1;
+            }
         }
         if (input.mouseX >= 0) {
             sun = SweepDirectionAt(renderer, static_cast<float>(input.mouseX), static_cast<float>(input.mouseY));

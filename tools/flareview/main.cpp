@@ -46,11 +46,13 @@ const char kHelp[] =
     "                  from the device, and stop\n"
     "  --frames N      frames in the sweep, 25 to 2000 (default 60)\n"
     "  --size WxH      the window's or the pictures' size in pixels\n"
-    "                  (default 640x360)\n"
+    "                  (default 640x360, the window's grown with the screen's scale)\n"
     "  --help, -h, /?  this text\n"
     "\n"
-    "In the window the mouse moves the sun, space switches the flare on and off, S\n"
-    "saves the frame as flareview-N.png and Escape quits.\n"
+    "In the window the mouse moves the sun, space switches the flare on and off, 1 to\n"
+    "4 give the window the shape of 16:9, 16:10, 4:3 or 21:9 at its width, S saves\n"
+    "the frame as flareview-N.png in the current folder and Escape quits. The window\n"
+    "can be resized and maximised: the flare is drawn at the window's size.\n"
     "\n"
     "for the project's own tests:\n"
     "  --scene FILE    play a host simulator scene on the device's thread and write\n"
@@ -93,6 +95,8 @@ const std::string& Help() {
 
 // The window's largest side: a screen's.
 constexpr int kLargestSide = 4096;
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 360;
 // The host simulator's viewport.
 constexpr int kSceneWidth = kDefaultViewportWidth;
 constexpr int kSceneHeight = kDefaultViewportHeight;
@@ -104,8 +108,8 @@ struct Options {
     std::string out;
     std::string scene;
     int frames = 60;
-    int width = 640;
-    int height = 360;
+    int width = 0;  // 0 until --size gives it
+    int height = 0;
     bool checkStates = false;
     RendererFault fault = RendererFault::kNone;
 };
@@ -216,6 +220,11 @@ int main(int argc, char** argv) {
         o.look.textureFolder = ProgramFolder();
     }
     const bool interactive = o.out.empty() && o.scene.empty() && !o.checkStates;
+    if (o.width == 0) {
+        o.width = kDefaultWidth;
+        o.height = kDefaultHeight;
+        if (interactive) ScaleToScreen(o.width, o.height);
+    }
     const bool scene = !o.scene.empty();
     Direct3D9Device device;
     if (!device.Create(scene ? kSceneWidth : o.width, scene ? kSceneHeight : o.height, interactive, "flareview",

@@ -185,7 +185,7 @@ void DrawWorld(SceneRenderer& r, const Camera& camera, const PreviewScene& scene
 void DrawCaption(SceneRenderer& r, const Camera& camera, const char* text) {
     const float width = static_cast<float>(camera.viewportRight - camera.viewportLeft);
     const float height = static_cast<float>(camera.viewportBottom - camera.viewportTop);
-    const float bar = 16.0f;
+    const float bar = static_cast<float>(kCaptionBarHeight);
     const uint32_t colour = Rgb(18, 20, 28);
     Quad(r, Vertex(0, height - bar, 0.6f, colour, 255, kCaptionBarAlpha),
          Vertex(width, height - bar, 0.6f, colour, 255, kCaptionBarAlpha),

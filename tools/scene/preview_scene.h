@@ -39,6 +39,8 @@ float OcclusionRatio(const PreviewScene& scene, const float from[3], const float
 void DrawWorld(SceneRenderer& renderer, const Camera& camera, const PreviewScene& scene, const float sun[3]);
 
 // The host's caption bar, drawn after the module with the states the module left.
+// The height in pixels of the caption bar DrawCaption lays over the bottom of the picture.
+constexpr int kCaptionBarHeight = 16;
 void DrawCaption(SceneRenderer& renderer, const Camera& camera, const char* text);
 
 // Text in the host's font at (x, y), `scale` pixels a font unit, with the current states.

@@ -71,6 +71,9 @@ bool PreviewSession::Advance(const CameraPose& pose, SkyDirection sun, uint32_t 
             problem_ = "the flare did not attach";
         }
     }
+    // The viewport follows the picture, as a host's does when its window changes size.
+    camera_.viewportRight = renderer_.Width();
+    camera_.viewportBottom = renderer_.Height();
     camera_.pitch = pose.pitch;
     camera_.yaw = pose.yaw;
     camera_.roll = pose.roll;

@@ -1,0 +1,113 @@
+#!/bin/sh
+# flareview's window at new sizes under a virtual X server: keys 1 and 3 give it 16:9 and 4:3
+# at its width, and a still saved with S at 1280x720 and at 800x600 agrees with the preview's
+# at that size; maximised, it draws at the screen's size; S names the file by its full path.
+# Runs inside with-xvfb.sh (a screen larger than 1280x800), with WINEPREFIX set.
+# Usage: check-window-size.sh FLAREVIEW_EXE DLL PREVIEW STILLS_AGREE
+set -u
+flareview=$1
+dll=$2
+preview=$3
+stills_agree=$4
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(mktemp -d)
+work="$top/José Ёжик 日本"
+mkdir "$work"
+viewer=""
+cleanup() {
+    if [ -n "$viewer" ] && kill -0 "$viewer" 2>/dev/null; then
+        kill "$viewer"
+        wait "$viewer" 2>/dev/null
+    fi
+    rm -rf "$top"
+}
+trap cleanup EXIT
+failed=0
+
+# start SIZE: flareview's window at SIZE, focused; sets $window.
+start() {
+    (cd "$work" && exec "$here/../../tools/wine-run.sh" "$flareview" --dll "$dll" --size "$1") > "$work/log" 2>&1 &
+    viewer=$!
+    window=""
+    for i in $(seq 240); do
+        for candidate in $(xdotool search --onlyvisible --name '^flareview' 2>/dev/null); do
+            if xdotool getwindowname "$candidate" > /dev/null 2>&1; then
+                window=$candidate
+                break
+            fi
+        done
+        [ -n "$window" ] && break
+        kill -0 "$viewer" 2>/dev/null || break
+        sleep 0.25
+    done
+    if [ -z "$window" ]; then
+        echo "no flareview window appeared:"
+        cat "$work/log"
+        exit 1
+    fi
+    xdotool windowfocus "$window"
+    sleep 0.5
+}
+
+# save: presses S and waits for its line; sets $still to the file it names, in this folder.
+save() {
+    before=$(grep -c '^wrote ' "$work/log")
+    xdotool key s
+    for i in $(seq 100); do
+        [ "$(grep -c '^wrote ' "$work/log")" -gt "$before" ] && break
+        sleep 0.1
+    done
+    line=$(grep '^wrote ' "$work/log" | tail -n 1 | tr -d '\r')
+    name=$(printf '%s\n' "$line" | sed -n 's/^wrote [A-Z]:\\.*\\\(flareview-[0-9]*\.png\)$/\1/p')
+    case "$line" in
+        *"José Ёжик 日本\\$name") ;;
+        *) echo "S does not say the full path of the file it wrote: $line"; failed=1 ;;
+    esac
+    still="$work/$name"
+    [ -n "$name" ] && [ -f "$still" ] || { echo "no still from: $line"; exit 1; }
+}
+
+# quit: Escape, and flareview ends with status 0.
+quit() {
+    xdotool key Escape
+    wait "$viewer"
+    status=$?
+    viewer=""
+    [ "$status" -eq 0 ] || { echo "flareview exited with $status:"; cat "$work/log"; exit 1; }
+}
+
+# shaped START_SIZE KEY WIDTH HEIGHT: the window made WIDTHxHEIGHT by KEY; its still with the
+# sun where the preview's sun-half-off-screen still has it, against the preview's.
+shaped() {
+    start "$1"
+    xdotool key "$2"
+    sleep 0.7
+    xdotool mousemove --window "$window" $(($3 - 2)) $(($4 * 3 / 10))
+    sleep 1
+    save
+    "$preview" --size "$3x$4" --out "$work/preview-$3x$4" > /dev/null || { echo "the preview failed"; exit 1; }
+    echo "key $2 from $1: $("$stills_agree" "$still" "$work/preview-$3x$4/sun-half-off-screen.png" 2>&1)" ||
+        failed=1
+    "$stills_agree" "$still" "$work/preview-$3x$4/sun-half-off-screen.png" > /dev/null 2>&1 || failed=1
+    quit
+}
+
+shaped 1280x800 1 1280 720
+shaped 800x450 3 800 600
+
+# Maximised from the window's menu (Alt+Space, X), it draws at the screen's size.
+start 640x360
+xdotool key alt+space
+sleep 0.7
+xdotool key x
+sleep 1.5
+save
+size=$(python3 -c "import struct,sys; print('%dx%d' % struct.unpack('>II', open(sys.argv[1], 'rb').read()[16:24]))" "$still")
+echo "maximised: $size"
+case "$size" in
+    640x360|"") echo "the maximised window still draws at 640x360"; failed=1 ;;
+esac
+quit
+
+[ "$failed" -eq 0 ] && echo "the window draws at every size it is given"
+exit "$failed"
