@@ -121,7 +121,7 @@ else
 fi
 wait "$viewer"
 rm -f "$full/filler"
-expect_failure "flareview's S" 1 "$work/view" "^cannot write flareview-0.png: "
+expect_failure "flareview's S" 1 "$work/view" "^cannot write [A-Z]:\\\\.*\\\\flareview-0.png: "
 left_whole "flareview's S"
 
 [ "$failed" -eq 0 ] && echo "every write into a full file system is said and leaves nothing behind"

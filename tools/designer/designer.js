@@ -31,6 +31,7 @@
   const kLargeStep = 10;
   const kHighestSun = 89;
   const kStarterName = 'lensflare-elements.txt';
+  const kKeepDelayMilliseconds = 300;
   // Where no building is met: the ray reaches the sun.
   const kRayMeetsNothing = 2;
 
@@ -164,12 +165,20 @@
         ({ rows, clean, undo, redo } = kept);
       }
     }
+    // The work is written to storage a moment after it changes, not at every step of a slider,
+    // and at once when the page is left or hidden.
     let storageProblem = '';
-    function keepWork() {
+    let keepTimer = 0;
+    function keepNow() {
+      clearTimeout(keepTimer);
+      keepTimer = 0;
       const problem = WorkStore.save({ rows, clean, undo, redo, fileName: file.name, fileText: file.text });
       if (problem && !storageProblem) say(`the browser does not keep this work over a reload: ${problem}`, true);
       storageProblem = problem;
     }
+    const keepWork = () => { if (!keepTimer) keepTimer = setTimeout(keepNow, kKeepDelayMilliseconds); };
+    window.addEventListener('pagehide', keepNow);
+    document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') keepNow(); });
     const unsaved = () => !WorkStore.sameRows(rows, clean);
 
     let editing = -1;
