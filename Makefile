@@ -61,17 +61,20 @@ fuzz: sanitize-build
 		./build/sanitize/tests/fuzz/fuzz_driver $$seed $(FUZZ_OPERATIONS) || exit 1; \
 	done
 
-# Instructions per frame against the floor program (callgrind), then time per frame: g++ for
-# comparison, then clang 16 with the DLL's code generation, the compiler that ships, last. A
-# drawn frame is held to 1.8 times the floor on clang; every build to 350 instructions for a
-# hidden frame and no heap allocation. Then the web build's frames in Node, for comparison.
+# Instructions per frame against the floor program (callgrind), the MXCSR reads and writes a
+# frame executes, then time per frame and the wall-time ratio to the floor: g++ for comparison,
+# then clang 16 with the DLL's code generation, the compiler that ships, last. On clang a drawn
+# frame is held to 1.8 times the floor's instructions and 3 reads of the MXCSR, a hidden one to
+# 2 reads; every build to 350 instructions for a hidden frame and no heap allocation. Then the
+# web build's frames in Node, for comparison.
 bench: native designer
 	cmake --preset bench-clang
 	cmake --build --preset bench-clang -j $(JOBS)
 	status=0; \
-	./tools/bench/run-bench.sh build/native "g++ $$(g++ -dumpversion)" - || status=1; \
+	./tools/bench/run-bench.sh build/native "g++ $$(g++ -dumpversion)" - - || status=1; \
 	echo; \
-	./tools/bench/run-bench.sh build/bench-clang "clang $$(/usr/lib/llvm-16/bin/clang -dumpversion), the DLL's flags" 1.8 || status=1; \
+	./tools/bench/run-bench.sh build/bench-clang "clang $$(/usr/lib/llvm-16/bin/clang -dumpversion), the DLL's flags" 1.8 3,2 \
+		|| status=1; \
 	echo; \
 	node tools/bench/web-frame-time.js build/web/lensflare.wasm || status=1; \
 	exit $$status
