@@ -90,7 +90,7 @@ PLATFORM_ALWAYS_INLINE uint32_t LayOut(const FlareElement* e, const Axis& a, Squ
 
 // The rest of the pass's squares once the viewport has changed in the middle of it: each tested
 // against the viewport as the camera has it at that square, read again whenever it is not the
-// one last read (`edges`, cut rectangle `size`).
+// one last read (`edges`, cut rectangle `size`), and cut under the module's SSE state.
 PLATFORM_NOINLINE void DrawInChangedViewport(Renderer& renderer, const Camera& camera,
                                              platform::ModuleArithmetic& arithmetic, platform::Int4 edges,
                                              platform::Float4 size, const Square* square, const Square* end) {
@@ -102,7 +102,13 @@ PLATFORM_NOINLINE void DrawInChangedViewport(Renderer& renderer, const Camera& c
             size = CutRectangle(viewport);
         }
         if (sprite_square::NeedsCut(square->edges, size)) {
-            sprite_square::DrawCutSquare(renderer, arithmetic, size, *square);
+            sprite_square::SquareCut cut;
+            {
+                platform::ArithmeticInsideHostCall step(arithmetic);
+                cut = sprite_square::CutOf(square->edges, size);
+            }
+            const sprite_square::SquareCut* record = &cut;
+            sprite_square::DrawCutSquare(renderer, square, record);
         } else {
             sprite_square::DrawWholeSquare(renderer, square);
         }
@@ -111,11 +117,11 @@ PLATFORM_NOINLINE void DrawInChangedViewport(Renderer& renderer, const Camera& c
 
 // The squares of the pass, under the host's SSE state. The camera's viewport is compared, for
 // every square, with the one the squares were laid out in; while it stays the same, bit i of
-// `crossing` says that square i crosses its border, and the module's state comes back only to
-// cut such a square.
+// `crossing` says that square i crosses its border, and such squares are drawn as the next of
+// `cuts`, made beforehand.
 PLATFORM_NOINLINE void DrawSquares(Renderer& renderer, const Camera& camera, platform::ModuleArithmetic& arithmetic,
                                    const platform::Int4 edges, const platform::Float4 size, const Square* squares,
-                                   uint32_t crossing) {
+                                   const sprite_square::SquareCut* cuts, uint32_t crossing) {
     // Bit 0 is the next square's; the bit above the last square's ends the loop.
     crossing |= 1u << kFlareElementCount;
     for (const Square* square = squares; crossing != 1u; ++square, crossing >>= 1) {
@@ -124,7 +130,8 @@ PLATFORM_NOINLINE void DrawSquares(Renderer& renderer, const Camera& camera, pla
             return;
         }
         if ((crossing & 1u) != 0) {
-            sprite_square::DrawCutSquare(renderer, arithmetic, size, *square);
+            sprite_square::DrawCutSquare(renderer, square, cuts);
+            ++cuts;
         } else {
             sprite_square::DrawWholeSquare(renderer, square);
         }
@@ -161,9 +168,17 @@ void LensFlare::DrawElements(DrawTarget target, const Viewport& viewport) {
     for (int32_t i = 0; i < kFlareElementCount; ++i) {
         squares[i].texture = textures[elements[i].textureIndex];
     }
+    // The squares that cross the border, cut now in their order, so that the pass makes only
+    // calls.
+    sprite_square::SquareCut cuts[kFlareElementCount];
+    sprite_square::SquareCut* next = cuts;
+    for (uint32_t rest = crossing; rest != 0; rest &= rest - 1) {
+        *next++ = sprite_square::CutOf(squares[__builtin_ctz(rest)].edges, size);
+    }
 
-    // From here on only calls into the renderer, under the host's SSE state.
-    platform::HostCall calls(arithmetic);
+    // From here to the end of the frame only calls into the renderer, under the host's SSE
+    // state, which stays on the thread when Render returns.
+    arithmetic.HandBack();
     RenderStateGuard states(frameRenderer);
-    DrawSquares(frameRenderer, frameCamera, arithmetic, viewport.edges, size, squares, crossing);
+    DrawSquares(frameRenderer, frameCamera, arithmetic, viewport.edges, size, squares, cuts, crossing);
 }

@@ -16,10 +16,14 @@ int32_t LensFlare::DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colou
                            {}};
     const Float4 rectangle = CutRectangle(viewport);
     const bool cut = sprite_square::NeedsCut(square.edges, rectangle);
-    platform::HostCall call(arithmetic);
-    if (cut) {
-        return sprite_square::DrawCutSquare(*renderer, arithmetic, rectangle, square);
-    }
+    const sprite_square::SquareCut cutSquare =
+        cut ? sprite_square::CutOf(square.edges, rectangle) : sprite_square::SquareCut{};
+    // Only calls into the renderer from here on, under the host's SSE state.
+    arithmetic.HandBack();
     const Square* record = &square;
+    if (cut) {
+        const sprite_square::SquareCut* cutRecord = &cutSquare;
+        return sprite_square::DrawCutSquare(*renderer, record, cutRecord);
+    }
     return sprite_square::DrawWholeSquare(*renderer, record);
 }

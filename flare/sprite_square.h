@@ -109,17 +109,14 @@ inline Corners WholeCornersOf(Float4 edges, Float4 colours) {
     return corners;
 }
 
-// A square cut to the viewport, as it is drawn: its edges and texture coordinates (u left, v
-// top, u right, v bottom) after the cut, its colours and its texture handle.
-struct CutSquare {
+// A square's edges and texture coordinates (u left, v top, u right, v bottom) after its cut to
+// the viewport; its colours and texture stay the square's.
+struct SquareCut {
     Float4 edges;
-    Float4 colours;
     Float4 uv;
-    int32_t texture;
 };
 
 inline Corners CornersOf(const Square& square) { return WholeCornersOf(square.edges, square.colours); }
-inline Corners CornersOf(const CutSquare& square) { return CornersOf(square.edges, square.colours, square.uv); }
 
 // Corner `k` of `c` as the vertex `v`.
 PLATFORM_ALWAYS_INLINE void FillVertex(ScreenVertex& v, const Corners& c, int k) {
@@ -137,17 +134,27 @@ PLATFORM_ALWAYS_INLINE void FillTriangle(ScreenVertex (&triangle)[3], const Corn
 
 // Both triangles drawn: top-left, bottom-right, bottom-left, then top-left, top-right,
 // bottom-right, both clockwise on the screen. The renderer takes the three vertices during the
-// call, so the one array is filled again, whole, for the second triangle, from the record read
-// again (see docs/performance.md); `record` is the same address afterwards. Returns the second
-// triangle's result.
-template <typename Record>
-PLATFORM_ALWAYS_INLINE int32_t DrawRecord(Renderer& renderer, const Record*& record) {
+// call, so the one array is filled again, whole, for the second triangle, from the records
+// read again (see docs/performance.md); `square` is the same address afterwards. Returns the
+// second triangle's result.
+PLATFORM_ALWAYS_INLINE int32_t DrawWholeSquare(Renderer& renderer, const Square*& square) {
     ScreenVertex triangle[3];
-    FillTriangle(triangle, CornersOf(*record), 0, 2, 3);
-    renderer.DrawTriangle(triangle, record->texture);
-    record = platform::ForceReload(record);
-    FillTriangle(triangle, CornersOf(*record), 0, 1, 2);
-    return renderer.DrawTriangle(triangle, record->texture);
+    FillTriangle(triangle, CornersOf(*square), 0, 2, 3);
+    renderer.DrawTriangle(triangle, square->texture);
+    square = platform::ForceReload(square);
+    FillTriangle(triangle, CornersOf(*square), 0, 1, 2);
+    return renderer.DrawTriangle(triangle, square->texture);
+}
+
+// The same for a square drawn as `cut` leaves it.
+PLATFORM_ALWAYS_INLINE int32_t DrawCutSquare(Renderer& renderer, const Square*& square, const SquareCut*& cut) {
+    ScreenVertex triangle[3];
+    FillTriangle(triangle, CornersOf(cut->edges, square->colours, cut->uv), 0, 2, 3);
+    renderer.DrawTriangle(triangle, square->texture);
+    square = platform::ForceReload(square);
+    cut = platform::ForceReload(cut);
+    FillTriangle(triangle, CornersOf(cut->edges, square->colours, cut->uv), 0, 1, 2);
+    return renderer.DrawTriangle(triangle, square->texture);
 }
 
 // left < 0 is -left > 0 exactly; right and bottom against the width and height. Exact, and no
@@ -156,22 +163,11 @@ inline bool NeedsCut(Float4 edges, Float4 size) {
     return platform::AnyLane(platform::Less(size, edges * Float4{-1.0f, -1.0f, 1.0f, 1.0f}));
 }
 
-// A square that fits the viewport, drawn under the host's SSE state.
-PLATFORM_ALWAYS_INLINE int32_t DrawWholeSquare(Renderer& renderer, const Square*& square) {
-    return DrawRecord(renderer, square);
-}
-
-// A square that crosses the border of `size`, cut under the module's SSE state and drawn under
-// the host's.
-PLATFORM_ALWAYS_INLINE int32_t DrawCutSquare(Renderer& renderer, platform::ModuleArithmetic& arithmetic, Float4 size,
-                                             const Square& square) {
-    CutSquare cut = {square.edges, square.colours, kWholeTexture, square.texture};
-    {
-        platform::ArithmeticInsideHostCall step(arithmetic);
-        CutToViewport(cut.edges, cut.uv, size);
-    }
-    const CutSquare* record = &cut;
-    return DrawRecord(renderer, record);
+// The cut of a square whose `edges` cross the border of `size`. Module arithmetic.
+inline SquareCut CutOf(Float4 edges, Float4 size) {
+    SquareCut cut = {edges, kWholeTexture};
+    CutToViewport(cut.edges, cut.uv, size);
+    return cut;
 }
 
 }  // namespace sprite_square

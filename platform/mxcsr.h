@@ -29,18 +29,31 @@ inline void WriteMxcsr(uint32_t) {}
 #endif
 
 // For the length of an entry point: the module's MXCSR on the thread, and the host's back on
-// return. Calls into the host go through HostCall.
+// return. Calls into the host go through HostCall, or follow HandBack. Each read of the
+// register waits for the SSE arithmetic before it, so the state is read back only where the
+// host's code has run since the last read and the module's arithmetic follows.
 class ModuleArithmetic {
 public:
     ModuleArithmetic() : host_(ReadMxcsr()) { WriteMxcsr(kModuleMxcsr); }
-    ~ModuleArithmetic() { WriteMxcsr(host_); }
+    ~ModuleArithmetic() {
+        if (!handedBack_) WriteMxcsr(host_);
+    }
     ModuleArithmetic(const ModuleArithmetic&) = delete;
     ModuleArithmetic& operator=(const ModuleArithmetic&) = delete;
+
+    // The host's MXCSR on the thread for the rest of the entry point, which only calls into
+    // the host from here on (or steps into ArithmeticInsideHostCall): what the host's code
+    // leaves in it is on the thread when the entry point returns.
+    void HandBack() {
+        WriteMxcsr(host_);
+        handedBack_ = true;
+    }
 
 private:
     friend class HostCall;
     friend class ArithmeticInsideHostCall;
     uint32_t host_;
+    bool handedBack_ = false;
 };
 
 // The module's MXCSR again, for arithmetic in the middle of a HostCall: what the host's code

@@ -1,9 +1,12 @@
+#include "flare/visibility.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "attached_flare.h"
+#include "platform/maths.h"
 
 namespace {
 
@@ -175,3 +178,32 @@ TEST(Visibility, ViewportsWithoutAreaShowNoSun) {
 }
 
 }  // namespace
+
+// The ray's result judged on its bits, among the host's calls, against the plain comparison:
+// every sign, the threshold's neighbours, denormals, infinities and NaNs of both signs.
+TEST(Visibility, ClearViewOnTheBitsIsTheComparisonAboveOne) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float results[] = {1.0f,
+                             std::nextafter(1.0f, 2.0f),
+                             std::nextafter(1.0f, 0.0f),
+                             2.0f,
+                             0.5f,
+                             0.0f,
+                             -0.0f,
+                             -1.0f,
+                             -2.0f,
+                             std::numeric_limits<float>::denorm_min(),
+                             -std::numeric_limits<float>::denorm_min(),
+                             std::numeric_limits<float>::max(),
+                             -std::numeric_limits<float>::max(),
+                             inf,
+                             -inf,
+                             kNan,
+                             -kNan,
+                             platform::BitsAsFloat(0x7f800001u),
+                             platform::BitsAsFloat(0xffffffffu)};
+    for (const float r : results) {
+        EXPECT_EQ(IsClearView(r), r > kClearViewThreshold)
+            << "ray result bits " << std::hex << platform::BitCast<uint32_t>(r);
+    }
+}
