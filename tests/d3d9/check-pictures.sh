@@ -2,7 +2,7 @@
 # The stills flareview reads back from a Direct3D 9 device must agree with the software
 # preview's, and must not agree when flareview draws through a deliberately broken renderer.
 # The tolerance, and the measurements it rests on, are next to the comparison in
-# tools/scene/picture_agreement.cpp: Direct3D 9 samples texels by its half-pixel convention and
+# tools/pictures/picture_agreement.cpp: Direct3D 9 samples texels by its half-pixel convention and
 # blends in 8-bit fixed point, so 1 or 2 levels apart are expected, and a few pixels where an
 # edge runs through a pixel centre. Runs inside with-xvfb.sh, with WINEPREFIX set.
 # Usage: check-pictures.sh PREVIEW FLAREVIEW_EXE DLL
