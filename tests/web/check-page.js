@@ -65,8 +65,8 @@ async function pictures(page, o) {
     const canvas = document.createElement('canvas');
     canvas.width = 8;
     canvas.height = 8;
-    const r = new window.WebGLRendererModule.WebGLRenderer(canvas, []);
-    r.plantedFault = planted;
+    const real = new window.WebGLRendererModule.WebGLRenderer(canvas, []);
+    const r = planted ? new window.FaultyRendererModule.FaultyRenderer(real, planted, 0) : real;
     const { RS } = window.World;
     const corner = (x, y, z, diffuse) => ({ x, y, z, rhw: 1, diffuse, specular: 0xff000000, u: 0, v: 0 });
     const triangle = (z, diffuse) => r.DrawTriangle([corner(0, 0, z, diffuse), corner(16, 0, z, diffuse),
@@ -78,8 +78,8 @@ async function pictures(page, o) {
     triangle(0.8, 0xff00ff00);
     r.EndFrame();
     const pixel = new Uint8Array(4);
-    r.gl.readPixels(2, 5, 1, 1, r.gl.RGBA, r.gl.UNSIGNED_BYTE, pixel);
-    const lose = r.gl.getExtension('WEBGL_lose_context');
+    real.gl.readPixels(2, 5, 1, 1, real.gl.RGBA, real.gl.UNSIGNED_BYTE, pixel);
+    const lose = real.gl.getExtension('WEBGL_lose_context');
     if (lose) lose.loseContext();
     return [...pixel.slice(0, 3)];
   }, [fault]);

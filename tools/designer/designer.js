@@ -107,6 +107,8 @@
   async function start() {
     const textures = await Promise.all(assets.textures.map(loadImage));
     const { renderer, problem: noPicture } = makeRenderer(textures);
+    // What the frame draws through: the renderer, or a broken one a test has planted.
+    let drawing = renderer;
     if (noPicture) {
       canvas.hidden = true;
       $('no-picture').style.display = 'block';
@@ -123,13 +125,13 @@
       GetSubsystem: () => kSubsystemHandle,
       HasRenderer: () => true,
       HasCamera: () => true,
-      LoadTexture: (name) => renderer.LoadTexture(name),
+      LoadTexture: (name) => drawing.LoadTexture(name),
       DrawTriangle: (vertices, texture) => {
         if (recording) recording.triangles.push({ texture, words: vertices.map((v) => v.bits) });
-        return renderer.DrawTriangle(vertices, texture);
+        return drawing.DrawTriangle(vertices, texture);
       },
-      SetRenderState: (state, value) => renderer.SetRenderState(state, value),
-      GetRenderState: (state) => renderer.GetRenderState(state),
+      SetRenderState: (state, value) => drawing.SetRenderState(state, value),
+      GetRenderState: (state) => drawing.GetRenderState(state),
       RayTest: (ray) => {
         const ratio = backdrop ? kRayMeetsNothing : World.occlusionRatio(ray.from.map(bitsFloat), ray.to.map(bitsFloat));
         const bits = floatBits(ratio);
@@ -190,13 +192,13 @@
       sunPosition = World.sunPosition(sun);
       flare.sendLight(entity, ...sunPosition);
       flare.setTimeStep(entity, milliseconds);
-      renderer.BeginFrame(0, 0, 0);
-      World.setHostStates(renderer);
-      if (backdrop) renderer.DrawBackdrop();
-      else World.drawWorld(renderer, camera, sunPosition);
+      drawing.BeginFrame(0, 0, 0);
+      World.setHostStates(drawing);
+      if (backdrop) drawing.DrawBackdrop();
+      else World.drawWorld(drawing, camera, sunPosition);
       flare.render(entity);
       if (editing >= 0) outline(editing);
-      renderer.EndFrame();
+      drawing.EndFrame();
       const fade = bitsFloat(flare.exports.Fade(entity));
       $('caption').textContent = `${sunVisible ? 'sun visible' : 'sun hidden'}   fade ${fade.toFixed(2)}   ` +
         `flare ${enabled ? 'on' : 'off'}${backdrop ? `   over ${backdrop.name}: nothing hides the sun` : ''}`;
@@ -630,7 +632,9 @@
         flare.writeElements(entity, rows);
         if (!enabled) flare.enable(entity, false);
       },
-      plantFault: (fault) => { renderer.plantedFault = fault; },
+      plantFault: (fault) => {
+        drawing = fault ? new window.FaultyRendererModule.FaultyRenderer(renderer, fault, textures.length) : renderer;
+      },
       pixels: () => {
         const gl = renderer.gl;
         const data = new Uint8Array(canvas.width * canvas.height * 4);

@@ -7,8 +7,8 @@
 const fs = require('fs');
 const path = require('path');
 
-const kScripts = ['float_text.js', 'lensflare_module.js', 'world.js', 'webgl_renderer.js', 'element_table.js',
-  'flare_dll.js', 'work_store.js', 'designer.js'];
+const kScripts = ['float_text.js', 'lensflare_module.js', 'world.js', 'webgl_renderer.js', 'faulty_renderer.js',
+  'element_table.js', 'flare_dll.js', 'work_store.js', 'designer.js'];
 const kTextureCount = 4;
 const kOptions = ['wasm', 'dll', 'textures', 'starter', 'version', 'out'];
 

@@ -103,10 +103,6 @@
       this.states = new Map(kDefaultStates);
       this.batchTexture = null;
       this.backdrop = null;
-      // For the tests that show a comparison catches a wrong renderer: 'blend' draws every
-      // blend as plain copying, 'texture' each flare square with the next texture,
-      // 'depth-write' writes depth whatever the state says.
-      this.plantedFault = null;
       this.blendFactors = new Map([[BLEND.ZERO, gl.ZERO], [BLEND.ONE, gl.ONE], [BLEND.SRCCOLOR, gl.SRC_COLOR],
         [BLEND.INVSRCCOLOR, gl.ONE_MINUS_SRC_COLOR], [BLEND.SRCALPHA, gl.SRC_ALPHA],
         [BLEND.INVSRCALPHA, gl.ONE_MINUS_SRC_ALPHA]]);
@@ -177,8 +173,7 @@
     GetRenderState(state) { return this.states.get(state) || 0; }
 
     DrawTriangle(vertices, texture) {
-      let sampled = texture >= 0 && texture < this.textures.length ? texture : -1;
-      if (this.plantedFault === 'texture' && sampled >= 0) sampled = (sampled + 1) % this.textures.length;
+      const sampled = texture >= 0 && texture < this.textures.length ? texture : -1;
       if (sampled !== this.batchTexture || this.count + 3 > kMostVertices) this.flush();
       this.batchTexture = sampled;
       for (const v of vertices) this.addVertex(v);
@@ -219,8 +214,8 @@
       const state = (s) => this.states.get(s) || 0;
       if (state(RS.ZENABLE)) gl.enable(gl.DEPTH_TEST);
       else gl.disable(gl.DEPTH_TEST);
-      gl.depthMask(state(RS.ZWRITEENABLE) !== 0 || this.plantedFault === 'depth-write');
-      if (state(RS.ALPHABLENDENABLE) && this.plantedFault !== 'blend') {
+      gl.depthMask(state(RS.ZWRITEENABLE) !== 0);
+      if (state(RS.ALPHABLENDENABLE)) {
         gl.enable(gl.BLEND);
         const factor = (value) => (this.blendFactors.has(value) ? this.blendFactors.get(value) : gl.ONE);
         gl.blendFunc(factor(state(RS.SRCBLEND)), factor(state(RS.DESTBLEND)));
