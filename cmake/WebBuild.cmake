@@ -39,7 +39,7 @@ add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE}
             --version ${PROJECT_VERSION} --out ${LENSFLARE_DESIGNER_PAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_SOURCE_DIR}/dist
     COMMAND ${CMAKE_COMMAND} -E copy ${LENSFLARE_DESIGNER_PAGE} ${PROJECT_SOURCE_DIR}/dist/lensflare-designer.html
-    DEPENDS lensflare_web ${designer_sources} ${LENSFLARE_SHIPPED_DLL} ${LENSFLARE_NATIVE_PREVIEW}
+    DEPENDS lensflare_web ${designer_sources} ${LENSFLARE_DLL_CONTRACT} ${LENSFLARE_SHIPPED_DLL} ${LENSFLARE_NATIVE_PREVIEW}
             ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
     COMMENT "The designer page, dist/lensflare-designer.html"
     VERBATIM)

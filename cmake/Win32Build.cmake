@@ -20,7 +20,9 @@ enable_language(RC)
 # The version a user sees in the file's properties, from the project's version.
 configure_file(${PROJECT_SOURCE_DIR}/platform/win32/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
 
-set(LENSFLARE_DEF ${PROJECT_SOURCE_DIR}/platform/win32/lensflare.def)
+# The factory's export under the name the host looks for, from the DLL's contract.
+set(LENSFLARE_DEF ${LENSFLARE_GENERATED}/lensflare.def)
+configure_file(${PROJECT_SOURCE_DIR}/platform/win32/lensflare.def.in ${LENSFLARE_DEF} @ONLY)
 set(LENSFLARE_WIN32_PLATFORM_SOURCES
     platform/win32/heap_win32.cpp
     platform/win32/format_win32.cpp

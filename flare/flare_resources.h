@@ -7,7 +7,7 @@
 
 // The four textures it loads, by the format's number 0 to 3.
 constexpr int32_t kFlareTextureCount = 4;
-constexpr const char* kFlareTextureNameFormat = "lensflare%d.tf";
+constexpr const char* kFlareTextureNameFormat = LENSFLARE_TEXTURE_NAME_FORMAT;
 
 // The five render states the drawing pass reads, sets and puts back, in that order: additive
 // blending without depth writes or fog.

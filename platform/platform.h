@@ -5,13 +5,15 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "dll_contract.h"
+
 static_assert(sizeof(void*) == 4, "the module's records are laid out for a 32-bit target");
 
 // Where the built-in element table lies: in the DLL (the Microsoft ABI's builds) a read-only
 // section of its own, which holds the table's rows and nothing else, so that tools can find and
 // replace them in a built image; elsewhere with the other constants.
 #if defined(_MSC_VER)
-#define PLATFORM_ELEMENT_TABLE_SECTION __attribute__((section(".flare")))
+#define PLATFORM_ELEMENT_TABLE_SECTION __attribute__((section(LENSFLARE_ELEMENT_TABLE_SECTION)))
 #else
 #define PLATFORM_ELEMENT_TABLE_SECTION
 #endif

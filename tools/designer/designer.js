@@ -83,10 +83,7 @@
     constructor(textureCount) { this.textureCount = textureCount; this.states = new Map(); }
     rendererName() { return 'none'; }
     resize() {}
-    LoadTexture(name) {
-      const match = /^lensflare([0-9])\.tf$/.exec(name || '');
-      return match && Number(match[1]) < this.textureCount ? Number(match[1]) : -1;
-    }
+    LoadTexture(name) { return window.WebGLRendererModule.flareTextureIndex(name, this.textureCount); }
     SetRenderState(state, value) { this.states.set(state, value >>> 0); return 0; }
     GetRenderState(state) { return this.states.get(state) || 0; }
     DrawTriangle() { return 0; }

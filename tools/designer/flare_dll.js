@@ -3,7 +3,8 @@
 (function (exports) {
   'use strict';
 
-  const kSectionName = '.flare';
+  const kContract = typeof module !== 'undefined' ? require('../../host/dll_contract.json') : window.DllContract;
+  const kSectionName = kContract.elementTableSection;
   const kRowBytes = 28; // texture, five floats, a spare word
   const kRows = 17;
   const kSectionBytes = kRowBytes * kRows;

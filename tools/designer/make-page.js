@@ -48,11 +48,14 @@ const starter = Buffer.from(read(o.starter).toString('latin1').replace(/\r?\n/g,
 const assets = { version: o.version, wasm: read(o.wasm).toString('base64'), dll: read(o.dll).toString('base64'), textures,
   starter: starter.toString('base64') };
 // A closing script tag inside a script would end it early; none of these holds one.
+// The names the DLL is found by, as the C++ and the linker have them.
+const contract = JSON.stringify(JSON.parse(read(path.join(here, '..', '..', 'host', 'dll_contract.json')).toString('utf8')));
 const scripts = kScripts.map((name) => read(path.join(here, name)).toString('utf8'));
 if (scripts.some((text) => /<\/script/i.test(text))) fail('a script holds a closing script tag');
 const page = read(path.join(here, 'designer.html')).toString('utf8')
   .replace(/@VERSION@/g, o.version)
-  .replace('@SCRIPTS@', () => `\nwindow.DesignerAssets = ${JSON.stringify(assets)};\n${scripts.join('\n')}`);
+  .replace('@SCRIPTS@', () => `\nwindow.DesignerAssets = ${JSON.stringify(assets)};\nwindow.DllContract = ${contract};\n` +
+    scripts.join('\n'));
 
 const temporary = `${o.out}.part`;
 try {

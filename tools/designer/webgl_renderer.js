@@ -17,7 +17,16 @@
   const kMostSubpixelBits = 6;
   const kBytesPerVertex = 28; // x y z, r g b a, fog and three spare bytes, u v
   const kMostVertices = 3 * 4096;
-  const kTextureNamePattern = /^lensflare([0-9])\.tf$/;
+  const kContract = typeof module !== 'undefined' ? require('../../host/dll_contract.json') : window.DllContract;
+  // The texture names the module asks for: the contract's format with its number.
+  const [kTextureNameStart, kTextureNameEnd] = kContract.textureNameFormat.split('%d');
+
+  // The texture of a name the module asks for, 0 to `count` - 1, or -1 for any other name.
+  function flareTextureIndex(name, count) {
+    if (typeof name !== 'string' || !name.startsWith(kTextureNameStart) || !name.endsWith(kTextureNameEnd)) return -1;
+    const digits = name.slice(kTextureNameStart.length, name.length - kTextureNameEnd.length);
+    return /^[0-9]$/.test(digits) && Number(digits) < count ? Number(digits) : -1;
+  }
   // The batch that samples the backdrop, a picture behind everything the host draws.
   const kBackdropBatch = -2;
   const kOpaqueWhite = 0xffffffff;
@@ -159,10 +168,7 @@
       this.states = states;
     }
 
-    LoadTexture(name) {
-      const match = kTextureNamePattern.exec(name || '');
-      return match && Number(match[1]) < this.textures.length ? Number(match[1]) : -1;
-    }
+    LoadTexture(name) { return flareTextureIndex(name, this.textures.length); }
 
     SetRenderState(state, value) {
       if (this.states.get(state) !== value) this.flush();
@@ -239,4 +245,5 @@
   }
 
   exports.WebGLRenderer = WebGLRenderer;
+  exports.flareTextureIndex = flareTextureIndex;
 })(typeof module !== 'undefined' ? module.exports : (window.WebGLRendererModule = {}));

@@ -5,18 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "dll_contract.h"
 #include "flare/flare_element.h"
 #include "pe_image.h"
 
 // The DLL's file name, and the one a tool loads when it is given none: the DLL beside the tool.
-constexpr char kModuleFileName[] = "lensflare.dll";
+constexpr char kModuleFileName[] = LENSFLARE_MODULE_FILE_NAME;
 
 // The factory's exported name: `Entity* CreateEntity(char*)` in the Microsoft C++ ABI.
-constexpr char kFactoryName[] = "?CreateEntity@@YAPAVEntity@@PAD@Z";
+constexpr char kFactoryName[] = LENSFLARE_FACTORY_NAME;
 
 // The section of a lens flare DLL that holds its element table: the 17 rows of FlareElement,
 // nothing else, in a read-only section of this name.
-constexpr char kFlareSectionName[] = ".flare";
+constexpr char kFlareSectionName[] = LENSFLARE_ELEMENT_TABLE_SECTION;
 constexpr size_t kFlareSectionSize = sizeof(FlareElement) * kFlareElementCount;
 static_assert(kFlareSectionSize == 476, "the section holds 17 rows of 28 bytes");
 

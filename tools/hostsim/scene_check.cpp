@@ -358,9 +358,9 @@ int CheckCommittedScenes(const CheckSettings& settings) {
             return kStatusBadContent;
         } else if (ownRow >= 0) {
             std::fprintf(stderr,
-                         "hostsim: %s: its element table is %s's, which is not the built-in one, and it has no .flare "
+                         "hostsim: %s: its element table is %s's, which is not the built-in one, and it has no %s "
                          "section to hold it to; only a DLL with the built-in table can be checked\n",
-                         module.c_str(), file);
+                         module.c_str(), file, kFlareSectionName);
             return kStatusBadContent;
         }
     }
@@ -426,11 +426,12 @@ int CheckCommittedScenes(const CheckSettings& settings) {
             "the committed traces\n",
             module.c_str(), ownRow + 1);
     }
-    const std::string table =
-        !entity_calls::LoadsDlls() ? ""
-        : !own.inSection           ? "; element table: the DLL has no .flare section, so it is held to the built-in one"
-        : ownRows.empty()          ? "; element table: the built-in one"
-                                   : "; element table: its own, " + RowsDiffer(ownRows) + " from the built-in";
+    const std::string table = !entity_calls::LoadsDlls() ? ""
+                              : !own.inSection ? std::string("; element table: the DLL has no ") + kFlareSectionName +
+                                                     " section, so it is held to the built-in one"
+                              : ownRows.empty()
+                                  ? "; element table: the built-in one"
+                                  : "; element table: its own, " + RowsDiffer(ownRows) + " from the built-in";
     Say("%d of %d scenes and %d of %u random scenes match%s\n", matching, kCommittedSceneCount, randomMatching,
         kCheckedRandomScenes, table.c_str());
     if (!reportFailure.empty()) {
