@@ -1,6 +1,8 @@
 // Plays a host scene through the web build of the module as the native host simulator plays it
 // through the native one, and writes the same trace: every call the module makes, its
 // arguments and what the host answered.
+// Mirrors tools/hostsim/scene_file.cpp, simulator.cpp and trace_host.cpp; check-web-traces.js
+// holds its traces to the committed ones and to hostsim --parity's hashes.
 'use strict';
 
 const { instantiate } = require('../../tools/designer/lensflare_module.js');

@@ -1,5 +1,7 @@
 // The flare's element table as a text file, read by the same rules and with the same messages
 // as the project's reader, and written so that every float reads back exactly.
+// Mirrors tools/elements/element_table.cpp; tests/web/check-table-reader.js holds the two to
+// the same messages and bits.
 (function (exports) {
   'use strict';
 

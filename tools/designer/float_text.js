@@ -1,6 +1,8 @@
 // Floats as text, exactly: a decimal read as the float its C++ literal gives (the nearest,
 // ties to even), a float's nine significant digits, and the shortest text that reads back as
 // the same float.
+// Reads as the C++ compiler and std::from_chars do (tools/elements/element_table.cpp);
+// tests/web/check-table-reader.js holds the two to the same bits.
 (function (exports) {
   'use strict';
 

@@ -1,6 +1,8 @@
 // The world the preview host shows, drawn as its software preview draws it: sky, sun disc,
 // ground and two buildings, through pre-transformed vertices, and the ray test that lets the
 // buildings hide the sun.
+// Mirrors tools/scene/preview_scene.cpp; the page's test holds the picture to preview's and the
+// module's calls to native hostsim's.
 (function (exports) {
   'use strict';
 
