@@ -1,6 +1,6 @@
 #include "entity/entity.h"
 
-Entity::Entity() : minusOne(-1), one(1), zeroBlock16(), zeroBlock3(), params() {}
+Entity::Entity() : valueAt16(-1), valueAt24(1), blockAt132(), blockAt260(), params() {}
 
 int32_t Entity::Init(Host*) {
     kind = kEntityKind;

@@ -14,7 +14,7 @@ constexpr int32_t kLanes = 4;
 
 // The frame's figures every element is laid out with, and the viewport's width and height as
 // the squares are tested against it.
-struct Axis {
+struct LayOutFigures {
     Float4 originX, originY, axisX, axisY, width, alpha, viewportWidth, viewportHeight;
 };
 
@@ -28,7 +28,7 @@ Int4 PackColour(Int4 r, Int4 g, Int4 b) {
 // * alpha. Lanes past the elements are laid out from zeros. Returns bit i set where square i
 // crosses the border of the viewport, as NeedsCut finds it.
 template <int32_t kCount>
-PLATFORM_ALWAYS_INLINE uint32_t LayOut(const FlareElement* e, const Axis& a, Square* out) {
+PLATFORM_ALWAYS_INLINE uint32_t LayOut(const FlareElement* e, const LayOutFigures& a, Square* out) {
     static_assert(offsetof(FlareElement, relativeSize) == offsetof(FlareElement, axisPosition) + 4);
     static_assert(offsetof(FlareElement, green) == offsetof(FlareElement, axisPosition) + 12);
     const Float4 zero = platform::Splat(0.0f);
@@ -150,14 +150,14 @@ void LensFlare::DrawElements(DrawTarget target, const Viewport& viewport) {
     const Camera& frameCamera = target.camera;
     platform::ModuleArithmetic& arithmetic = target.arithmetic;
     const Float4 size = CutRectangle(viewport);
-    const Axis along = {platform::Splat(screenCentre[0]),
-                        platform::Splat(screenCentre[1]),
-                        platform::Splat(axis[0]),
-                        platform::Splat(axis[1]),
-                        platform::Splat(static_cast<float>(viewport.width)),
-                        platform::Splat(alpha),
-                        Shuffle<2, 2, 2, 2>(size, size),
-                        Shuffle<3, 3, 3, 3>(size, size)};
+    const LayOutFigures along = {platform::Splat(screenCentre[0]),
+                                 platform::Splat(screenCentre[1]),
+                                 platform::Splat(axis[0]),
+                                 platform::Splat(axis[1]),
+                                 platform::Splat(static_cast<float>(viewport.width)),
+                                 platform::Splat(alpha),
+                                 Shuffle<2, 2, 2, 2>(size, size),
+                                 Shuffle<3, 3, 3, 3>(size, size)};
     Square squares[kFlareElementCount];
     static_assert(kFlareElementCount == 4 * kLanes + 1, "four full groups and one element");
     const uint32_t crossing =

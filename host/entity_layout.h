@@ -29,10 +29,10 @@ namespace entity_field {
 
 // Every entity's.
 constexpr int kKind = 12;
-constexpr int kMinusOne = 16;
-constexpr int kOne = 24;
-constexpr int kZeroBlock16 = 132;
-constexpr int kZeroBlock3 = 260;
+constexpr int kValueAt16 = 16;    // the constructor's -1
+constexpr int kValueAt24 = 24;    // the constructor's 1
+constexpr int kBlockAt132 = 132;  // 16 words of 0
+constexpr int kBlockAt260 = 260;  // 3 words of 0
 constexpr int kParams = 320;
 constexpr int kEntitySize = 344;
 // The lens flare's.

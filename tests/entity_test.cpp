@@ -54,10 +54,10 @@ TEST(EntityBase, ConstructorSetsItsValuesAndInitTheKind) {
     alignas(Entity) unsigned char memory[sizeof(Entity)];
     std::memset(memory, 0xab, sizeof memory);
     Entity* entity = new (memory) Entity();
-    EXPECT_EQ(entity->minusOne, -1);
-    EXPECT_EQ(entity->one, 1);
-    for (uint32_t word : entity->zeroBlock16) EXPECT_EQ(word, 0u);
-    for (uint32_t word : entity->zeroBlock3) EXPECT_EQ(word, 0u);
+    EXPECT_EQ(entity->valueAt16, -1);
+    EXPECT_EQ(entity->valueAt24, 1);
+    for (uint32_t word : entity->blockAt132) EXPECT_EQ(word, 0u);
+    for (uint32_t word : entity->blockAt260) EXPECT_EQ(word, 0u);
     for (float param : entity->params) EXPECT_EQ(platform::FloatBits(param), 0u);
     EXPECT_EQ(static_cast<uint32_t>(entity->kind), 0xababababu) << "kind is left to Init";
     EXPECT_EQ(entity->Init(nullptr), 1);

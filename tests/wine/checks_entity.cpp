@@ -27,8 +27,8 @@ void CheckConstructionAndDefaults(const EntityModule& module) {
     Check(first != nullptr && second != nullptr && first != second, "each factory call makes a new entity");
 
     CheckEqual(ReadField<uint8_t>(first, field::kEnabled), 1, "a new entity is enabled");
-    CheckEqual(ReadField<int32_t>(first, field::kMinusOne), -1, "the constructor's -1 value");
-    CheckEqual(ReadField<int32_t>(first, field::kOne), 1, "the constructor's 1 value");
+    CheckEqual(ReadField<int32_t>(first, field::kValueAt16), -1, "the constructor's -1 value");
+    CheckEqual(ReadField<int32_t>(first, field::kValueAt24), 1, "the constructor's 1 value");
     for (int i = 0; i < 6; ++i) {
         CheckEqual(ReadField<uint32_t>(first, field::kParams + 4 * i), 0, "parameters start at 0.0");
     }
