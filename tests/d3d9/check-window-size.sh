@@ -76,19 +76,43 @@ quit() {
     [ "$status" -eq 0 ] || { echo "flareview exited with $status:"; cat "$work/log"; exit 1; }
 }
 
+# sized WIDTH HEIGHT: waits, with a bound, until the window's client area is WIDTHxHEIGHT.
+sized() {
+    for i in $(seq 100); do
+        xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: $1x$2\$" && return 0
+        sleep 0.1
+    done
+    echo "the window did not become $1x$2: $(xdotool getwindowgeometry "$window" 2>&1 | tr '\n' ' ')"
+    failed=1
+}
+
 # shaped START_SIZE KEY WIDTH HEIGHT: the window made WIDTHxHEIGHT by KEY; its still with the
-# sun where the preview's sun-half-off-screen still has it, against the preview's.
+# sun where the preview's sun-half-off-screen still has it, against the preview's. The pointer
+# comes to the point from beside it once the window has its size, so that the window sees it
+# move there; a still that differs is taken once more, since a loaded machine may draw the
+# frame of the key before the pointer's.
 shaped() {
     start "$1"
     xdotool key "$2"
-    sleep 0.7
-    xdotool mousemove --window "$window" $(($3 - 2)) $(($4 * 3 / 10))
+    sized "$3" "$4"
+    sun_x=$(($3 - 2))
+    sun_y=$(($4 * 3 / 10))
+    xdotool mousemove --window "$window" $((sun_x - 20)) "$sun_y"
+    sleep 0.3
+    xdotool mousemove --window "$window" "$sun_x" "$sun_y"
     sleep 1
-    save
     "$preview" --size "$3x$4" --out "$work/preview-$3x$4" > /dev/null || { echo "the preview failed"; exit 1; }
-    echo "key $2 from $1: $("$stills_agree" "$still" "$work/preview-$3x$4/sun-half-off-screen.png" 2>&1)" ||
-        failed=1
-    "$stills_agree" "$still" "$work/preview-$3x$4/sun-half-off-screen.png" > /dev/null 2>&1 || failed=1
+    software="$work/preview-$3x$4/sun-half-off-screen.png"
+    save
+    if ! "$stills_agree" "$still" "$software" > "$work/agreement" 2>&1; then
+        echo "key $2 from $1, first still: $(cat "$work/agreement")"
+        sleep 2
+        save
+    fi
+    verdict=$("$stills_agree" "$still" "$software" 2>&1)
+    status=$?
+    echo "key $2 from $1: $verdict"
+    [ "$status" -eq 0 ] || failed=1
     quit
 }
 
