@@ -10,6 +10,7 @@ dll=$2
 preview=$3
 stills_agree=$4
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/flareview-window.sh"
 top=$(mktemp -d)
 work="$top/José Ёжик 日本"
 mkdir "$work"
@@ -28,24 +29,7 @@ failed=0
 start() {
     (cd "$work" && exec "$here/../../tools/wine-run.sh" "$flareview" --dll "$dll" --size "$1") > "$work/log" 2>&1 &
     viewer=$!
-    window=""
-    for i in $(seq 240); do
-        for candidate in $(xdotool search --onlyvisible --name '^flareview' 2>/dev/null); do
-            if xdotool getwindowname "$candidate" > /dev/null 2>&1; then
-                window=$candidate
-                break
-            fi
-        done
-        [ -n "$window" ] && break
-        kill -0 "$viewer" 2>/dev/null || break
-        sleep 0.25
-    done
-    if [ -z "$window" ]; then
-        echo "no flareview window appeared:"
-        cat "$work/log"
-        exit 1
-    fi
-    xdotool windowfocus "$window"
+    find_window "$viewer" "$work/log"
     sleep 0.5
 }
 

@@ -8,6 +8,7 @@ flareview=$1
 dll=$2
 flare_moved=$3
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/flareview-window.sh"
 work=$(mktemp -d)
 left_x=150
 right_x=400
@@ -24,26 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polled rather than waited for with --sync, which gives up when a window it meets is destroyed
-# or not yet mapped as it looks: a window counts once it is visible and still answers by name.
-window=""
-for i in $(seq 240); do
-    for candidate in $(xdotool search --onlyvisible --name '^flareview' 2>/dev/null); do
-        if xdotool getwindowname "$candidate" > /dev/null 2>&1; then
-            window=$candidate
-            break
-        fi
-    done
-    [ -n "$window" ] && break
-    kill -0 "$viewer" 2>/dev/null || break
-    sleep 0.25
-done
-if [ -z "$window" ]; then
-    echo "no flareview window appeared:"
-    cat "$work/log"
-    exit 1
-fi
-xdotool windowfocus "$window"
+find_window "$viewer" "$work/log"
 
 # shot NAME: waits for a few frames, then dumps the window.
 shot() {

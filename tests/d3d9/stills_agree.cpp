@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "image.h"
@@ -9,17 +10,10 @@
 // sun, above the caption bar, whose text the window writes differently.
 namespace {
 
+// The rows above the bar, which come first: the picture's rows run top to bottom.
 Image AboveCaption(const Image& picture) {
     Image above(picture.width, picture.height - kCaptionBarHeight);
-    for (int y = 0; y < above.height; ++y) {
-        for (int x = 0; x < above.width; ++x) {
-            const uint8_t* from = picture.At(x, y);
-            uint8_t* to = above.At(x, y);
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-        }
-    }
+    std::copy_n(picture.rgb.begin(), above.rgb.size(), above.rgb.begin());
     return above;
 }
 

@@ -59,15 +59,17 @@ void MeasureKind(const char* name, FrameKind kind, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int rounds = kDefaultRounds;
-    if (argc > 2 || (argc == 2 && ((rounds = std::atoi(argv[1])) < 1 || rounds > kMostRounds))) {
+    long rounds = kDefaultRounds;
+    char* end = nullptr;
+    if (argc == 2) rounds = std::strtol(argv[1], &end, 10);
+    if (argc > 2 || (argc == 2 && (end == argv[1] || *end != '\0' || rounds < 1 || rounds > kMostRounds))) {
         std::fprintf(stderr, "usage: frame_ratio [ROUNDS], ROUNDS from 1 to %d\n", kMostRounds);
         return 2;
     }
-    std::printf("wall time, median of %d rounds of %d frames each, module and floor in turn:\n", rounds,
+    std::printf("wall time, median of %ld rounds of %d frames each, module and floor in turn:\n", rounds,
                 kFramesPerBatch);
     std::printf("%-9s %13s %13s %7s\n", "frame", "module", "floor", "ratio");
-    MeasureKind("drawn", FrameKind::Drawn, rounds);
-    MeasureKind("hidden", FrameKind::Hidden, rounds);
+    MeasureKind("drawn", FrameKind::Drawn, static_cast<int>(rounds));
+    MeasureKind("hidden", FrameKind::Hidden, static_cast<int>(rounds));
     return 0;
 }

@@ -593,11 +593,8 @@
       resume: () => { running = true; },
       camera: () => camera,
       rows: () => copyRows(rows),
-      sunPosition: () => sunPosition,
       sunOnScreen: () => World.projectWorld(camera, sunPosition),
       drawFrame: () => frame(0),
-      sunVisible: () => sunVisible,
-      unsaved,
       // The picture held at `width` x `height` drawing pixels, one to a screen pixel; null lets
       // it follow the window again.
       holdSize: (width, height) => {

@@ -1,0 +1,24 @@
+# Sourced by the flareview window tests. find_window VIEWER_PID LOG: sets $window to flareview's
+# visible window, or says so with LOG and exits 1 when none appears or VIEWER_PID ends first.
+# Polled rather than waited for with --sync, which gives up when a window it meets is destroyed
+# or not yet mapped as it looks: a window counts once it is visible and still answers by name.
+find_window() {
+    window=""
+    for i in $(seq 240); do
+        for candidate in $(xdotool search --onlyvisible --name '^flareview' 2>/dev/null); do
+            if xdotool getwindowname "$candidate" > /dev/null 2>&1; then
+                window=$candidate
+                break
+            fi
+        done
+        [ -n "$window" ] && break
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.25
+    done
+    if [ -z "$window" ]; then
+        echo "no flareview window appeared:"
+        cat "$2"
+        exit 1
+    fi
+    xdotool windowfocus "$window"
+}
