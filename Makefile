@@ -76,7 +76,7 @@ bench: native designer
 	./tools/bench/run-bench.sh build/bench-clang "clang $$(/usr/lib/llvm-16/bin/clang -dumpversion), the DLL's flags" 1.8 3,2 \
 		|| status=1; \
 	echo; \
-	node tools/bench/web-frame-time.js build/web/lensflare.wasm || status=1; \
+	node tools/bench/web-frame-time.mjs build/web/lensflare.wasm || status=1; \
 	exit $$status
 
 test: native windows designer sanitize-build

@@ -19,7 +19,7 @@ if(NOT EXISTS ${host_tools}/CMakeCache.txt)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX --unset=CFLAGS --unset=CXXFLAGS --unset=LDFLAGS
                 ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/tools/elements -B ${host_tools} -G ${CMAKE_GENERATOR}
-                -DCMAKE_BUILD_TYPE=Release
+                -DCMAKE_BUILD_TYPE=Release -DLENSFLARE_GENERATED=${LENSFLARE_GENERATED}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(status EQUAL 0)
         execute_process(COMMAND ${CMAKE_COMMAND} --build ${host_tools} --target write_element_source
@@ -39,7 +39,7 @@ endif()
 file(GLOB writer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/elements/* ${PROJECT_SOURCE_DIR}/tools/files/*)
 add_custom_command(OUTPUT ${LENSFLARE_ELEMENT_WRITER}
     COMMAND ${CMAKE_COMMAND} --build ${host_tools} --target write_element_source
-    DEPENDS ${writer_sources}
+    DEPENDS ${writer_sources} ${LENSFLARE_GENERATED}/dll_contract.h
     COMMENT "write_element_source for this machine"
     VERBATIM)
 add_custom_target(element_table_writer DEPENDS ${LENSFLARE_ELEMENT_WRITER})

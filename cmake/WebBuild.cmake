@@ -29,18 +29,19 @@ lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/p
 # this one; the test names it when it is missing.
 set(LENSFLARE_WINDOWS_BUILD ${PROJECT_SOURCE_DIR}/build/windows CACHE PATH "The Windows programs' build")
 set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
-file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/*.html)
+file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/page_build/*.js ${designer_dir}/*.html)
 set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)
 add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE}
     COMMAND ${LENSFLARE_NATIVE_PREVIEW} --write-textures ${CMAKE_BINARY_DIR}/textures
-    COMMAND ${LENSFLARE_NODE} ${designer_dir}/make-page.js --wasm $<TARGET_FILE:lensflare_web>
+    COMMAND ${LENSFLARE_NODE} ${designer_dir}/page_build/make-page.js --wasm $<TARGET_FILE:lensflare_web>
             --dll ${LENSFLARE_SHIPPED_DLL} --textures ${CMAKE_BINARY_DIR}/textures
             --starter ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
             --version ${PROJECT_VERSION} --out ${LENSFLARE_DESIGNER_PAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_SOURCE_DIR}/dist
     COMMAND ${CMAKE_COMMAND} -E copy ${LENSFLARE_DESIGNER_PAGE} ${PROJECT_SOURCE_DIR}/dist/lensflare-designer.html
     DEPENDS lensflare_web ${designer_sources} ${LENSFLARE_DLL_CONTRACT} ${LENSFLARE_SHIPPED_DLL} ${LENSFLARE_NATIVE_PREVIEW}
-            ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
+            ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt ${PROJECT_SOURCE_DIR}/host/renderer.h
+            ${PROJECT_SOURCE_DIR}/tools/preview_world/scene_renderer.h
     COMMENT "The designer page, dist/lensflare-designer.html"
     VERBATIM)
 add_custom_target(designer ALL DEPENDS ${LENSFLARE_DESIGNER_PAGE})

@@ -18,8 +18,9 @@ static_assert(offsetof(FlareElement, relativeSize) == 8, "FlareElement layout");
 static_assert(offsetof(FlareElement, red) == 12, "FlareElement layout");
 static_assert(offsetof(FlareElement, blue) == 20, "FlareElement layout");
 static_assert(sizeof(FlareElement) == 28, "FlareElement layout");
+static_assert(sizeof(FlareElement) == LENSFLARE_ELEMENT_ROW_BYTES, "a row as the DLL's contract has it");
 
-constexpr int32_t kFlareElementCount = 17;
+constexpr int32_t kFlareElementCount = LENSFLARE_ELEMENT_TABLE_ROWS;
 
 // The built-in table, in drawing order. Read-only; each entity draws from its own copy.
 extern const FlareElement kFlareElements[kFlareElementCount];

@@ -6,7 +6,7 @@
 // What the flare asks of the renderer, in one place for the module and every host program.
 
 // The four textures it loads, by the format's number 0 to 3.
-constexpr int32_t kFlareTextureCount = 4;
+constexpr int32_t kFlareTextureCount = LENSFLARE_FLARE_TEXTURE_COUNT;
 constexpr const char* kFlareTextureNameFormat = LENSFLARE_TEXTURE_NAME_FORMAT;
 
 // The five render states the drawing pass reads, sets and puts back, in that order: additive

@@ -61,13 +61,13 @@ async function pictures(page, o) {
     await page.evaluate(async () => (await window.designer).plantFault(null));
   }
   // With depth writes off, a nearer triangle leaves a farther one drawn after it visible.
-  const depthTest = (fault) => page.evaluate(([planted]) => {
+  const depthTest = (fault) => page.evaluate(async ([planted]) => {
+    const { WebGLRenderer, FaultyRenderer, RS } = (await window.designer).parts;
     const canvas = document.createElement('canvas');
     canvas.width = 8;
     canvas.height = 8;
-    const real = new window.WebGLRendererModule.WebGLRenderer(canvas, []);
-    const r = planted ? new window.FaultyRendererModule.FaultyRenderer(real, planted, 0) : real;
-    const { RS } = window.World;
+    const real = new WebGLRenderer(canvas, []);
+    const r = planted ? new FaultyRenderer(real, planted, 0) : real;
     const corner = (x, y, z, diffuse) => ({ x, y, z, rhw: 1, diffuse, specular: 0xff000000, u: 0, v: 0 });
     const triangle = (z, diffuse) => r.DrawTriangle([corner(0, 0, z, diffuse), corner(16, 0, z, diffuse),
       corner(0, 16, z, diffuse)], -1);

@@ -173,7 +173,7 @@ async function keys(page) {
   const disagreeing = await page.evaluate(async () => {
     const d = await window.designer;
     const table = d.rows();
-    const text = (v) => window.FloatText.shortest(window.LensFlareModule.floatBits(v));
+    const text = d.parts.shortestOf;
     return [...document.querySelectorAll('input.number')].filter((input) => {
       const [, r, column] = /^row (\d+): (.*)$/.exec(input.getAttribute('aria-label'));
       const name = { 'axis-position': 'axisPosition', 'relative-size': 'relativeSize' }[column] || column;

@@ -1,42 +1,39 @@
 // A renderer that hands every call to another but breaks one thing, as
-// tools/scene/faulty_renderer.cpp does for the native programs: for the tests that show a
+// tools/preview_world/faulty_renderer.cpp does for the native programs: for the tests that show a
 // picture comparison catches a wrong renderer.
 //   'blend'        blending never switched on
 //   'texture'      each textured triangle drawn with the next texture
 //   'depth-write'  depth written whatever the state says
-(function (exports) {
-  'use strict';
+import { RS } from './direct3d.js';
 
-  const { RS } = typeof module !== 'undefined' ? require('./world.js') : window.World;
-  const kFaults = ['blend', 'texture', 'depth-write'];
+const kFaults = ['blend', 'texture', 'depth-write'];
 
-  class FaultyRenderer {
-    constructor(renderer, fault, textureCount) {
-      if (!kFaults.includes(fault)) throw new Error(`no fault ${fault}: ${kFaults.join(', ')}`);
-      this.renderer = renderer;
-      this.fault = fault;
-      this.textureCount = textureCount;
-    }
-
-    LoadTexture(name) { return this.renderer.LoadTexture(name); }
-
-    SetRenderState(state, value) {
-      if (this.fault === 'blend' && state === RS.ALPHABLENDENABLE) return this.renderer.SetRenderState(state, 0);
-      if (this.fault === 'depth-write' && state === RS.ZWRITEENABLE) return this.renderer.SetRenderState(state, 1);
-      return this.renderer.SetRenderState(state, value);
-    }
-
-    GetRenderState(state) { return this.renderer.GetRenderState(state); }
-
-    DrawTriangle(vertices, texture) {
-      const next = this.fault === 'texture' && texture >= 0 ? (texture + 1) % this.textureCount : texture;
-      return this.renderer.DrawTriangle(vertices, next);
-    }
-
-    BeginFrame(r, g, b) { this.renderer.BeginFrame(r, g, b); }
-    EndFrame() { this.renderer.EndFrame(); }
-    DrawBackdrop() { this.renderer.DrawBackdrop(); }
+class FaultyRenderer {
+  constructor(renderer, fault, textureCount) {
+    if (!kFaults.includes(fault)) throw new Error(`no fault ${fault}: ${kFaults.join(', ')}`);
+    this.renderer = renderer;
+    this.fault = fault;
+    this.textureCount = textureCount;
   }
 
-  exports.FaultyRenderer = FaultyRenderer;
-})(typeof module !== 'undefined' ? module.exports : (window.FaultyRendererModule = {}));
+  LoadTexture(name) { return this.renderer.LoadTexture(name); }
+
+  SetRenderState(state, value) {
+    if (this.fault === 'blend' && state === RS.ALPHABLENDENABLE) return this.renderer.SetRenderState(state, 0);
+    if (this.fault === 'depth-write' && state === RS.ZWRITEENABLE) return this.renderer.SetRenderState(state, 1);
+    return this.renderer.SetRenderState(state, value);
+  }
+
+  GetRenderState(state) { return this.renderer.GetRenderState(state); }
+
+  DrawTriangle(vertices, texture) {
+    const next = this.fault === 'texture' && texture >= 0 ? (texture + 1) % this.textureCount : texture;
+    return this.renderer.DrawTriangle(vertices, next);
+  }
+
+  BeginFrame(r, g, b) { this.renderer.BeginFrame(r, g, b); }
+  EndFrame() { this.renderer.EndFrame(); }
+  DrawBackdrop() { this.renderer.DrawBackdrop(); }
+}
+
+export { FaultyRenderer };

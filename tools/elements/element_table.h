@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dll_contract.h"
 #include "exit_status.h"
 
 // The flare's element table as a text file: one element a line, in drawing order, its six
@@ -15,10 +16,10 @@
 // table from such a file, and the preview and flareview draw any such file live.
 
 // Rows in a table: the entity's layout holds this many.
-constexpr int kElementTableRows = 17;
+constexpr int kElementTableRows = LENSFLARE_ELEMENT_TABLE_ROWS;
 constexpr int kElementTableColumns = 6;
-constexpr int32_t kLastTextureIndex = 3;
-constexpr float kLargestChannel = 255.0f;
+constexpr int32_t kLastTextureIndex = LENSFLARE_FLARE_TEXTURE_COUNT - 1;
+constexpr float kLargestChannel = LENSFLARE_LARGEST_CHANNEL;
 
 struct ElementRow {
     int32_t textureIndex;  // 0 to 3

@@ -1,14 +1,12 @@
 // The page's baker held to flarebake on the same DLLs: the shipped one, one with a checksum,
 // one over 64 KiB with a checksum, and sections that are no table to replace. Each is baked to
 // the same bytes by both, or refused by both for the same reason.
-//   node check-baker.js FLAREBAKE DLL TABLE PE_FILE SCRATCH_FOLDER
-'use strict';
-
-const fs = require('fs');
-const path = require('path');
-const { spawnSync } = require('child_process');
-const { bakeTable } = require('../../tools/designer/flare_dll.js');
-const { parseElementTable } = require('../../tools/designer/element_table.js');
+//   node check-baker.mjs FLAREBAKE DLL TABLE PE_FILE SCRATCH_FOLDER
+import fs from 'node:fs';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { bakeTable } from '../../tools/designer/flare_dll.js';
+import { parseElementTable } from '../../tools/designer/element_table.js';
 
 const [flarebake, dll, tablePath, peFile, scratch] = process.argv.slice(2);
 fs.mkdirSync(scratch, { recursive: true });

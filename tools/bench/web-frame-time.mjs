@@ -1,11 +1,9 @@
 // Time of a frame of the web build in Node's V8, in the benchmarks' scene: viewport 1024 by 768,
 // the light on screen at (900, 100), a host whose functions only answer. Drawn (17 squares,
 // 34 triangles), hidden (the ray blocked, faded out) and disabled frames, the best of three runs.
-//   node web-frame-time.js WASM
-'use strict';
-
-const fs = require('fs');
-const { floatBits } = require('../designer/lensflare_module.js');
+//   node web-frame-time.mjs WASM
+import fs from 'node:fs';
+import { floatBits } from '../designer/float_bits.js';
 
 const kFrames = 200000;
 const kRuns = 3;
@@ -38,7 +36,7 @@ async function frameTime(wasm, kind) {
 }
 
 (async () => {
-  if (process.argv.length !== 3) throw new Error('usage: node web-frame-time.js WASM');
+  if (process.argv.length !== 3) throw new Error('usage: node web-frame-time.mjs WASM');
   const wasm = fs.readFileSync(process.argv[2]);
   const rows = [];
   for (const kind of ['drawn', 'hidden', 'disabled']) rows.push(`${kind} ${(await frameTime(wasm, kind)).toFixed(1)} ns`);

@@ -1,12 +1,10 @@
 // The web build's calls, bit for bit: every committed scene's trace, and the traces of random
 // scenes against the native host simulator's.
-//   node check-web-traces.js WASM SCENE_FOLDER HOSTSIM FIRST_SEED COUNT
-'use strict';
-
-const fs = require('fs');
-const path = require('path');
-const { execFileSync } = require('child_process');
-const { ScenePlayer, traceHash } = require('./scene_player.js');
+//   node check-web-traces.mjs WASM SCENE_FOLDER HOSTSIM FIRST_SEED COUNT
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { ScenePlayer, traceHash } from './scene_player.mjs';
 
 function firstDifference(got, want) {
   const a = got.split('\n');

@@ -1,14 +1,12 @@
 // The page's table reader and writer held to the project's reader: the same faults with the
 // same messages for each file below, the same bits for each good one, and every float the
 // page writes read back exactly.
-//   node check-table-reader.js WRITE_ELEMENT_SOURCE BUILT_IN_TABLE SCRATCH_FOLDER
-'use strict';
-
-const fs = require('fs');
-const path = require('path');
-const { spawnSync } = require('child_process');
-const { parseElementTable, writeElementTable } = require('../../tools/designer/element_table.js');
-const { bitsOf, floatOf } = require('../../tools/designer/float_text.js');
+//   node check-table-reader.mjs WRITE_ELEMENT_SOURCE BUILT_IN_TABLE SCRATCH_FOLDER
+import fs from 'node:fs';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { parseElementTable, writeElementTable } from '../../tools/designer/element_table.js';
+import { floatBits as bitsOf, bitsFloat as floatOf } from '../../tools/designer/float_bits.js';
 
 const [writer, builtInTable, scratch] = process.argv.slice(2);
 fs.mkdirSync(scratch, { recursive: true });

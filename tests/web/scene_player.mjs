@@ -1,12 +1,11 @@
 // Plays a host scene through the web build of the module as the native host simulator plays it
 // through the native one, and writes the same trace: every call the module makes, its
 // arguments and what the host answered.
-// Mirrors tools/hostsim/scene_file.cpp, simulator.cpp and trace_host.cpp; check-web-traces.js
+// Mirrors tools/hostsim/scene_file.cpp, simulator.cpp and trace_host.cpp; check-web-traces.mjs
 // holds its traces to the committed ones and to hostsim --parity's hashes.
-'use strict';
-
-const { instantiate } = require('../../tools/designer/lensflare_module.js');
-const { parseDecimal, nineDigits, bitsOf, floatOf } = require('../../tools/designer/float_text.js');
+import { instantiate } from '../../tools/designer/lensflare_module.js';
+import { parseDecimal, nineDigits } from '../../tools/designer/float_text.js';
+import { floatBits as bitsOf, bitsFloat as floatOf } from '../../tools/designer/float_bits.js';
 
 const kSubsystemHandle = 0x5150;
 const kRenderStates = 256;
@@ -266,4 +265,4 @@ function traceHash(trace) {
   return '0x' + hash.toString(16).padStart(16, '0');
 }
 
-module.exports = { ScenePlayer, traceHash };
+export { ScenePlayer, traceHash };

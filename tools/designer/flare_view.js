@@ -1,0 +1,150 @@
+// The picture: the module's frame over the preview's world or a picture of the author's own,
+// drawn through the host the module is instantiated with, the sun where the author put it and
+// the square of the row being edited outlined.
+import * as World from './world.js';
+import { RS } from './direct3d.js';
+import { floatBits, bitsFloat } from './float_bits.js';
+
+const kSubsystemHandle = 0x5150;
+const kMeteoId = 7;
+const kModelId = 42;
+// The longest time step a frame hands the module: a page in the background resumes calmly.
+const kLongestStep = 100;
+const kHighlightColour = 0xffd166;
+// Where the sun starts: the preview's first still, high over the tower's left.
+const kStartAt = { x: 0.45, y: 0.2 };
+// Where no building is met: the ray reaches the sun.
+const kRayMeetsNothing = 2;
+
+export class FlareView {
+  constructor(canvas, renderer, caption) {
+    this.canvas = canvas;
+    this.renderer = renderer;
+    this.drawing = renderer; // the renderer, or a broken one a test has planted
+    this.caption = caption;
+    this.camera = World.previewCamera(canvas.width, canvas.height);
+    this.sun = World.directionAtScreen(this.camera, kStartAt.x * canvas.width, kStartAt.y * canvas.height);
+    this.sunPosition = World.sunPosition(this.sun);
+    this.sunVisible = false;
+    this.backdrop = null; // { name } while a picture of the author's own is shown
+    this.recording = null; // the frame's DrawTriangle calls and ray answers, while a test records
+    this.editing = -1;
+    this.enabled = true;
+    this.running = true;
+    this.entity = 0;
+  }
+
+  // The host the module calls: the preview's world, or nothing in the way over a backdrop.
+  host() {
+    return {
+      LookupId: () => kModelId,
+      FindEntity: () => kMeteoId,
+      SendFlag: (code, target, zero, format, flag, value) => { this.sunVisible = value !== 0; return 0; },
+      GetSubsystem: () => kSubsystemHandle,
+      HasRenderer: () => true,
+      HasCamera: () => true,
+      LoadTexture: (name) => this.drawing.LoadTexture(name),
+      DrawTriangle: (vertices, texture) => {
+        if (this.recording) this.recording.triangles.push({ texture, words: vertices.map((v) => v.bits) });
+        return this.drawing.DrawTriangle(vertices, texture);
+      },
+      SetRenderState: (state, value) => this.drawing.SetRenderState(state, value),
+      GetRenderState: (state) => this.drawing.GetRenderState(state),
+      RayTest: (ray) => {
+        const ratio = this.backdrop ? kRayMeetsNothing
+          : World.occlusionRatio(ray.from.map(bitsFloat), ray.to.map(bitsFloat));
+        const bits = floatBits(ratio);
+        if (this.recording) this.recording.rays.push(bits);
+        return bits;
+      },
+    };
+  }
+
+  // The module, instantiated with `host()`, given the camera and an entity.
+  start(flare) {
+    this.flare = flare;
+    flare.setCamera(this.camera);
+    this.attach();
+  }
+
+  // A new entity, attached as the host attaches one.
+  attach() {
+    if (this.entity !== 0) this.flare.destroy(this.entity);
+    this.entity = this.flare.create();
+    if (this.entity === 0 || this.flare.init(this.entity) !== 1) throw new Error('the flare did not attach');
+  }
+
+  writeRows(rows) { this.flare.writeElements(this.entity, rows); }
+
+  enable(enabled) {
+    this.enabled = enabled;
+    this.flare.enable(this.entity, enabled);
+  }
+
+  setBackdrop(picture, name) {
+    this.renderer.setBackdrop(picture);
+    this.backdrop = picture ? { name } : null;
+  }
+
+  frame(milliseconds) {
+    const { flare, entity, drawing } = this;
+    this.sunPosition = World.sunPosition(this.sun);
+    flare.sendLight(entity, ...this.sunPosition);
+    flare.setTimeStep(entity, milliseconds);
+    drawing.BeginFrame(0, 0, 0);
+    World.setHostStates(drawing);
+    if (this.backdrop) drawing.DrawBackdrop();
+    else World.drawWorld(drawing, this.camera, this.sunPosition);
+    flare.render(entity);
+    if (this.editing >= 0) this.outline(this.editing);
+    drawing.EndFrame();
+    const fade = bitsFloat(flare.exports.Fade(entity));
+    this.caption.textContent = `${this.sunVisible ? 'sun visible' : 'sun hidden'}   fade ${fade.toFixed(2)}   ` +
+      `flare ${this.enabled ? 'on' : 'off'}${this.backdrop ? `   over ${this.backdrop.name}: nothing hides the sun` : ''}`;
+  }
+
+  // A frame of lines around the square of the row being edited.
+  outline(row) {
+    const { renderer, flare } = this;
+    const at = flare.exports.ElementSquare(this.entity, row) >>> 2;
+    const [x, y, side] = new Float32Array(flare.memory().buffer, at * 4, 3);
+    const h = Math.max(side / 2, 3);
+    const vertex = (vx, vy) => ({ x: vx, y: vy, z: 0, rhw: 1, diffuse: (0xff000000 | kHighlightColour) >>> 0,
+      specular: 0xff000000, u: 0, v: 0 });
+    const bar = (x0, y0, x1, y1) => {
+      renderer.DrawTriangle([vertex(x0, y0), vertex(x1, y0), vertex(x1, y1)], -1);
+      renderer.DrawTriangle([vertex(x0, y0), vertex(x1, y1), vertex(x0, y1)], -1);
+    };
+    World.setHostStates(renderer);
+    renderer.SetRenderState(RS.FOGENABLE, 0);
+    renderer.SetRenderState(RS.ZENABLE, 0);
+    bar(x - h - 1, y - h - 1, x + h + 1, y - h);
+    bar(x - h - 1, y + h, x + h + 1, y + h + 1);
+    bar(x - h - 1, y - h, x - h, y + h);
+    bar(x + h, y - h, x + h + 1, y + h);
+  }
+
+  // The picture at `width` x `height` drawing pixels: the module's viewport follows it.
+  setDrawingSize(width, height) {
+    const { canvas } = this;
+    if (width === canvas.width && height === canvas.height) return;
+    canvas.width = width;
+    canvas.height = height;
+    this.renderer.resize(width, height);
+    this.camera = World.previewCamera(width, height);
+    this.flare.setCamera(this.camera);
+    this.frame(0);
+  }
+
+  // A frame at every animation frame of the browser, with the time since the last, while running.
+  run() {
+    let last = performance.now();
+    const tick = (now) => {
+      if (this.running) this.frame(Math.round(Math.min(Math.max(now - last, 0), kLongestStep)));
+      last = now;
+      requestAnimationFrame(tick);
+    };
+    this.frame(0);
+    requestAnimationFrame(tick);
+  }
+}

@@ -1,0 +1,80 @@
+// Writes the designer as one page that runs from a double-click, offline: its modules linked
+// into one script, the module's WebAssembly, the textures, the DLL and the starter table (with
+// Windows line ends, as the kit has it) inlined beside them.
+//   node make-page.js --wasm FILE --dll FILE --textures DIR --starter FILE --version VERSION --out FILE
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { linkModules } from './link_modules.js';
+import { direct3dModule } from './direct3d_module.js';
+
+const kOptions = ['wasm', 'dll', 'textures', 'starter', 'version', 'out'];
+const here = path.dirname(fileURLToPath(import.meta.url));
+const designer = path.dirname(here);
+const root = path.resolve(designer, '..', '..');
+// The C++ headers that declare the Direct3D numbers the page's renderer and world use.
+const kDirect3dHeaders = ['host/renderer.h', 'tools/preview_world/scene_renderer.h'];
+
+function fail(message) {
+  process.stderr.write(`make-page: ${message}\n`);
+  process.exit(1);
+}
+
+function read(file) {
+  try {
+    return fs.readFileSync(file);
+  } catch (error) {
+    return fail(`${file}: cannot read it (${error.code === 'ENOENT' ? 'no such file' : error.message})`);
+  }
+}
+
+function options(argv) {
+  const o = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    const name = argv[i].replace(/^--/, '');
+    if (!kOptions.includes(name) || i + 1 >= argv.length) {
+      fail(`unknown option or missing value: ${argv[i]}`);
+    }
+    o[name] = argv[i + 1];
+  }
+  for (const name of kOptions) if (!o[name]) fail(`--${name} is missing`);
+  return o;
+}
+
+function linkedScript() {
+  const headers = kDirect3dHeaders.map((name) => [name, read(path.join(root, name)).toString('utf8')]);
+  try {
+    const generated = new Map([[path.join(designer, 'direct3d.js'), direct3dModule(headers)]]);
+    return linkModules(path.join(designer, 'designer.js'), (file) => read(file).toString('utf8'), generated);
+  } catch (error) {
+    return fail(error.message);
+  }
+}
+
+const o = options(process.argv.slice(2));
+const contract = JSON.parse(read(path.join(root, 'host', 'dll_contract.json')).toString('utf8'));
+const textures = [];
+for (let k = 0; k < contract.flareTextureCount; k++) {
+  textures.push('data:image/png;base64,' + read(path.join(o.textures, `lensflare${k}.png`)).toString('base64'));
+}
+const starter = Buffer.from(read(o.starter).toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
+const assets = { version: o.version, wasm: read(o.wasm).toString('base64'), dll: read(o.dll).toString('base64'), textures,
+  starter: starter.toString('base64') };
+const script = `window.DesignerAssets = ${JSON.stringify(assets)};\n${linkedScript()}`;
+// A closing script tag inside the script would end it early.
+if (/<\/script/i.test(script)) fail('the linked script holds a closing script tag');
+const page = read(path.join(designer, 'designer.html')).toString('utf8')
+  .replace(/@VERSION@/g, o.version)
+  .replace('@SCRIPTS@', () => `\n${script}`);
+
+const temporary = `${o.out}.${process.pid}.part`;
+try {
+  fs.mkdirSync(path.dirname(o.out), { recursive: true });
+  fs.writeFileSync(temporary, page, { flag: 'wx' });
+  fs.renameSync(temporary, o.out);
+} catch (error) {
+  if (error.code !== 'EEXIST') {
+    try { fs.unlinkSync(temporary); } catch (ignored) { /* nothing was left */ }
+  }
+  fail(`${o.out}: cannot write it (${error.message})`);
+}

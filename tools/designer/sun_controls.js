@@ -1,0 +1,36 @@
+// The pointer moves the sun while a button is held over the picture; with the picture focused,
+// so do the arrow keys (Shift ten times as far).
+import * as World from './world.js';
+import { kLargeStep } from './row_controls.js';
+
+// An arrow key's step for the sun, in degrees, and the highest it climbs.
+const kSunStepDegrees = 0.5;
+const kHighestSun = 89;
+const kArrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] };
+const radians = (degrees) => (degrees * Math.PI) / 180;
+
+export function listenForSun(view) {
+  const { canvas } = view;
+  const sunAt = (event) => {
+    const box = canvas.getBoundingClientRect();
+    const x = (event.clientX - box.left - canvas.clientLeft) * (canvas.width / canvas.clientWidth);
+    const y = (event.clientY - box.top - canvas.clientTop) * (canvas.height / canvas.clientHeight);
+    view.sun = World.directionAtScreen(view.camera, x, y);
+  };
+  canvas.addEventListener('pointerdown', (event) => {
+    canvas.focus();
+    canvas.setPointerCapture(event.pointerId);
+    sunAt(event);
+  });
+  canvas.addEventListener('pointermove', (event) => { if (canvas.hasPointerCapture(event.pointerId)) sunAt(event); });
+  canvas.addEventListener('keydown', (event) => {
+    const move = kArrows[event.key];
+    if (!move) return;
+    event.preventDefault();
+    const step = radians(kSunStepDegrees * (event.shiftKey ? kLargeStep : 1));
+    const highest = radians(kHighestSun);
+    const { azimuth, elevation } = view.sun;
+    view.sun = { azimuth: Math.fround(azimuth + move[0] * step),
+      elevation: Math.fround(Math.min(highest, Math.max(-highest, elevation + move[1] * step))) };
+  });
+}

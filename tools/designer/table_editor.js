@@ -1,0 +1,90 @@
+// The table on the page: a row of controls for each element, every control showing what the
+// table holds, and the row being edited marked (the picture outlines its square).
+import { kRows } from './element_table.js';
+import { shortestOf } from './float_text.js';
+import { textureChoices, numberField, slider, colourPicker } from './row_controls.js';
+
+const kTextureNames = ['glow', 'ring', 'disc', 'star'];
+const kChannels = ['red', 'green', 'blue'];
+const kFirstChannelColumn = 3;
+const hex2 = (value) => Math.min(255, Math.max(0, Math.round(value))).toString(16).padStart(2, '0');
+
+export class TableEditor {
+  // `editRow(row)` is told the row being edited, or -1.
+  constructor(tbody, history, texturePictures, editRow) {
+    this.tbody = tbody;
+    this.history = history;
+    this.editRow = editRow;
+    this.editing = -1;
+    const table = { change: (row, fields) => history.change(row, fields), held: (row, field) => history.rows[row][field] };
+    this.controls = [];
+    for (let i = 0; i < kRows; i++) this.controls.push(this.buildRow(table, i, texturePictures));
+    tbody.addEventListener('pointerleave', () => { if (!tbody.contains(document.activeElement)) this.edit(-1); });
+  }
+
+  buildRow(table, i, texturePictures) {
+    const tr = document.createElement('tr');
+    const cell = (...children) => { const td = document.createElement('td'); td.append(...children); tr.append(td); };
+    cell(String(i + 1));
+    const textures = textureChoices(table, i, texturePictures, kTextureNames);
+    cell(textures.element);
+    const positionSlider = slider(table, i, 'axisPosition', 1, -2, 2);
+    const position = numberField(table, i, 'axisPosition', 1);
+    const sizeSlider = slider(table, i, 'relativeSize', 2, 0, 0.5);
+    const size = numberField(table, i, 'relativeSize', 2);
+    cell(positionSlider, ' ', position);
+    cell(sizeSlider, ' ', size);
+    const picker = colourPicker(table, i);
+    cell(picker);
+    const channels = kChannels.map((field, k) => {
+      const input = numberField(table, i, field, kFirstChannelColumn + k, 'channel');
+      cell(input);
+      return input;
+    });
+    tr.addEventListener('focusin', () => this.edit(i));
+    tr.addEventListener('pointerenter', () => { if (!tr.contains(document.activeElement)) this.edit(i); });
+    tr.addEventListener('focusout', (event) => { if (!tr.contains(event.relatedTarget)) this.edit(-1); });
+    this.tbody.append(tr);
+    return { tr, choices: textures.choices, positionSlider, position, sizeSlider, size, picker, channels };
+  }
+
+  edit(row) {
+    this.editing = row;
+    this.controls.forEach((c, i) => c.tr.classList.toggle('editing', i === row));
+    this.editRow(row);
+  }
+
+  // Every control shows the table; a number field being typed in keeps its text until it is
+  // committed.
+  show() {
+    this.history.rows.forEach((row, i) => {
+      const c = this.controls[i];
+      c.choices.forEach((input, t) => { input.checked = t === row.texture; });
+      const text = (input, value) => { if (!input.typing) input.value = shortestOf(value); };
+      c.positionSlider.value = String(row.axisPosition);
+      text(c.position, row.axisPosition);
+      c.sizeSlider.value = String(row.relativeSize);
+      text(c.size, row.relativeSize);
+      c.picker.value = `#${hex2(row.red)}${hex2(row.green)}${hex2(row.blue)}`;
+      kChannels.forEach((field, k) => text(c.channels[k], row[field]));
+    });
+  }
+
+  // No field marked refused: after an undo or a redo every field shows the table.
+  clearRefused() {
+    for (const c of this.controls) {
+      for (const input of [c.position, c.size, ...c.channels]) input.classList.remove('refused');
+    }
+  }
+
+  // The row being edited stays in view when the window changes.
+  keepEditedInView() {
+    if (this.tbody.contains(document.activeElement)) document.activeElement.scrollIntoView({ block: 'nearest' });
+  }
+}
+
+// A number field being typed in takes its text before a key or a button acts on the table.
+export function commitTyping() {
+  const field = document.activeElement;
+  if (field && typeof field.commit === 'function') field.commit();
+}

@@ -1,0 +1,64 @@
+// The table as edited and its undo history. Every change goes through `set`, so that it can be
+// undone; changes of one field in quick succession, as a slider makes them, are undone as one.
+import { sameRows } from './work_store.js';
+
+const kUndoDepth = 200;
+const kOneChangeMilliseconds = 1000;
+
+export const copyRows = (rows) => rows.map((row) => ({ ...row }));
+
+export class TableHistory {
+  // `changed()` is called after every change of the rows.
+  constructor(rows, changed) {
+    this.rows = copyRows(rows);
+    this.clean = copyRows(rows); // the rows as last saved or opened
+    this.undo = [];
+    this.redo = [];
+    this.lastChange = { key: null, time: 0 };
+    this.changed = changed;
+  }
+
+  // The rows and history a reload brings back.
+  restore({ rows, clean, undo, redo }) {
+    Object.assign(this, { rows, clean, undo, redo });
+  }
+
+  set(next, { remember = true, key = null } = {}) {
+    const now = performance.now();
+    const continues = key !== null && key === this.lastChange.key && now - this.lastChange.time < kOneChangeMilliseconds;
+    this.lastChange = { key, time: now };
+    if (remember && !continues) {
+      this.undo.push(this.rows);
+      if (this.undo.length > kUndoDepth) this.undo.shift();
+    }
+    if (remember) this.redo = [];
+    this.rows = copyRows(next);
+    this.changed();
+  }
+
+  // A step of its own, never merged into the change before it.
+  setApart(next) {
+    this.lastChange = { key: null, time: 0 };
+    this.set(next);
+  }
+
+  change(index, fields) {
+    if (Object.keys(fields).every((field) => Object.is(this.rows[index][field], fields[field]))) return;
+    const next = copyRows(this.rows);
+    Object.assign(next[index], fields);
+    this.set(next, { key: `${index}:${Object.keys(fields).join()}` });
+  }
+
+  undoStep() { this.step(this.undo, this.redo); }
+  redoStep() { this.step(this.redo, this.undo); }
+
+  step(from, to) {
+    if (from.length === 0) return;
+    this.lastChange = { key: null, time: 0 };
+    to.push(this.rows);
+    this.set(from.pop(), { remember: false });
+  }
+
+  markSaved(rows = this.rows) { this.clean = copyRows(rows); }
+  unsaved() { return !sameRows(this.rows, this.clean); }
+}

@@ -1,0 +1,58 @@
+// What the page's tests drive: frames at fixed steps, the calls a frame makes, the picture, and
+// the parts a test puts together on its own canvas.
+import { RS } from './direct3d.js';
+import { floatBits } from './float_bits.js';
+import { shortestOf } from './float_text.js';
+import { projectWorld } from './world.js';
+import { WebGLRenderer } from './webgl_renderer.js';
+import { FaultyRenderer } from './faulty_renderer.js';
+import { copyRows } from './table_history.js';
+import { asBytes } from './bytes.js';
+
+const radians = (degrees) => Math.fround(degrees * Math.PI / 180);
+
+export function testHooks({ view, history, size, textureCount }) {
+  const { renderer, canvas } = view;
+  return {
+    parts: { WebGLRenderer, FaultyRenderer, RS, shortestOf },
+    rendererName: () => renderer.rendererName(),
+    pause: () => { view.running = false; },
+    resume: () => { view.running = true; },
+    camera: () => view.camera,
+    rows: () => copyRows(history.rows),
+    sunOnScreen: () => projectWorld(view.camera, view.sunPosition),
+    drawFrame: () => view.frame(0),
+    holdSize: (width, height) => size.hold(width, height),
+    // The sun at azimuth and elevation in degrees, then `frames` frames of `milliseconds`.
+    showSun: (azimuth, elevation, frames, milliseconds) => {
+      view.sun = { azimuth: radians(azimuth), elevation: radians(elevation) };
+      for (let i = 0; i < frames; i++) view.frame(milliseconds);
+    },
+    // Frames as `showSun` draws them, each with the light, the ray answers and the triangles.
+    recordFrames: (frames, milliseconds) => {
+      const recorded = [];
+      for (let i = 0; i < frames; i++) {
+        view.recording = { triangles: [], rays: [] };
+        view.frame(milliseconds);
+        recorded.push({ light: view.sunPosition.map(floatBits), milliseconds, ...view.recording });
+        view.recording = null;
+      }
+      return recorded;
+    },
+    // A new entity with the current table, as a host that loads its world again.
+    restart: () => {
+      view.attach();
+      view.writeRows(history.rows);
+      if (!view.enabled) view.flare.enable(view.entity, false);
+    },
+    plantFault: (fault) => {
+      view.drawing = fault ? new FaultyRenderer(renderer, fault, textureCount) : renderer;
+    },
+    pixels: () => {
+      const gl = renderer.gl;
+      const data = new Uint8Array(canvas.width * canvas.height * 4);
+      gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, data);
+      return btoa(asBytes(data.buffer));
+    },
+  };
+}
