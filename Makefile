@@ -1,13 +1,18 @@
 # Entry points over the CMake presets: `native` (Linux i386: unit tests, tools), `win32` (the
 # shipping DLL), `win32-cl` (the same DLL through the MSVC-style driver), `web` (the module for
-# the browser and the designer page) and `windows` (the Windows programs that load the DLL, and
-# the Wine tests).
+# the browser and the designer page) and `mingw-programs` (the Windows programs that load the
+# DLL, and the Wine tests). CMake writes only into build/; what ships is copied into dist/ here.
 JOBS ?= $(shell nproc)
 VERSION := $(shell sed -n 's/^project.lensflare VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-WINEPREFIX_DIR := $(CURDIR)/build/windows/wineprefix
-D3D9_WINEPREFIX := $(CURDIR)/build/windows/wineprefix-d3d9
+PROGRAMS := build/mingw-programs
+WINEPREFIX_DIR := $(CURDIR)/$(PROGRAMS)/wineprefix
+D3D9_WINEPREFIX := $(CURDIR)/$(PROGRAMS)/wineprefix-d3d9
+# The DLL that ships and the designer page, where their builds write them; every step below
+# takes them from there.
+SHIPPED_DLL := build/win32/dist/lensflare.dll
+DESIGNER_PAGE := build/web/dist/lensflare-designer.html
 
-.PHONY: all deps native dll dll-cl designer windows dist format-check sanitize-build sanitize fuzz bench test demo wine-demo clean
+.PHONY: all deps native dll dll-cl designer mingw-programs dist format-check sanitize-build sanitize fuzz bench test demo wine-demo clean
 
 all: test
 
@@ -27,6 +32,8 @@ ELEMENTS_OPTION = "-DLENSFLARE_ELEMENTS=$(ELEMENTS)"
 dll: deps
 	cmake --preset win32 $(ELEMENTS_OPTION)
 	cmake --build --preset win32 -j $(JOBS) --target lensflare
+	mkdir -p dist
+	cp $(SHIPPED_DLL) dist/lensflare.dll
 
 dll-cl: deps
 	cmake --preset win32-cl $(ELEMENTS_OPTION)
@@ -37,12 +44,14 @@ dll-cl: deps
 designer: dll native
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS)
+	mkdir -p dist
+	cp $(DESIGNER_PAGE) dist/lensflare-designer.html
 
 # The Windows programs; the parity test also needs the native host simulator, the kit the page.
-windows: dll dll-cl native designer
+mingw-programs: dll dll-cl native designer
 	cmake --build --preset win32 -j $(JOBS)
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS)
+	cmake --preset mingw-programs
+	cmake --build --preset mingw-programs -j $(JOBS)
 
 sanitize-build: deps
 	cmake --preset sanitize
@@ -79,40 +88,39 @@ bench: native designer
 	node tools/bench/web-frame-time.mjs build/web/lensflare.wasm || status=1; \
 	exit $$status
 
-test: native windows designer sanitize-build
+test: native mingw-programs designer sanitize-build
 	ctest --preset native -j $(JOBS)
 	ctest --preset win32 -j $(JOBS)
 	ctest --preset win32-cl -j $(JOBS)
-	ctest --preset windows -j $(JOBS)
+	ctest --preset mingw-programs -j $(JOBS)
 	ctest --preset web -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
 # The DLL and the designer page, then the preview's pictures of the flare in out/preview/, the
 # same drawn by the DLL on a Direct3D 9 device in out/preview/d3d9/, and compare.png side by side.
 demo: dll native designer
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target flareview
+	cmake --preset mingw-programs
+	cmake --build --preset mingw-programs -j $(JOBS) --target flareview
 	./build/native/tools/preview/preview --out out/preview
 	WINEPREFIX=$(D3D9_WINEPREFIX) ./tools/with-xvfb.sh ./tools/wine-run.sh \
-		build/windows/tools/flareview/flareview.exe --dll dist/lensflare.dll --out out/preview/d3d9
+		$(PROGRAMS)/tools/flareview/flareview.exe --dll $(SHIPPED_DLL) --out out/preview/d3d9
 	./build/native/tools/preview/preview --out out/preview --compare out/preview/d3d9
 
 # The DLL under Wine playing one scene, with every call it makes into the host.
-wine-demo: windows
-	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh build/windows/tools/hostsim/hostsim.exe \
-		--dll dist/lensflare.dll tests/scenes/seventeen-rows.scene
+wine-demo: mingw-programs
+	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh $(PROGRAMS)/tools/hostsim/hostsim.exe \
+		--dll $(SHIPPED_DLL) tests/scenes/seventeen-rows.scene
 
 # What ships: the DLL, the flare textures as PNG files, flareview.exe and hostsim.exe to look
 # at it and check it, flarebake.exe and the starter table to make it one's own, and how to drop
 # it into the host.
 dist: dll native designer
-	cmake --preset windows
-	cmake --build --preset windows -j $(JOBS) --target flareview hostsim flarebake
+	cmake --preset mingw-programs
+	cmake --build --preset mingw-programs -j $(JOBS) --target flareview hostsim flarebake
 	mkdir -p dist
-	./tools/make-kit.sh dist/lensflare-$(VERSION).zip $(VERSION) dist/lensflare.dll \
-		build/windows/tools/hostsim/hostsim.exe build/windows/tools/flareview/flareview.exe \
-		build/windows/tools/flarebake/flarebake.exe build/native/tools/preview/preview \
-		build/web/dist/lensflare-designer.html
+	./tools/make-kit.sh dist/lensflare-$(VERSION).zip $(VERSION) $(SHIPPED_DLL) \
+		$(PROGRAMS)/tools/hostsim/hostsim.exe $(PROGRAMS)/tools/flareview/flareview.exe \
+		$(PROGRAMS)/tools/flarebake/flarebake.exe build/native/tools/preview/preview $(DESIGNER_PAGE)
 
 # Every C++ file as .clang-format lays it out.
 format-check: deps

@@ -19,15 +19,10 @@ lensflare_element_table(lensflare_web ${LENSFLARE_ELEMENTS_FILE})
 # The designer page: the module, the textures and the shipped DLL inlined into one file. It
 # takes the DLL of the win32 preset and the textures from the native preview, built first.
 find_program(LENSFLARE_NODE node REQUIRED)
-include(cmake/OtherBuilds.cmake)
-lensflare_built_input(LENSFLARE_SHIPPED_DLL ${PROJECT_SOURCE_DIR}/build/win32/dist/lensflare.dll
+lensflare_built_input(LENSFLARE_SHIPPED_DLL ${LENSFLARE_SHIPPED_DLL_BUILT}
     "The DLL the page bakes its table into" "the win32 preset (make dll)")
-set(LENSFLARE_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/native CACHE PATH "The native preset's build")
 lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/preview/preview
     "The native preview, which writes the textures the page holds" "the native preset (make native)")
-# The page's test also runs the Windows host simulator, which the windows preset builds after
-# this one; the test names it when it is missing.
-set(LENSFLARE_WINDOWS_BUILD ${PROJECT_SOURCE_DIR}/build/windows CACHE PATH "The Windows programs' build")
 set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
 file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/page_build/*.js ${designer_dir}/*.html)
 set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)
@@ -37,12 +32,10 @@ add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE}
             --dll ${LENSFLARE_SHIPPED_DLL} --textures ${CMAKE_BINARY_DIR}/textures
             --starter ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
             --version ${PROJECT_VERSION} --out ${LENSFLARE_DESIGNER_PAGE}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_SOURCE_DIR}/dist
-    COMMAND ${CMAKE_COMMAND} -E copy ${LENSFLARE_DESIGNER_PAGE} ${PROJECT_SOURCE_DIR}/dist/lensflare-designer.html
     DEPENDS lensflare_web ${designer_sources} ${LENSFLARE_DLL_CONTRACT} ${LENSFLARE_SHIPPED_DLL} ${LENSFLARE_NATIVE_PREVIEW}
             ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt ${PROJECT_SOURCE_DIR}/host/renderer.h
             ${PROJECT_SOURCE_DIR}/tools/preview_world/scene_renderer.h
-    COMMENT "The designer page, dist/lensflare-designer.html"
+    COMMENT "The designer page, ${LENSFLARE_DESIGNER_PAGE}"
     VERBATIM)
 add_custom_target(designer ALL DEPENDS ${LENSFLARE_DESIGNER_PAGE})
 

@@ -72,14 +72,5 @@ set_target_properties(lensflare_custom_elements PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/custom-elements
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/custom-elements)
 
-option(LENSFLARE_SHIP "Copy the DLL to dist/, as the one that ships" ON)
-if(LENSFLARE_SHIP)
-    set(LENSFLARE_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
-    add_custom_command(TARGET lensflare POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${LENSFLARE_DIST_DIR}
-        COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:lensflare> ${LENSFLARE_DIST_DIR}/lensflare.dll
-        VERBATIM)
-endif()
-
 add_subdirectory(tests/dll)
 include(tests/checker/PlantedFaults.cmake)

@@ -4,9 +4,10 @@
 # Every DLL the Wine tests hold to the same traces: the main build's, and the one the
 # MSVC-style compiler driver builds when it is there. One that is not built yet has no tests
 # until the preset is configured again (make test builds both first); the programs need none.
-set(LENSFLARE_DLLS "main=${PROJECT_SOURCE_DIR}/dist/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/dist/lensflare.dll"
+lensflare_built_input(LENSFLARE_SHIPPED_DLL ${LENSFLARE_SHIPPED_DLL_BUILT} "The DLL that ships"
+    "the win32 preset (make dll)")
+set(LENSFLARE_DLLS "main=${LENSFLARE_SHIPPED_DLL};cl=${LENSFLARE_CL_DLL_BUILT}"
     CACHE STRING "NAME=PATH of each DLL the Wine tests run")
-include(cmake/OtherBuilds.cmake)
 set(LENSFLARE_TESTED_DLLS)
 foreach(entry ${LENSFLARE_DLLS})
     string(REGEX REPLACE "^[^=]*=" "" dll_path ${entry})
@@ -17,15 +18,15 @@ foreach(entry ${LENSFLARE_DLLS})
     endif()
 endforeach()
 set(native "the native preset (make native)")
-lensflare_built_input(LENSFLARE_NATIVE_HOSTSIM ${PROJECT_SOURCE_DIR}/build/native/tools/hostsim/hostsim
+lensflare_built_input(LENSFLARE_NATIVE_HOSTSIM ${LENSFLARE_NATIVE_BUILD}/tools/hostsim/hostsim
     "The native build's host simulator, for the parity test" ${native})
-lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${PROJECT_SOURCE_DIR}/build/native/tools/preview/preview
+lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/preview/preview
     "The native build's preview, for the Direct3D 9 pictures' comparison" ${native})
-lensflare_built_input(LENSFLARE_NATIVE_FLARE_MOVED ${PROJECT_SOURCE_DIR}/build/native/tests/d3d9/flare_moved
+lensflare_built_input(LENSFLARE_NATIVE_FLARE_MOVED ${LENSFLARE_NATIVE_BUILD}/tests/d3d9/flare_moved
     "The native build's window screenshot check" ${native})
-lensflare_built_input(LENSFLARE_NATIVE_STILLS_AGREE ${PROJECT_SOURCE_DIR}/build/native/tests/d3d9/stills_agree
+lensflare_built_input(LENSFLARE_NATIVE_STILLS_AGREE ${LENSFLARE_NATIVE_BUILD}/tests/d3d9/stills_agree
     "The native build's comparison of a window's still with the preview's" ${native})
-lensflare_built_input(LENSFLARE_DESIGNER_PAGE ${PROJECT_SOURCE_DIR}/build/web/dist/lensflare-designer.html
+lensflare_built_input(LENSFLARE_DESIGNER_PAGE ${LENSFLARE_DESIGNER_PAGE_BUILT}
     "The web build's designer page, for the kit" "the web preset (make designer)")
 set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # The Direct3D 9 tests have a prefix of their own: each runs with its own X server, one at a
@@ -54,6 +55,7 @@ add_subdirectory(tools/host_doubles)
 add_subdirectory(tools/windows)
 add_subdirectory(tools/entity_calls)
 add_subdirectory(tools/flarebake)
+add_subdirectory(tools/scene_player)
 add_subdirectory(tools/hostsim)
 # The single-file image libraries from Debian's libstb-dev, without the rest of /usr/include.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
@@ -66,7 +68,7 @@ add_subdirectory(tools/flareview)
 
 # Each DLL's build also makes one with the test table, tests/elements/custom-flare.txt.
 set(LENSFLARE_CUSTOM_ELEMENTS_DLLS
-    "main=${PROJECT_SOURCE_DIR}/build/win32/custom-elements/lensflare.dll;cl=${PROJECT_SOURCE_DIR}/build/win32-cl/custom-elements/lensflare.dll"
+    "main=${LENSFLARE_CUSTOM_DLL_BUILT};cl=${LENSFLARE_CL_CUSTOM_DLL_BUILT}"
     CACHE STRING "NAME=PATH of the DLL that each DLL's build makes with tests/elements/custom-flare.txt")
 
 # lensflare_wine_test(NAME LABELS COMMAND...): one test per DLL, named NAME.DLLNAME, with

@@ -4,9 +4,9 @@
 # from any folder, the one beside them. --check names the full path first, and each file that
 # is no loadable lens flare DLL is refused saying what it is. Runs inside with-xvfb.sh, with
 # WINEPREFIX set.
-# Usage: check-wrong-files.sh HOSTSIM_EXE FLAREVIEW_EXE DLL OTHER_TABLE_DLL
+# Usage: check-wrong-files.sh HOSTSIM_EXE FLAREVIEW_EXE DLL OTHER_TABLE_DLL NULL_FACTORY_DLL
 set -u
-hostsim=$1 flareview=$2 dll=$3 other=$4
+hostsim=$1 flareview=$2 dll=$3 other=$4 null_factory=$5
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/wine-run.sh
 work=$(mktemp -d)
@@ -41,7 +41,7 @@ data = bytearray(open(sys.argv[1], 'rb').read())
 pe = struct.unpack_from('<I', data, 0x3c)[0]
 struct.pack_into('<H', data, pe + 4, 0x8664)
 sys.stdout.buffer.write(data)" "$dll"
-place missing-dependency patched "$here/build/windows/tests/checker/null-factory.dll" msvcrt.dll msvcrX.dll
+place missing-dependency patched "$null_factory" msvcrt.dll msvcrX.dll
 place no-factory patched "$dll" '?CreateEntity@@' '?CreateEntitX@@'
 mkdir -p "$work/folder/lensflare.dll"
 pe=$here/tests/flarebake/pe_file.py

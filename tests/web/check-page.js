@@ -19,7 +19,7 @@ const fileChecks = require('./page_file_checks.js');
 const kSuns = [[-5, 14], [-34, 24], [39, 9], [10, 15]];
 // The software rasteriser each engine draws WebGL with here.
 const kRenderers = { chromium: /SwiftShader/, firefox: /llvmpipe/ };
-const kInputs = ['page', 'starter', 'hostsim', 'preview', 'flarebake', 'reader', 'dll', 'hostsim-exe', 'wine-run'];
+const kInputs = ['page', 'starter', 'hostsim', 'preview', 'flarebake', 'reader', 'dll'];
 
 function options() {
   const o = {};
@@ -110,7 +110,7 @@ async function main() {
     await person.keys(page);
     await person.tabbing(page);
     await person.arrowKeys(page);
-    const { savedFile } = await fileChecks.files(page, o, o.engine);
+    const { savedFile } = await fileChecks.files(page, o);
     await fileChecks.workKept(page, o.engine);
     await fileChecks.layout(page, o, o.engine);
     await fileChecks.backdrop(page, o, o.engine);

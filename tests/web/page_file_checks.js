@@ -6,7 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const { run, compare, pagePicture, previewPicture } = require('./page_pictures.js');
-const { check, clickButton, note, same, label, rows, caption, chooseFile, typeInto, showSun, openPage, loaded, holdSize,
+const { check, clickButton, same, label, rows, caption, chooseFile, typeInto, showSun, openPage, loaded, holdSize,
   download } = require('./page_driving.js');
 
 const kHighOverTheTower = [-5, 14];
@@ -46,7 +46,7 @@ async function starterSave(page, o) {
     'a table saved from scratch is the starter file, its comments and all', saved.name);
 }
 
-async function files(page, o, engine) {
+async function files(page, o) {
   await typeInto(page, 'row 17: blue', '-0');
   const edited = await rows(page);
   const savedFile = path.join(o.work, 'saved.txt');
@@ -82,24 +82,13 @@ async function files(page, o, engine) {
   check(tooLarge === 'huge.txt: over 1 MiB, too large for an element table\nthe table is unchanged' &&
     same(await rows(page), edited), 'a file over 1 MiB is refused unread', tooLarge);
 
-  // The downloaded DLL is the baker's, and passes the check under Wine.
+  // The downloaded DLL is the baker's (the Windows programs' tests check the baker's DLLs
+  // under Wine).
   const dll = await download(page, () => page.click('#download'));
-  const dllFile = path.join(o.work, 'downloaded', 'lensflare.dll');
-  fs.mkdirSync(path.dirname(dllFile), { recursive: true });
-  fs.writeFileSync(dllFile, dll.bytes);
   const baked = path.join(o.work, 'baked.dll');
   const bake = run(o.flarebake, [savedFile, '--dll', o.dll, '--out', baked, '--force']);
   check(dll.name === 'lensflare.dll' && bake.status === 0 && dll.bytes.equals(fs.readFileSync(baked)),
     'the downloaded DLL is byte for byte what flarebake writes', bake.stderr.trim());
-  if (engine === 'chromium') {
-    const checked = run(o['wine-run'], [o['hostsim-exe'], '--check', dllFile]);
-    run('wineserver', ['-w']);
-    const last = checked.stdout.trim().split(/\r?\n/).pop();
-    check(checked.status === 0 && /^9 of 9 scenes and 2000 of 2000 random scenes match; element table: its own/.test(last),
-      'hostsim.exe --check passes it under Wine', last);
-  } else {
-    note('the DLL\'s check under Wine runs with Chromium: this engine gave the same bytes');
-  }
 
   // A file of the author's own: opened with Ctrl+O from a field, one number changed, saved
   // with Ctrl+S under its name with every other byte as it was.
