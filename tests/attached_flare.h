@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fake_host.h"
 #include "flare/lens_flare.h"
 #include "flare/sprite_square.h"
 #include "flare/viewport.h"
+#include "tests/fake_host.h"
 #include "tools/host_doubles/light_message.h"
 
 // A lens flare attached to a fake host whose camera sits at the origin looking along +z with a

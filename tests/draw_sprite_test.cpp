@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "attached_flare.h"
+#include "tests/attached_flare.h"
 #include "tools/host_doubles/host_mxcsr.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "attached_flare.h"
 #include "flare/viewport.h"
+#include "tests/attached_flare.h"
 
 namespace {
 

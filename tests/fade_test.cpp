@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "attached_flare.h"
+#include "tests/attached_flare.h"
 
 namespace {
 

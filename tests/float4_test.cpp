@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "float4_ops.h"
+#include "tests/float4_ops.h"
 
 std::vector<uint32_t> Float4OpsLaneByLane();
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "attached_flare.h"
 #include "flare/factory.h"
 #include "platform/maths.h"
+#include "tests/attached_flare.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/x87_control_word.h"
 

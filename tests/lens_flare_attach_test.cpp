@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
 #include "host/message.h"
-#include "mock_host.h"
 #include "platform/maths.h"
 #include "platform/native/heap_control.h"
+#include "tests/fake_host.h"
+#include "tests/mock_host.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "attached_flare.h"
 #include "host/message.h"
+#include "tests/attached_flare.h"
 
 // Callbacks that work the entity in the middle of its own frame: the frame ends with the host,
 // renderer and camera it began with, and what the callback stored counts from the next frame.

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "attached_flare.h"
 #include "flare/lens_flare.h"
 #include "host/message.h"
-#include "mock_host.h"
+#include "tests/attached_flare.h"
+#include "tests/mock_host.h"
 #include "tools/host_doubles/light_message.h"
 
 namespace {

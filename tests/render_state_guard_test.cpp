@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "attached_flare.h"
+#include "tests/attached_flare.h"
 
 namespace {
 

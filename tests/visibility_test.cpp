@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "attached_flare.h"
 #include "platform/maths.h"
+#include "tests/attached_flare.h"
 
 namespace {
 

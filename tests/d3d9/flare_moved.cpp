@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "xwd_image.h"
+#include "tests/d3d9/xwd_image.h"
 
 // flare_moved LEFT_ON LEFT_OFF RIGHT_ON RIGHT_OFF SUN_MOVE
 // Screenshots of the window with the sun at a left and a right point (SUN_MOVE pixels apart),

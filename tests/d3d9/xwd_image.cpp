@@ -1,4 +1,4 @@
-#include "xwd_image.h"
+#include "tests/d3d9/xwd_image.h"
 
 #include <cstdint>
 #include <fstream>

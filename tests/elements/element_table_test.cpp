@@ -1,4 +1,4 @@
-#include "element_table.h"
+#include "tools/elements/element_table.h"
 
 #include <gtest/gtest.h>
 

@@ -12,12 +12,12 @@
 #include <limits>
 #include <string>
 
-#include "checked_frame.h"
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
 #include "host/message.h"
 #include "platform/maths.h"
 #include "platform/native/heap_control.h"
+#include "tests/reference/checked_frame.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/seeded_random.h"

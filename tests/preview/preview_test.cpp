@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "camera_paths.h"
-#include "element_table_watch.h"
-#include "faulty_renderer.h"
-#include "image.h"
-#include "preview_pictures.h"
-#include "preview_session.h"
-#include "software_renderer.h"
-#include "texture.h"
+#include "tools/elements/element_table_watch.h"
+#include "tools/pictures/preview_pictures.h"
+#include "tools/preview_world/camera_paths.h"
+#include "tools/preview_world/faulty_renderer.h"
+#include "tools/preview_world/image.h"
+#include "tools/preview_world/preview_session.h"
+#include "tools/preview_world/software_renderer.h"
+#include "tools/preview_world/texture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "checked_frame.h"
+#include "tests/reference/checked_frame.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/maths.h"
-#include "reference_render.h"
+#include "tests/reference/reference_render.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
 

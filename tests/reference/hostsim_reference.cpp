@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "checked_frame.h"
-#include "hostsim_main.h"
-#include "program_arguments.h"
-#include "simulator.h"
+#include "tests/reference/checked_frame.h"
+#include "tools/hostsim/hostsim_main.h"
+#include "tools/program/program_arguments.h"
+#include "tools/scene_player/simulator.h"
 
 namespace {
 

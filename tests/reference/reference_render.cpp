@@ -1,4 +1,4 @@
-#include "reference_render.h"
+#include "tests/reference/reference_render.h"
 
 #include "flare/flare_resources.h"
 #include "host/message.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "attached_flare.h"
-#include "checked_frame.h"
-#include "reference_render.h"
+#include "tests/attached_flare.h"
+#include "tests/reference/checked_frame.h"
+#include "tests/reference/reference_render.h"
 
 // The module against the plain form where the arithmetic is delicate: edges on the border and a
 // pixel either side, squares larger than the view, sizes of zero and below, the range above

@@ -1,9 +1,9 @@
 #include <windows.h>
 
-#include "checks.h"
-#include "console.h"
 #include "host/message.h"
 #include "platform/maths.h"
+#include "tests/wine/checks.h"
+#include "tests/wine/console.h"
 #include "tools/windows/entity_slots.h"
 
 namespace {

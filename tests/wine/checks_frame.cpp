@@ -1,8 +1,8 @@
-#include "checks.h"
-#include "console.h"
 #include "host/message.h"
 #include "platform/maths.h"
-#include "scripted_host.h"
+#include "tests/wine/checks.h"
+#include "tests/wine/console.h"
+#include "tests/wine/scripted_host.h"
 #include "tools/windows/entity_slots.h"
 
 namespace {

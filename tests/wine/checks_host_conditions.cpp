@@ -1,9 +1,9 @@
 #include <cstring>
 
-#include "checks.h"
-#include "console.h"
 #include "host/message.h"
-#include "scripted_host.h"
+#include "tests/wine/checks.h"
+#include "tests/wine/console.h"
+#include "tests/wine/scripted_host.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/x87_control_word.h"
 #include "tools/windows/entity_slots.h"

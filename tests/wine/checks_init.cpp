@@ -1,6 +1,6 @@
-#include "checks.h"
-#include "console.h"
-#include "scripted_host.h"
+#include "tests/wine/checks.h"
+#include "tests/wine/console.h"
+#include "tests/wine/scripted_host.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/windows/entity_slots.h"
 

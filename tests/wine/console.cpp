@@ -1,4 +1,4 @@
-#include "console.h"
+#include "tests/wine/console.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "checks.h"
-#include "console.h"
+#include "tests/wine/checks.h"
+#include "tests/wine/console.h"
 
 // The Wine test host: loads the DLL as the host engine does and checks it by table position.
 // usage: wine_test_host [path of the DLL]

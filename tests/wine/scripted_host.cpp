@@ -1,7 +1,7 @@
-#include "scripted_host.h"
+#include "tests/wine/scripted_host.h"
 
-#include "console.h"
-#include "host_table_positions.h"
+#include "tests/wine/console.h"
+#include "tests/wine/host_table_positions.h"
 #include "tools/host_doubles/default_camera.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"

@@ -1,4 +1,4 @@
-#include "bench_scene.h"
+#include "tools/bench/bench_scene.h"
 
 #include <cstdlib>
 #include <new>

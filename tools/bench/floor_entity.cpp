@@ -1,4 +1,4 @@
-#include "floor_entity.h"
+#include "tools/bench/floor_entity.h"
 
 #include <cstring>
 

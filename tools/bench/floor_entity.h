@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench_scene.h"
+#include "tools/bench/bench_scene.h"
 
 // The calls of one frame as the module made them.
 struct RecordedFrame {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench_scene.h"
-#include "floor_entity.h"
+#include "tools/bench/bench_scene.h"
+#include "tools/bench/floor_entity.h"
 
 namespace {
 

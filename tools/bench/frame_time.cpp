@@ -2,8 +2,8 @@
 // against a no-op host and renderer, by Google Benchmark.
 #include <benchmark/benchmark.h>
 
-#include "bench_scene.h"
-#include "floor_entity.h"
+#include "tools/bench/bench_scene.h"
+#include "tools/bench/floor_entity.h"
 
 namespace {
 

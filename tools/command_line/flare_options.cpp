@@ -1,4 +1,4 @@
-#include "flare_options.h"
+#include "tools/command_line/flare_options.h"
 
 Option FramesOption(int& frames) {
     return ValueOption("--frames", [&frames](const std::string& value, std::string& error) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command_line.h"
-#include "flare_look.h"
+#include "tools/preview_world/flare_look.h"
+#include "tools/program/command_line.h"
 
 // The options that the preview and flareview share.
 constexpr int kMaxFrames = 2000;

@@ -1,4 +1,4 @@
-#include "web_host.h"
+#include "tools/designer/web_host.h"
 
 #include <stdarg.h>
 

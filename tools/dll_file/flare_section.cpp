@@ -1,10 +1,10 @@
-#include "flare_section.h"
+#include "tools/dll_file/flare_section.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "element_table.h"
+#include "tools/elements/element_table.h"
 
 namespace {
 

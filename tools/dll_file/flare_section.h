@@ -7,7 +7,7 @@
 
 #include "dll_contract.h"
 #include "flare/flare_element.h"
-#include "pe_image.h"
+#include "tools/dll_file/pe_image.h"
 
 // The DLL's file name, and the one a tool loads when it is given none: the DLL beside the tool.
 constexpr char kModuleFileName[] = LENSFLARE_MODULE_FILE_NAME;

@@ -1,8 +1,8 @@
-#include "pe_image.h"
+#include "tools/dll_file/pe_image.h"
 
 #include <cstring>
 
-#include "input_file.h"
+#include "tools/files/input_file.h"
 
 namespace {
 

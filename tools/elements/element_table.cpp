@@ -1,4 +1,4 @@
-#include "element_table.h"
+#include "tools/elements/element_table.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "input_file.h"
+#include "tools/files/input_file.h"
 
 namespace {
 

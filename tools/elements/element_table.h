@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dll_contract.h"
-#include "exit_status.h"
+#include "tools/files/exit_status.h"
 
 // The flare's element table as a text file: one element a line, in drawing order, its six
 // fields separated by spaces or tabs:

@@ -1,8 +1,8 @@
-#include "element_table_watch.h"
+#include "tools/elements/element_table_watch.h"
 
 #include <vector>
 
-#include "input_file.h"
+#include "tools/files/input_file.h"
 
 ElementTableWatch::ElementTableWatch(std::string path, std::chrono::milliseconds interval)
     : path_(std::move(path)), interval_(interval), lastRead_(std::chrono::steady_clock::now()) {

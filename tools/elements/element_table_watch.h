@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "element_table.h"
+#include "tools/elements/element_table.h"
 
 // An element table file that an author edits beside the window. Poll reads it again, at most a
 // few times a second, and compares its bytes with the last ones read, so that every save is

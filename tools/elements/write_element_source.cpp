@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "element_table.h"
+#include "tools/elements/element_table.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "entity_calls.h"
-#include "exit_status.h"
-#include "linked_module.h"
+#include "tools/entity_calls/entity_calls.h"
+#include "tools/entity_calls/linked_module.h"
+#include "tools/files/exit_status.h"
 
 namespace entity_calls {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "entity_calls.h"
-#include "exit_status.h"
 #include "flare/flare_element.h"
 #include "flare/flare_resources.h"
-#include "linked_module.h"
+#include "tools/entity_calls/entity_calls.h"
+#include "tools/entity_calls/linked_module.h"
+#include "tools/files/exit_status.h"
 #include "tools/windows/entity_module.h"
 #include "tools/windows/entity_slots.h"
 #include "tools/windows/module_file.h"

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
-#include "entity_calls.h"
 #include "flare/flare_resources.h"
-#include "flare_elements_of.h"
+#include "tools/elements/flare_elements_of.h"
+#include "tools/entity_calls/entity_calls.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"
 

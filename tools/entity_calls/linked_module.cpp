@@ -1,4 +1,4 @@
-#include "linked_module.h"
+#include "tools/entity_calls/linked_module.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "tools/files/atomic_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "file_access.h"
+#include "tools/files/file_access.h"
 
 // A file written under a temporary name beside its own and renamed to its own name only once
 // every write and the close succeeded, so that a failed write leaves no partial file and an

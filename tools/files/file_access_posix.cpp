@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "file_access.h"
-#include "file_problem.h"
+#include "tools/files/file_access.h"
+#include "tools/files/file_problem.h"
 
 std::FILE* OpenForReading(const std::string& name, std::string& problem) {
     errno = 0;

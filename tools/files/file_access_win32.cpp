@@ -2,8 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include "file_access.h"
-#include "wide_text.h"
+#include "tools/files/file_access.h"
+#include "tools/files/wide_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "file_problem.h"
+#include "tools/files/file_problem.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "file_access.h"
+#include "tools/files/file_access.h"
 
 std::string ProblemOfErrno(int error) {
     switch (error) {

@@ -1,11 +1,11 @@
-#include "input_file.h"
+#include "tools/files/input_file.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "file_access.h"
-#include "file_names.h"
+#include "tools/files/file_access.h"
+#include "tools/files/file_names.h"
 
 std::string InputFileProblem(const std::string& name) {
     std::error_code error;

@@ -1,4 +1,4 @@
-#include "wide_text.h"
+#include "tools/files/wide_text.h"
 
 #include <windows.h>
 

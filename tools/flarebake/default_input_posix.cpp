@@ -1,7 +1,7 @@
 #include <unistd.h>
 
-#include "default_input.h"
-#include "flare_section.h"
+#include "tools/dll_file/flare_section.h"
+#include "tools/flarebake/default_input.h"
 
 std::string DefaultInput() {
     char path[4096];

@@ -7,17 +7,17 @@
 #include <system_error>
 #include <vector>
 
-#include "atomic_file.h"
-#include "command_line.h"
-#include "default_input.h"
-#include "element_table.h"
-#include "exit_status_help.h"
-#include "file_names.h"
-#include "flare_section.h"
-#include "own_console.h"
-#include "program_arguments.h"
-#include "standard_output.h"
-#include "tools/entity_calls/flare_elements_of.h"
+#include "tools/dll_file/flare_section.h"
+#include "tools/elements/element_table.h"
+#include "tools/elements/flare_elements_of.h"
+#include "tools/files/atomic_file.h"
+#include "tools/files/file_names.h"
+#include "tools/files/standard_output.h"
+#include "tools/flarebake/default_input.h"
+#include "tools/program/command_line.h"
+#include "tools/program/exit_status_help.h"
+#include "tools/program/own_console.h"
+#include "tools/program/program_arguments.h"
 
 namespace {
 

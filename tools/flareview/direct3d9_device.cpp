@@ -1,4 +1,4 @@
-#include "direct3d9_device.h"
+#include "tools/flareview/direct3d9_device.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "direct3d9_renderer.h"
+#include "tools/flareview/direct3d9_renderer.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "interactive_view.h"
+#include "tools/flareview/interactive_view.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include <string>
 #include <system_error>
 
-#include "camera_paths.h"
-#include "element_table_watch.h"
-#include "file_names.h"
-#include "preview_pictures.h"
-#include "preview_session.h"
+#include "tools/elements/element_table_watch.h"
+#include "tools/files/file_names.h"
+#include "tools/pictures/preview_pictures.h"
+#include "tools/preview_world/camera_paths.h"
+#include "tools/preview_world/preview_session.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "program_console.h"
+#include "tools/flareview/program_console.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
-#include "wide_text.h"
+#include "tools/files/wide_text.h"
 
 namespace {
 

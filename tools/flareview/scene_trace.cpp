@@ -1,11 +1,11 @@
-#include "scene_trace.h"
+#include "tools/flareview/scene_trace.h"
 
 #include <cstdio>
 #include <string>
 
-#include "scene_file.h"
-#include "simulator.h"
-#include "text_out.h"
+#include "tools/scene_player/scene_file.h"
+#include "tools/scene_player/simulator.h"
+#include "tools/scene_player/text_out.h"
 
 int PlaySceneTrace(const char* scenePath, Renderer& device) {
     std::string text, problem;

@@ -1,12 +1,12 @@
-#include "state_check.h"
+#include "tools/flareview/state_check.h"
 
 #include <cstdio>
 
-#include "camera_paths.h"
 #include "flare/flare_resources.h"
-#include "passing_renderer.h"
-#include "preview_pictures.h"
-#include "preview_session.h"
+#include "tools/pictures/preview_pictures.h"
+#include "tools/preview_world/camera_paths.h"
+#include "tools/preview_world/passing_renderer.h"
+#include "tools/preview_world/preview_session.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "child_process.h"
+#include "tools/hostsim/child_process.h"
 
 extern char** environ;
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "child_process.h"
-#include "wide_text.h"
+#include "tools/files/wide_text.h"
+#include "tools/hostsim/child_process.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hostsim_main.h"
+#include "tools/hostsim/hostsim_main.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,17 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "command_line.h"
-#include "entity_calls.h"
-#include "exit_status_help.h"
-#include "numbers.h"
 #include "platform/mxcsr.h"
-#include "random_scene.h"
-#include "scene_check.h"
-#include "scene_file.h"
-#include "simulator.h"
-#include "text_out.h"
+#include "tools/entity_calls/entity_calls.h"
 #include "tools/host_doubles/host_mxcsr.h"
+#include "tools/hostsim/scene_check.h"
+#include "tools/program/command_line.h"
+#include "tools/program/exit_status_help.h"
+#include "tools/scene_player/numbers.h"
+#include "tools/scene_player/random_scene.h"
+#include "tools/scene_player/scene_file.h"
+#include "tools/scene_player/simulator.h"
+#include "tools/scene_player/text_out.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "hostsim_main.h"
-#include "own_console.h"
-#include "program_arguments.h"
+#include "tools/hostsim/hostsim_main.h"
+#include "tools/program/own_console.h"
+#include "tools/program/program_arguments.h"
 
 int main(int argc, char** argv) {
     ShowUtf8InConsole();

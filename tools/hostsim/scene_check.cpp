@@ -1,4 +1,4 @@
-#include "scene_check.h"
+#include "tools/hostsim/scene_check.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "committed_scenes.h"
-#include "entity_calls.h"
-#include "flare_section.h"
-#include "random_scene.h"
-#include "simulator.h"
-#include "text_out.h"
-#include "tools/entity_calls/flare_elements_of.h"
+#include "tools/dll_file/flare_section.h"
+#include "tools/elements/flare_elements_of.h"
+#include "tools/entity_calls/entity_calls.h"
+#include "tools/hostsim/child_process.h"
+#include "tools/hostsim/committed_scenes.h"
+#include "tools/scene_player/random_scene.h"
+#include "tools/scene_player/simulator.h"
+#include "tools/scene_player/text_out.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "contact_sheet.h"
+#include "tools/pictures/contact_sheet.h"
 
 #include <string>
 
-#include "preview_scene.h"
-#include "software_renderer.h"
+#include "tools/preview_world/preview_scene.h"
+#include "tools/preview_world/software_renderer.h"
 
 Image Thumbnail(const Image& frame, int widest) {
     Image small = HalfSize(frame);

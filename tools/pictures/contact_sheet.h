@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "image.h"
+#include "tools/preview_world/image.h"
 
 // The frame at half size, halved again until it is at most `widest` pixels wide.
 Image Thumbnail(const Image& frame, int widest);

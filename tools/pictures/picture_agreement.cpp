@@ -1,11 +1,11 @@
-#include "picture_agreement.h"
+#include "tools/pictures/picture_agreement.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "preview_scene.h"
-#include "software_renderer.h"
+#include "tools/preview_world/preview_scene.h"
+#include "tools/preview_world/software_renderer.h"
 
 namespace {
 

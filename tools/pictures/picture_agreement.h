@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "image.h"
+#include "tools/preview_world/image.h"
 
 // How far two pictures of the same frame lie apart.
 struct Agreement {

@@ -1,9 +1,9 @@
-#include "preview_pictures.h"
+#include "tools/pictures/preview_pictures.h"
 
 #include <cstdio>
 
-#include "contact_sheet.h"
-#include "preview_session.h"
+#include "tools/pictures/contact_sheet.h"
+#include "tools/preview_world/preview_session.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "camera_paths.h"
-#include "flare_look.h"
-#include "image.h"
-#include "scene_renderer.h"
+#include "tools/preview_world/camera_paths.h"
+#include "tools/preview_world/flare_look.h"
+#include "tools/preview_world/image.h"
+#include "tools/preview_world/scene_renderer.h"
 
 // What the preview wrote of the flare on one renderer: four stills (the sun high, near a corner,
 // half off screen, and fading behind the tower on the way along the path) and the path's

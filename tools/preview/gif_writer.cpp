@@ -1,4 +1,4 @@
-#include "gif_writer.h"
+#include "tools/preview/gif_writer.h"
 
 #include <gif_lib.h>
 

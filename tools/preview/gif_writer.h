@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "atomic_file.h"
-#include "image.h"
+#include "tools/files/atomic_file.h"
+#include "tools/preview_world/image.h"
 
 typedef struct GifFileType GifFileType;
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "contact_sheet.h"
-#include "exit_status_help.h"
-#include "file_names.h"
-#include "flare_options.h"
-#include "gif_writer.h"
-#include "image.h"
-#include "picture_agreement.h"
-#include "preview_pictures.h"
-#include "program_arguments.h"
-#include "software_renderer.h"
-#include "standard_output.h"
+#include "tools/command_line/flare_options.h"
+#include "tools/files/file_names.h"
+#include "tools/files/standard_output.h"
+#include "tools/pictures/contact_sheet.h"
+#include "tools/pictures/picture_agreement.h"
+#include "tools/pictures/preview_pictures.h"
+#include "tools/preview/gif_writer.h"
+#include "tools/preview_world/image.h"
+#include "tools/preview_world/software_renderer.h"
+#include "tools/program/exit_status_help.h"
+#include "tools/program/program_arguments.h"
 
 namespace {
 

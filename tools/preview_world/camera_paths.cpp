@@ -1,4 +1,4 @@
-#include "camera_paths.h"
+#include "tools/preview_world/camera_paths.h"
 
 #include <cmath>
 

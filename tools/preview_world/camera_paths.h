@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "preview_scene.h"
-#include "preview_session.h"
+#include "tools/preview_world/preview_scene.h"
+#include "tools/preview_world/preview_session.h"
 
 // Where the camera looks and where the sun stands in frame `index` of `count` of a path:
 // "sweep" moves the sun across a still camera, past the tower and back into view; "pan" turns

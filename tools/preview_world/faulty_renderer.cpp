@@ -1,4 +1,4 @@
-#include "faulty_renderer.h"
+#include "tools/preview_world/faulty_renderer.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "passing_renderer.h"
+#include "tools/preview_world/passing_renderer.h"
 
 // Faults a renderer can have, for showing that the pictures' comparisons catch them.
 enum class RendererFault {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "element_table.h"
+#include "tools/elements/element_table.h"
 
 // What a preview's flare looks like: the textures it is drawn with and, when given, an element
 // table written into the entity's copy after each attach in place of the built-in one, which is

@@ -1,9 +1,9 @@
-#include "image.h"
+#include "tools/preview_world/image.h"
 
 #include <cstdio>
 
-#include "atomic_file.h"
-#include "input_file.h"
+#include "tools/files/atomic_file.h"
+#include "tools/files/input_file.h"
 
 // Files go through the programs' own calls, which take any name.
 #define STBI_WRITE_NO_STDIO

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene_renderer.h"
+#include "tools/preview_world/scene_renderer.h"
 
 // Passes everything on to another renderer; renderers that change or watch a few calls on
 // the way derive from it.

@@ -1,4 +1,4 @@
-#include "preview_host.h"
+#include "tools/preview_world/preview_host.h"
 
 #include "host/message.h"
 

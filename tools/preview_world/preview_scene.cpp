@@ -1,4 +1,4 @@
-#include "preview_scene.h"
+#include "tools/preview_world/preview_scene.h"
 
 #include <stb/stb_easy_font.h>
 

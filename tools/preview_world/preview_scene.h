@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/camera.h"
-#include "scene_renderer.h"
+#include "tools/preview_world/scene_renderer.h"
 
 // A direction in the world: azimuth in radians toward +x from +z, elevation above the horizon.
 struct SkyDirection {

@@ -1,9 +1,9 @@
-#include "preview_session.h"
+#include "tools/preview_world/preview_session.h"
 
 #include <cstdint>
 
-#include "entity_calls.h"
 #include "host/message.h"
+#include "tools/entity_calls/entity_calls.h"
 #include "tools/host_doubles/light_message.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "flare_look.h"
-#include "preview_host.h"
-#include "preview_scene.h"
-#include "scene_renderer.h"
+#include "tools/preview_world/flare_look.h"
+#include "tools/preview_world/preview_host.h"
+#include "tools/preview_world/preview_scene.h"
+#include "tools/preview_world/scene_renderer.h"
 
 struct CameraPose {
     float pitch;

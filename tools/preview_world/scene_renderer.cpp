@@ -1,4 +1,4 @@
-#include "scene_renderer.h"
+#include "tools/preview_world/scene_renderer.h"
 
 namespace {
 

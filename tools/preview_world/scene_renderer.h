@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/renderer.h"
-#include "image.h"
-#include "texture.h"
+#include "tools/preview_world/image.h"
+#include "tools/preview_world/texture.h"
 
 // Render states the host's own drawing uses beyond the flare's five, by their Direct3D numbers.
 enum HostRenderState : int32_t {

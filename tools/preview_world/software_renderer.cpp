@@ -1,4 +1,4 @@
-#include "software_renderer.h"
+#include "tools/preview_world/software_renderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scene_renderer.h"
+#include "tools/preview_world/scene_renderer.h"
 
 // A software rasterizer for pre-transformed triangles, as the host's renderer takes them:
 // textures modulated by the vertex colour, a depth buffer, vertex fog from the specular

@@ -1,13 +1,13 @@
-#include "texture.h"
+#include "tools/preview_world/texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
-#include "file_names.h"
 #include "flare/flare_resources.h"
-#include "image.h"
+#include "tools/files/file_names.h"
+#include "tools/preview_world/image.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "tools/preview_world/image.h"
 
 // A flare texture as every renderer and the shipped PNG files hold it: 8-bit RGB, so that the
 // software renderer, the Direct3D 9 device and a host loading the PNG files draw the same texels.

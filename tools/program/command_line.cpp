@@ -1,11 +1,11 @@
-#include "command_line.h"
+#include "tools/program/command_line.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 
-#include "exit_status.h"
-#include "standard_output.h"
+#include "tools/files/exit_status.h"
+#include "tools/files/standard_output.h"
 
 namespace {
 

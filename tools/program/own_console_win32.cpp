@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "own_console.h"
+#include "tools/program/own_console.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "program_arguments.h"
+#include "tools/program/program_arguments.h"
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     std::vector<std::string> arguments;

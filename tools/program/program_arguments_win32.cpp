@@ -2,8 +2,8 @@
 // shellapi.h takes the types windows.h declares.
 #include <shellapi.h>
 
-#include "program_arguments.h"
-#include "wide_text.h"
+#include "tools/files/wide_text.h"
+#include "tools/program/program_arguments.h"
 
 std::vector<std::string> ProgramArguments(int, char**) {
     std::vector<std::string> arguments;

@@ -1,10 +1,10 @@
 #include "tools/windows/entity_module.h"
 
-#include "flare_section.h"
+#include "tools/dll_file/flare_section.h"
+#include "tools/files/wide_text.h"
 #include "tools/windows/entity_slots.h"
 #include "tools/windows/module_file.h"
 #include "tools/windows/program_folder.h"
-#include "wide_text.h"
 
 EntityModule::~EntityModule() { Unload(); }
 

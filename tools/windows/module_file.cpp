@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "flare_section.h"
-#include "pe_image.h"
-#include "wide_text.h"
+#include "tools/dll_file/flare_section.h"
+#include "tools/dll_file/pe_image.h"
+#include "tools/files/wide_text.h"
 
 std::string FullPath(const char* name) {
     const std::wstring wide = Wide(name);

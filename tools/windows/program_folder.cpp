@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "wide_text.h"
+#include "tools/files/wide_text.h"
 
 std::string ProgramFolder() {
     wchar_t path[kLongestWindowsPath];

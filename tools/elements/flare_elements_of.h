@@ -1,7 +1,7 @@
 #pragma once
 
-#include "element_table.h"
 #include "flare/flare_element.h"
+#include "tools/elements/element_table.h"
 
 static_assert(kElementTableRows == kFlareElementCount, "a table file holds the entity's rows");
 

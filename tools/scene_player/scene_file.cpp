@@ -1,6 +1,6 @@
-#include "scene_file.h"
+#include "tools/scene_player/scene_file.h"
 
-#include "input_file.h"
+#include "tools/files/input_file.h"
 
 bool ReadSceneFile(const char* path, std::string& text, std::string& problem) {
     if (!ReadWholeFile(path, text, kLargestScene, problem)) return false;

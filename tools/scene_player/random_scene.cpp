@@ -1,7 +1,7 @@
-#include "random_scene.h"
+#include "tools/scene_player/random_scene.h"
 
-#include "text_out.h"
 #include "tools/host_doubles/seeded_random.h"
+#include "tools/scene_player/text_out.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "standard_output.h"
+#include "tools/files/standard_output.h"
 
 // Collects the trace line by line. Lines go to standard output, or only into a running hash
 // when many scenes are compared by their hashes.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "text_out.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/x87_control_word.h"
+#include "tools/scene_player/text_out.h"
 
 // Render states the simulated renderer keeps: the Direct3D numbers below 256.
 constexpr int32_t kRenderStates = 256;

@@ -1,4 +1,4 @@
-#include "text_out.h"
+#include "tools/scene_player/text_out.h"
 
 #include <algorithm>
 #include <cerrno>

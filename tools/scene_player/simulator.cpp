@@ -1,19 +1,19 @@
-#include "simulator.h"
+#include "tools/scene_player/simulator.h"
 
 #include <cstring>
 
-#include "entity_calls.h"
 #include "flare/flare_resources.h"
-#include "flare_elements_of.h"
 #include "host/message.h"
-#include "numbers.h"
 #include "platform/maths.h"
 #include "platform/mxcsr.h"
+#include "tools/elements/flare_elements_of.h"
+#include "tools/entity_calls/entity_calls.h"
 #include "tools/host_doubles/call_breaches.h"
 #include "tools/host_doubles/default_camera.h"
 #include "tools/host_doubles/direction_flag.h"
 #include "tools/host_doubles/light_message.h"
 #include "tools/host_doubles/x87_control_word.h"
+#include "tools/scene_player/numbers.h"
 
 namespace {
 

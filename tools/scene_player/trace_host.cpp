@@ -1,4 +1,4 @@
-#include "trace_host.h"
+#include "tools/scene_player/trace_host.h"
 
 #include "platform/mxcsr.h"
 #include "tools/host_doubles/texture_name.h"

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "element_table.h"
 #include "flare/flare_element.h"
 #include "host/camera.h"
-#include "text_out.h"
-#include "trace_host.h"
+#include "tools/elements/element_table.h"
+#include "tools/scene_player/text_out.h"
+#include "tools/scene_player/trace_host.h"
 
 // Plays a scene against the module: each line is one step, written into the trace followed by
 // the calls the module made into the host and renderer and the result it answered.

@@ -1,4 +1,4 @@
-#include "numbers.h"
+#include "tools/scene_player/numbers.h"
 
 #include <charconv>
 #include <cmath>
