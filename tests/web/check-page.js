@@ -53,11 +53,11 @@ async function pictures(page, o) {
     const agreement = compare(await pagePicture(page), await previewPicture(page, o, sun));
     check(agreement.agrees, `the picture of the sun at ${sun} matches the preview's`, agreement.text);
   }
-  for (const fault of ['blend', 'texture']) {
+  for (const fault of ['not-additive', 'next-texture']) {
     await page.evaluate(async (name) => (await window.designer).plantFault(name), fault);
     await showSun(page, kSuns[0]);
     const agreement = compare(await pagePicture(page), await previewPicture(page, o, kSuns[0]));
-    check(!agreement.agrees, `a renderer with a wrong ${fault} does not match`, agreement.text);
+    check(!agreement.agrees, `a renderer with the fault ${fault} does not match`, agreement.text);
     await page.evaluate(async () => (await window.designer).plantFault(null));
   }
   // With depth writes off, a nearer triangle leaves a farther one drawn after it visible.
@@ -84,7 +84,7 @@ async function pictures(page, o) {
     return [...pixel.slice(0, 3)];
   }, [fault]);
   const drawn = await depthTest(null);
-  const planted = await depthTest('depth-write');
+  const planted = await depthTest('depth-always-written');
   check(same(drawn, [0, 255, 0]) && same(planted, [255, 0, 0]),
     'with depth writes off a farther triangle drawn after a nearer one shows; forced on, it does not',
     `${drawn}, and ${planted}`);

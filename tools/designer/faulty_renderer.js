@@ -1,12 +1,12 @@
 // A renderer that hands every call to another but breaks one thing, as
 // tools/preview_world/faulty_renderer.cpp does for the native programs: for the tests that show a
 // picture comparison catches a wrong renderer.
-//   'blend'        blending never switched on
-//   'texture'      each textured triangle drawn with the next texture
-//   'depth-write'  depth written whatever the state says
+//   'not-additive'          blending never switched on (the native programs' fault of that name)
+//   'next-texture'          each textured triangle drawn with the next texture
+//   'depth-always-written'  depth written whatever the state says
 import { RS } from './direct3d.js';
 
-const kFaults = ['blend', 'texture', 'depth-write'];
+const kFaults = ['not-additive', 'next-texture', 'depth-always-written'];
 
 class FaultyRenderer {
   constructor(renderer, fault, textureCount) {
@@ -19,15 +19,15 @@ class FaultyRenderer {
   LoadTexture(name) { return this.renderer.LoadTexture(name); }
 
   SetRenderState(state, value) {
-    if (this.fault === 'blend' && state === RS.ALPHABLENDENABLE) return this.renderer.SetRenderState(state, 0);
-    if (this.fault === 'depth-write' && state === RS.ZWRITEENABLE) return this.renderer.SetRenderState(state, 1);
+    if (this.fault === 'not-additive' && state === RS.ALPHABLENDENABLE) return this.renderer.SetRenderState(state, 0);
+    if (this.fault === 'depth-always-written' && state === RS.ZWRITEENABLE) return this.renderer.SetRenderState(state, 1);
     return this.renderer.SetRenderState(state, value);
   }
 
   GetRenderState(state) { return this.renderer.GetRenderState(state); }
 
   DrawTriangle(vertices, texture) {
-    const next = this.fault === 'texture' && texture >= 0 ? (texture + 1) % this.textureCount : texture;
+    const next = this.fault === 'next-texture' && texture >= 0 ? (texture + 1) % this.textureCount : texture;
     return this.renderer.DrawTriangle(vertices, next);
   }
 
