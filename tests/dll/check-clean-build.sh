@@ -11,7 +11,7 @@ top=$(mktemp -d)
 work="$top/a build folder"
 trap 'rm -rf "$top"' EXIT
 cd "$source" || exit 1
-if ! cmake --preset "$preset" -B "$work" -DLENSFLARE_SHIP=OFF > "$top/log" 2>&1 ||
+if ! cmake --preset "$preset" -B "$work" > "$top/log" 2>&1 ||
     ! cmake --build "$work" --target lensflare >> "$top/log" 2>&1; then
     tail -n 30 "$top/log"
     echo "the $preset preset does not build from an empty folder"

@@ -33,15 +33,16 @@ function link(name, files) {
 
 const shared = "export const kName = 'shared';\nran.push(kName);\n";
 const linked = link('order', {
-  'main.js': "import { left } from './left.js';\nimport { right as other } from './right.js';\n" +
-    "import table from './table.json' with { type: 'json' };\nran.push(`main ${left} ${other} ${table.rows}`);\n",
+  'main.js': "import * as Right from './right.js';\nimport { left, left2 as shared } from './left.js';\n" +
+    "import table from './table.json' with { type: 'json' };\n" +
+    "ran.push(`main ${typeof left} ${Right.right} ${shared} ${table.rows}`);\n",
   'left.js': "import { kName } from './shared.js';\nexport function left() {}\nexport { kName as left2 };\nran.push('left');\n",
   'right.js': "import * as Shared from './shared.js';\nexport const right = Shared.kName;\nran.push('right');\n",
   'shared.js': shared,
   'table.json': '{ "rows": 17 }',
 });
-check(JSON.stringify(linked.ran) === JSON.stringify(['shared', 'left', 'right',
-  'main function left() {} shared 17']), 'each module runs once, after what it imports', JSON.stringify(linked));
+check(JSON.stringify(linked.ran) === JSON.stringify(['shared', 'right', 'left', 'main function shared shared 17']),
+  'each module runs once, after what it imports, in the order it imports them', JSON.stringify(linked));
 
 const refusals = [
   ['a circle', { 'main.js': "import { a } from './a.js';\n", 'a.js': "import { b } from './main.js';\nexport const a = 1;\n" },
@@ -50,6 +51,8 @@ const refusals = [
     'main.js: imports nope, which ./shared.js does not export'],
   ['a default export', { 'main.js': 'export default 1;\n' },
     'main.js: "export default 1;" is not a form this page\'s modules are linked in'],
+  ['a default import of a script', { 'main.js': "import shared from './shared.js';\n", 'shared.js': shared },
+    'main.js: "import shared from \'./shared.js\';" is not a form this page\'s modules are linked in'],
   ['a dynamic import', { 'main.js': "const later = import('./shared.js');\n" },
     'main.js: "import(" is not a form this page\'s modules are linked in'],
   ['a missing module', { 'main.js': "import { kName } from './absent.js';\n" }, 'ENOENT'],

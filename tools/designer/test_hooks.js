@@ -43,7 +43,7 @@ export function testHooks({ view, history, size, textureCount }) {
     restart: () => {
       view.attach();
       view.writeRows(history.rows);
-      if (!view.enabled) view.flare.enable(view.entity, false);
+      if (!view.enabled) view.enable(false);
     },
     plantFault: (fault) => {
       view.drawing = fault ? new FaultyRenderer(renderer, fault, textureCount) : renderer;

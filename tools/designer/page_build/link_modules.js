@@ -9,9 +9,9 @@
 //   export { a, b };
 import path from 'node:path';
 
-const kNamed = /^import\s*\{([^}]*)\}\s*from\s*'([^']+\.js)';[ \t]*$/gm;
-const kWhole = /^import\s*\*\s*as\s+([A-Za-z_$][\w$]*)\s+from\s*'([^']+\.js)';[ \t]*$/gm;
-const kJson = /^import\s+([A-Za-z_$][\w$]*)\s+from\s*'([^']+\.json)'\s+with\s*\{\s*type:\s*'json'\s*\};[ \t]*$/gm;
+const kImport = /^import\s+([^'"]+?)\s+from\s*'([^']+)'(\s+with\s*\{\s*type:\s*'json'\s*\})?;[ \t]*$/gm;
+const kNamed = /^\{([^}]*)\}$/;
+const kWhole = /^\*\s*as\s+([A-Za-z_$][\w$]*)$/;
 const kDeclared = /^export\s+((?:async\s+)?function\*?|class|const)\s+([A-Za-z_$][\w$]*)/gm;
 const kListed = /^export\s*\{([^}]*)\};[ \t]*$/gm;
 const kIdentifier = /^[A-Za-z_$][\w$]*$/;
@@ -28,15 +28,23 @@ function names(list, file) {
   });
 }
 
-// The module's imports, its exports and its body with neither.
+// One import statement's clause and source, as { from, bindings | whole | json }.
+function importOf(file, line, clause, from, json) {
+  const named = kNamed.exec(clause);
+  const whole = kWhole.exec(clause);
+  if (json && kIdentifier.test(clause) && from.endsWith('.json')) return { from, json: clause };
+  if (!json && named && from.endsWith('.js')) return { from, bindings: names(named[1], file) };
+  if (!json && whole && from.endsWith('.js')) return { from, whole: whole[1] };
+  throw new LinkError(`${file}: "${line.trim()}" is not a form this page's modules are linked in`);
+}
+
+// The module's imports in their order, its exports and its body with neither.
 function parse(file, text) {
   const imports = [];
   const exports = [];
   let body = text
-    .replace(kNamed, (line, list, from) => { imports.push({ from, bindings: names(list, file) }); return ''; })
-    .replace(kWhole, (line, as, from) => { imports.push({ from, whole: as }); return ''; })
-    .replace(kJson, (line, as, from) => { imports.push({ from, json: as }); return ''; })
-    .replace(kListed, (line, list) => { exports.push(...names(list, file).map(({ name, as }) => ({ name, as }))); return ''; })
+    .replace(kImport, (line, clause, from, json) => { imports.push(importOf(file, line, clause, from, json)); return ''; })
+    .replace(kListed, (line, list) => { exports.push(...names(list, file)); return ''; })
     .replace(kDeclared, (line, kind, name) => { exports.push({ name, as: name }); return `${kind} ${name}`; });
   const left = body.match(/^\s*(import|export)\b.*$/m) || body.match(/\bimport\s*\(|\bimport\.meta\b/);
   if (left) throw new LinkError(`${file}: "${left[0].trim()}" is not a form this page's modules are linked in`);
