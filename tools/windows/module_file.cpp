@@ -14,10 +14,10 @@ std::string FullPath(const char* name) {
     const std::wstring wide = Wide(name);
     const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (size == 0) return "";
-    std::wstring path(size, L'\0');
-    const DWORD length = GetFullPathNameW(wide.c_str(), size, &path[0], nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
     if (length == 0 || length >= size) return "";
-    return Utf8(path.data(), length);
+    return Utf8(full.data(), length);
 }
 
 std::string ModuleFileProblem(const std::string& path, bool& unreadable) {
