@@ -26,15 +26,17 @@ lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/p
 set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
 file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/page_build/*.js ${designer_dir}/*.html)
 set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)
+# The C++ headers that declare the Direct3D numbers the page's renderer and world use.
+set(direct3d_headers ${PROJECT_SOURCE_DIR}/host/renderer.h ${PROJECT_SOURCE_DIR}/tools/preview_world/scene_renderer.h)
+list(TRANSFORM direct3d_headers PREPEND "--direct3d;" OUTPUT_VARIABLE direct3d_options)
 add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE}
     COMMAND ${LENSFLARE_NATIVE_PREVIEW} --write-textures ${CMAKE_BINARY_DIR}/textures
     COMMAND ${LENSFLARE_NODE} ${designer_dir}/page_build/make-page.js --wasm $<TARGET_FILE:lensflare_web>
             --dll ${LENSFLARE_SHIPPED_DLL} --textures ${CMAKE_BINARY_DIR}/textures
             --starter ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
-            --version ${PROJECT_VERSION} --out ${LENSFLARE_DESIGNER_PAGE}
+            --version ${PROJECT_VERSION} --out ${LENSFLARE_DESIGNER_PAGE} ${direct3d_options}
     DEPENDS lensflare_web ${designer_sources} ${LENSFLARE_DLL_CONTRACT} ${LENSFLARE_SHIPPED_DLL} ${LENSFLARE_NATIVE_PREVIEW}
-            ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt ${PROJECT_SOURCE_DIR}/host/renderer.h
-            ${PROJECT_SOURCE_DIR}/tools/preview_world/scene_renderer.h
+            ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt ${direct3d_headers}
     COMMENT "The designer page, ${LENSFLARE_DESIGNER_PAGE}"
     VERBATIM)
 add_custom_target(designer ALL DEPENDS ${LENSFLARE_DESIGNER_PAGE})

@@ -3,7 +3,6 @@
 // baked into the DLL. The build links this module and those it imports into the page.
 import { instantiate } from './lensflare_module.js';
 import * as WorkStore from './work_store.js';
-import { kRows } from './element_table.js';
 import { asBytes, decodeBase64 } from './bytes.js';
 import { $, say } from './messages.js';
 import { makeRenderer } from './no_renderer.js';
@@ -33,7 +32,7 @@ function showNoPicture(canvas, problem) {
 
 // The table, its history and its file as they were before a reload, when the browser kept them.
 function restoreWork(history, files) {
-  const kept = WorkStore.load(kRows);
+  const kept = WorkStore.load();
   if (kept && files.restore(kept.fileName, kept.fileText)) history.restore(kept);
 }
 

@@ -15,7 +15,6 @@ export class TableEditor {
     this.tbody = tbody;
     this.history = history;
     this.editRow = editRow;
-    this.editing = -1;
     const table = { change: (row, fields) => history.change(row, fields), held: (row, field) => history.rows[row][field] };
     this.controls = [];
     for (let i = 0; i < kRows; i++) this.controls.push(this.buildRow(table, i, texturePictures));
@@ -49,7 +48,6 @@ export class TableEditor {
   }
 
   edit(row) {
-    this.editing = row;
     this.controls.forEach((c, i) => c.tr.classList.toggle('editing', i === row));
     this.editRow(row);
   }

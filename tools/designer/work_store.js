@@ -1,7 +1,7 @@
 // The designer's work kept in the browser's storage for this page: the table, the file it
 // came from and the undo history, so that a reload or a closed tab loses nothing.
 import { floatBits, bitsFloat } from './float_bits.js';
-import { kFields, kLastTextureIndex } from './element_table.js';
+import { kFields, kLastTextureIndex, kRows } from './element_table.js';
 
 const kKey = 'lensflare-designer-work';
 const kFormat = 1;
@@ -9,8 +9,8 @@ const kKeepDelayMilliseconds = 300;
 
 // Floats are kept as their bits, so that -0 and every last digit come back as they were.
 const packRows = (rows) => rows.map((row) => kFields.map((name, i) => (i === 0 ? row[name] : floatBits(row[name]))));
-const unpackRows = (packed, count) => {
-  if (!Array.isArray(packed) || packed.length !== count) throw new Error('rows');
+const unpackRows = (packed) => {
+  if (!Array.isArray(packed) || packed.length !== kRows) throw new Error('rows');
   return packed.map((row) => {
     if (!Array.isArray(row) || row.length !== kFields.length || !row.every(Number.isInteger)) throw new Error('row');
     if (row[0] < 0 || row[0] > kLastTextureIndex) throw new Error('texture');
@@ -19,14 +19,14 @@ const unpackRows = (packed, count) => {
 };
 
 // { rows, undo, redo, clean, fileName, fileText } as last kept, or null.
-function load(rowCount) {
+function load() {
   try {
     const kept = JSON.parse(window.localStorage.getItem(kKey));
     if (!kept || kept.format !== kFormat || typeof kept.fileName !== 'string' || typeof kept.fileText !== 'string') {
       return null;
     }
-    const list = (packed) => (Array.isArray(packed) ? packed.map((rows) => unpackRows(rows, rowCount)) : []);
-    return { rows: unpackRows(kept.rows, rowCount), clean: unpackRows(kept.clean, rowCount), undo: list(kept.undo),
+    const list = (packed) => (Array.isArray(packed) ? packed.map(unpackRows) : []);
+    return { rows: unpackRows(kept.rows), clean: unpackRows(kept.clean), undo: list(kept.undo),
       redo: list(kept.redo), fileName: kept.fileName, fileText: kept.fileText };
   } catch (error) {
     return null;

@@ -2,18 +2,19 @@
 // into one script, the module's WebAssembly, the textures, the DLL and the starter table (with
 // Windows line ends, as the kit has it) inlined beside them.
 //   node make-page.js --wasm FILE --dll FILE --textures DIR --starter FILE --version VERSION --out FILE
+//                     --direct3d HEADER [--direct3d HEADER ...]
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { linkModules } from './link_modules.js';
 import { direct3dModule } from './direct3d_module.js';
 
-const kOptions = ['wasm', 'dll', 'textures', 'starter', 'version', 'out'];
+const kOptions = ['wasm', 'dll', 'textures', 'starter', 'version', 'out', 'direct3d'];
+// Options that may be given more than once: the C++ headers of the Direct3D numbers.
+const kRepeated = ['direct3d'];
 const here = path.dirname(fileURLToPath(import.meta.url));
 const designer = path.dirname(here);
 const root = path.resolve(designer, '..', '..');
-// The C++ headers that declare the Direct3D numbers the page's renderer and world use.
-const kDirect3dHeaders = ['host/renderer.h', 'tools/preview_world/scene_renderer.h'];
 
 function fail(message) {
   process.stderr.write(`make-page: ${message}\n`);
@@ -35,14 +36,15 @@ function options(argv) {
     if (!kOptions.includes(name) || i + 1 >= argv.length) {
       fail(`unknown option or missing value: ${argv[i]}`);
     }
-    o[name] = argv[i + 1];
+    if (kRepeated.includes(name)) o[name] = [...(o[name] || []), argv[i + 1]];
+    else o[name] = argv[i + 1];
   }
   for (const name of kOptions) if (!o[name]) fail(`--${name} is missing`);
   return o;
 }
 
-function linkedScript() {
-  const headers = kDirect3dHeaders.map((name) => [name, read(path.join(root, name)).toString('utf8')]);
+function linkedScript(headerFiles) {
+  const headers = headerFiles.map((file) => [path.relative(root, file), read(file).toString('utf8')]);
   try {
     const generated = new Map([[path.join(designer, 'direct3d.js'), direct3dModule(headers)]]);
     return linkModules(path.join(designer, 'designer.js'), (file) => read(file).toString('utf8'), generated);
@@ -60,7 +62,7 @@ for (let k = 0; k < contract.flareTextureCount; k++) {
 const starter = Buffer.from(read(o.starter).toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
 const assets = { version: o.version, wasm: read(o.wasm).toString('base64'), dll: read(o.dll).toString('base64'), textures,
   starter: starter.toString('base64') };
-const script = `window.DesignerAssets = ${JSON.stringify(assets)};\n${linkedScript()}`;
+const script = `window.DesignerAssets = ${JSON.stringify(assets)};\n${linkedScript(o.direct3d)}`;
 // A closing script tag inside the script would end it early.
 if (/<\/script/i.test(script)) fail('the linked script holds a closing script tag');
 const page = read(path.join(designer, 'designer.html')).toString('utf8')
