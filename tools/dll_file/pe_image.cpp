@@ -17,6 +17,11 @@ constexpr uint16_t kOptionalHeaderMagic32 = 0x10b;
 constexpr size_t kHeadersSizeInOptionalHeader = 60;
 constexpr size_t kDirectoryCountInOptionalHeader = 92;
 constexpr size_t kExportDirectoryInOptionalHeader = 96;
+constexpr size_t kImageBaseInOptionalHeader = 28;
+constexpr size_t kImageSizeInOptionalHeader = 56;
+// The sixth data directory: the base relocations.
+constexpr size_t kRelocationDirectoryInOptionalHeader = 136;
+constexpr uint32_t kRelocationDirectoryIndex = 5;
 // The export directory's name count and the address of its table of name addresses.
 constexpr size_t kExportNameCount = 24;
 constexpr size_t kExportNameTable = 32;
@@ -58,12 +63,20 @@ bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string
     uint32_t directories = 0;
     image.headersSize = 0;
     image.exportTable = image.exportTableSize = 0;
+    image.imageBase = image.imageSize = image.relocationTableSize = 0;
     if (ReadAt(bytes, optionalHeader, magic) && magic == kOptionalHeaderMagic32 &&
         optionalSize >= kExportDirectoryInOptionalHeader + 8) {
         ReadAt(bytes, optionalHeader + kHeadersSizeInOptionalHeader, image.headersSize);
+        ReadAt(bytes, optionalHeader + kImageBaseInOptionalHeader, image.imageBase);
+        ReadAt(bytes, optionalHeader + kImageSizeInOptionalHeader, image.imageSize);
         if (ReadAt(bytes, optionalHeader + kDirectoryCountInOptionalHeader, directories) && directories > 0) {
             ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader, image.exportTable);
             ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader + 4, image.exportTableSize);
+        }
+        if (directories > kRelocationDirectoryIndex &&
+            optionalSize >= kRelocationDirectoryInOptionalHeader + 8 &&
+            (image.characteristics & PeImage::kCharacteristicRelocationsStripped) == 0) {
+            ReadAt(bytes, optionalHeader + kRelocationDirectoryInOptionalHeader + 4, image.relocationTableSize);
         }
     }
     image.sections.clear();

@@ -20,6 +20,7 @@ struct PeImage {
     static constexpr uint16_t kMachineAmd64 = 0x8664;
     static constexpr uint16_t kMachineArm64 = 0xaa64;
     static constexpr uint16_t kCharacteristicDll = 0x2000;
+    static constexpr uint16_t kCharacteristicRelocationsStripped = 0x0001;
 
     uint16_t machine = 0;
     uint16_t characteristics = 0;
@@ -28,6 +29,9 @@ struct PeImage {
     uint32_t headersSize = 0;  // the file's headers, section table included: no section lies there
     uint32_t exportTable = 0;  // the export directory's address; 0 when there is none
     uint32_t exportTableSize = 0;
+    uint32_t imageBase = 0;  // where the image prefers to be loaded
+    uint32_t imageSize = 0;  // the address range it takes there
+    uint32_t relocationTableSize = 0;  // 0: it has no base relocations, so it cannot be moved
     std::vector<PeSection> sections;
 };
 

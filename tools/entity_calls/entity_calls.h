@@ -20,6 +20,9 @@ namespace entity_calls {
 // is null, the lensflare.dll beside the program; it also sets its standard output to write line
 // ends as they are.
 bool LoadModule(const char* dllPath);
+// Frees the DLL LoadModule loaded, as a host does when it is done with it; false when the
+// system refuses. Nothing to do for the module linked in.
+bool UnloadModule();
 // What LoadModule does before it loads: finds the file and checks that its headers are a 32-bit
 // DLL's, without running any of its code.
 bool LocateModule(const char* dllPath);

@@ -5,6 +5,7 @@
 namespace entity_calls {
 
 bool LoadModule(const char*) { return true; }
+bool UnloadModule() { return true; }
 bool LocateModule(const char*) { return true; }
 const char* LoadProblem() { return ""; }
 int LoadProblemStatus() { return kStatusUsage; }

@@ -37,6 +37,8 @@ bool LoadModule(const char* dllPath) {
     return true;
 }
 
+bool UnloadModule() { return module.Unload(); }
+
 bool LocateModule(const char* dllPath) {
     _setmode(_fileno(stdout), _O_BINARY);
     if (!module.Locate(dllPath)) return false;

@@ -2,6 +2,9 @@
 
 #include "host/message.h"
 
+// The light block a light-position message points to: four words.
+constexpr size_t kLightBlockBytes = 16;
+
 // A light-position message as a host sends it: its data is the address of a block of four
 // words, the last three the light's x, y and z. It points into itself, so it is not copied.
 class LightMessage {
@@ -16,5 +19,6 @@ public:
 
 private:
     float block_[4];
+    static_assert(sizeof block_ == kLightBlockBytes, "the block the message points to");
     Message message_;
 };

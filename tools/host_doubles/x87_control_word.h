@@ -16,6 +16,43 @@ inline uint16_t X87ControlWord() {
 
 inline void SetX87ControlWord(uint16_t word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
 
+// The protected-mode 32-bit layout of fnstenv: control, status and tag words, then where the
+// last instruction and operand were.
+struct X87Environment {
+    uint32_t words[7];
+    static constexpr int kStatusWord = 1;
+    static constexpr int kTagWord = 2;
+    static constexpr uint32_t kStackTop = 0x3800;
+};
+static_assert(sizeof(X87Environment) == 28, "fnstenv stores 28 bytes in 32-bit mode");
+
+// Two bits a register, 11 for an empty one: a caller finds the register stack empty on every
+// return but that of a function whose result is a float.
+constexpr uint16_t kX87StackEmpty = 0xffff;
+
+// The tag word; fnstenv masks every exception, so the environment is put back as it was.
+inline uint16_t X87TagWord() {
+    X87Environment environment;
+    __asm__ volatile("fnstenv %0\n\tfldenv %0" : "+m"(environment));
+    return static_cast<uint16_t>(environment.words[X87Environment::kTagWord]);
+}
+
+// The values on the register stack, from the tag word.
+inline int X87StackDepth(uint16_t tags) {
+    int depth = 0;
+    for (int i = 0; i < 8; ++i) depth += ((tags >> (2 * i)) & 3) != 3 ? 1 : 0;
+    return depth;
+}
+
+// Empties the register stack, keeping the control word and the flags.
+inline void EmptyX87Stack() {
+    X87Environment environment;
+    __asm__ volatile("fnstenv %0" : "=m"(environment));
+    environment.words[X87Environment::kTagWord] = 0xffff0000u | kX87StackEmpty;
+    environment.words[X87Environment::kStatusWord] &= ~X87Environment::kStackTop;
+    __asm__ volatile("fldenv %0" : : "m"(environment));
+}
+
 // Sets the control word for the scope and puts the caller's back. The flags the program's own
 // arithmetic raised are cleared first: they are not the host's, and a word that unmasks one
 // would trap at the next x87 instruction.
@@ -45,24 +82,18 @@ public:
         SetX87ControlWord(programWord);
     }
     ~HostCodeX87() {
-        Environment now;
+        X87Environment now;
         __asm__ volatile("fnstenv %0" : "=m"(now));
-        given_.words[kStatusWord] = (given_.words[kStatusWord] & ~kStackTop) | (now.words[kStatusWord] & kStackTop);
-        given_.words[kTagWord] = now.words[kTagWord];
+        constexpr uint32_t kTop = X87Environment::kStackTop;
+        uint32_t* words = given_.words;
+        words[X87Environment::kStatusWord] =
+            (words[X87Environment::kStatusWord] & ~kTop) | (now.words[X87Environment::kStatusWord] & kTop);
+        words[X87Environment::kTagWord] = now.words[X87Environment::kTagWord];
         __asm__ volatile("fldenv %0" : : "m"(given_));
     }
     HostCodeX87(const HostCodeX87&) = delete;
     HostCodeX87& operator=(const HostCodeX87&) = delete;
 
 private:
-    // The protected-mode 32-bit layout of fnstenv: control, status and tag words, then where
-    // the last instruction and operand were.
-    struct Environment {
-        uint32_t words[7];
-    };
-    static_assert(sizeof(Environment) == 28, "fnstenv stores 28 bytes in 32-bit mode");
-    static constexpr int kStatusWord = 1;
-    static constexpr int kTagWord = 2;
-    static constexpr uint32_t kStackTop = 0x3800;
-    Environment given_;
+    X87Environment given_;
 };

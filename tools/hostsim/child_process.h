@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,20 +17,43 @@ struct ChildRun {
     End end = End::kNotStarted;
     uint32_t status = 0;
     std::string fault;
-    std::string output;  // everything it wrote to standard output
+    std::string output;          // everything it wrote into its trace
+    std::string standardOutput;  // what reached its standard output and standard error, which
+    std::string standardError;   // a DLL of the host's has no business writing to
+    int processesStarted = 0;    // processes it and what it started started, itself not counted
 };
 
-// Runs this program with `arguments`, its standard output collected and its standard error
-// discarded, and stops it after `seconds`.
+// Runs this program with `arguments` and the option that hands it its trace, its standard
+// output and error collected apart, and stops it, and whatever it started, after `seconds`.
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds);
 
-// In the child: a crash is written to standard output as a last line, kCrashMark and how it
+// The option that names, in the child, where its trace goes: a handle or a descriptor.
+constexpr const char kTraceToOption[] = "--trace-to";
+
+// In the child: opens the trace the parent handed over; false, with why, when `handle` is none.
+bool OpenChildTrace(const std::string& handle, std::string& problem);
+// The child's trace: what OpenChildTrace opened, standard output before.
+FILE* ChildTrace();
+
+// In the child: a crash is written into the trace as a last line, kCrashMark and how it
 // crashed, before the process ends; no dialog box waits for a click.
-void ReportCrashesOnStandardOutput();
+void ReportCrashesInTrace();
+// Runs `work` on a thread with the stack a host thread has, kHostStackBytes reserved; its result.
+int RunOnHostStack(int (*work)(void*), void* context);
+// The Windows default for a program's thread, which the host's thread has.
+constexpr uint32_t kHostStackBytes = 1u << 20;
+
 // The threads of this process that are running now, this one included.
 int RunningThreads();
 // The bytes in use in the process heap, where a DLL of the host's allocates; 0 where the
 // module is linked in and keeps a heap of its own.
 uint64_t ProcessHeapInUse();
+// The private address space the process holds, reserved or committed, VirtualAlloc and every
+// heap included; 0 where it cannot be told.
+uint64_t PrivateAddressSpace();
+// Takes the address range the DLL at `path` prefers to load at, as other modules of a host may
+// have taken it: a DLL that can be moved loads elsewhere, one that cannot fails to load. False
+// where there is nothing to take.
+bool TakePreferredBase(const std::string& path);
 
 constexpr const char kCrashMark[] = "--- hostsim child crashed: ";

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "tools/hostsim/child_process.h"
+#include "tools/scene_player/numbers.h"
 
 extern char** environ;
 
@@ -36,55 +37,102 @@ int RunningThreads() {
 }
 
 uint64_t ProcessHeapInUse() { return 0; }
+uint64_t PrivateAddressSpace() { return 0; }
+bool TakePreferredBase(const std::string&) { return false; }
+
+namespace {
+
+FILE* trace = nullptr;
+
+}  // namespace
+
+bool OpenChildTrace(const std::string& handle, std::string& problem) {
+    int64_t value = 0;
+    FILE* stream = ParseInteger(handle.c_str(), value) && value > STDERR_FILENO && value < 1024
+                       ? fdopen(static_cast<int>(value), "w")
+                       : nullptr;
+    if (stream == nullptr) {
+        problem = std::string(kTraceToOption) + " takes a descriptor this program was given, not " + handle;
+        return false;
+    }
+    trace = stream;
+    return true;
+}
+
+FILE* ChildTrace() { return trace != nullptr ? trace : stdout; }
 
 // A crash ends the child with a signal, which its parent reads from the exit status.
-void ReportCrashesOnStandardOutput() {}
+void ReportCrashesInTrace() {}
+
+// The module linked in is this program's own: it runs on the thread it is called on.
+int RunOnHostStack(int (*work)(void*), void* context) { return work(context); }
 
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) {
     ChildRun run;
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
+    // The trace, standard output and standard error, each a pipe of its own.
+    int ends[3][2];
+    int made = 0;
+    for (; made < 3; ++made) {
+        if (pipe2(ends[made], O_CLOEXEC) != 0) break;
+    }
+    if (made < 3) {
         run.fault = std::string("cannot make a pipe: ") + std::strerror(errno);
+        for (int i = 0; i < made; ++i) close(ends[i][0]), close(ends[i][1]);
         return run;
     }
+    constexpr int kTraceDescriptor = 3;
     std::vector<std::string> words = {kThisProgram};
     words.insert(words.end(), arguments.begin(), arguments.end());
+    words.insert(words.end(), {kTraceToOption, std::to_string(kTraceDescriptor)});
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(&word[0]);
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, ends[0][1], kTraceDescriptor);
+    posix_spawn_file_actions_adddup2(&actions, ends[1][1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[2][1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, kThisProgram, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
+    for (auto& end : ends) close(end[1]);
     if (spawned != 0) {
         run.fault = std::string("cannot start this program again: ") + std::strerror(spawned);
-        close(ends[0]);
+        for (auto& end : ends) close(end[0]);
         return run;
     }
+    std::string* into[3] = {&run.output, &run.standardOutput, &run.standardError};
+    pollfd readable[3];
+    for (int i = 0; i < 3; ++i) readable[i] = {ends[i][0], POLLIN, 0};
+    int open = 3;
     const int64_t deadline = NowMilliseconds() + int64_t{seconds} * 1000;
     bool timedOut = false;
-    for (;;) {
+    while (open > 0) {
         const int64_t left = deadline - NowMilliseconds();
         if (left <= 0) {
             timedOut = true;
             break;
         }
-        pollfd readable = {ends[0], POLLIN, 0};
-        const int ready = poll(&readable, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
+        const int ready = poll(readable, 3, static_cast<int>(left));
         if (ready <= 0) continue;
-        char buffer[1 << 16];
-        const ssize_t got = read(ends[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        run.output.append(buffer, static_cast<size_t>(got));
+        for (int i = 0; i < 3; ++i) {
+            if (readable[i].fd < 0 || readable[i].revents == 0) continue;
+            char buffer[1 << 16];
+            const ssize_t got = read(readable[i].fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                close(readable[i].fd);
+                readable[i].fd = -1;
+                --open;
+                continue;
+            }
+            into[i]->append(buffer, static_cast<size_t>(got));
+        }
     }
-    close(ends[0]);
+    for (const pollfd& descriptor : readable) {
+        if (descriptor.fd >= 0) close(descriptor.fd);
+    }
     int status = 0;
     // A child that closed its output may still run: it too has until the deadline.
     while (!timedOut) {

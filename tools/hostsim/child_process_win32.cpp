@@ -2,11 +2,17 @@
 // tlhelp32.h takes the types windows.h declares.
 #include <tlhelp32.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
 
+#include "tools/dll_file/pe_image.h"
+#include "tools/files/exit_status.h"
 #include "tools/files/wide_text.h"
 #include "tools/hostsim/child_process.h"
+#include "tools/scene_player/numbers.h"
 
 namespace {
 
@@ -59,6 +65,10 @@ std::string FileHolding(const void* address) {
     return file.substr(file.find_last_of('\\') + 1);
 }
 
+// The child's end of its trace; the standard output until the parent hands over another.
+HANDLE traceHandle = INVALID_HANDLE_VALUE;
+FILE* trace = nullptr;
+
 LONG WINAPI WriteCrash(EXCEPTION_POINTERS* exception) {
     const void* address = exception->ExceptionRecord->ExceptionAddress;
     const std::string file = FileHolding(address);
@@ -67,10 +77,47 @@ LONG WINAPI WriteCrash(EXCEPTION_POINTERS* exception) {
                                      static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
                                      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)),
                                      file.empty() ? "" : " in ", file.c_str());
+    // What the trace's stream holds goes first, so that the trace says how far it got.
+    if (trace != nullptr) std::fflush(trace);
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+    const HANDLE to = traceHandle != INVALID_HANDLE_VALUE ? traceHandle : GetStdHandle(STD_OUTPUT_HANDLE);
+    WriteFile(to, line, static_cast<DWORD>(length), &written, nullptr);
     return EXCEPTION_EXECUTE_HANDLER;
 }
+
+// The stack a crash report needs on a thread whose stack has overflowed.
+constexpr ULONG kCrashReportStack = 64 << 10;
+
+struct HostStackWork {
+    int (*work)(void*);
+    void* context;
+    int result;
+};
+
+DWORD WINAPI RunHostStackWork(void* parameter) {
+    HostStackWork& work = *static_cast<HostStackWork*>(parameter);
+    ULONG guarantee = kCrashReportStack;
+    SetThreadStackGuarantee(&guarantee);
+    work.result = work.work(work.context);
+    return 0;
+}
+
+// A pipe whose write end the child inherits.
+struct Pipe {
+    HANDLE read = nullptr;
+    HANDLE write = nullptr;
+    bool Make() {
+        SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+        if (!CreatePipe(&read, &write, &inherited, 1 << 20)) return false;
+        SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+        return true;
+    }
+    void Close() {
+        if (read != nullptr) CloseHandle(read);
+        if (write != nullptr) CloseHandle(write);
+        read = write = nullptr;
+    }
+};
 
 }  // namespace
 
@@ -100,9 +147,65 @@ uint64_t ProcessHeapInUse() {
     return inUse;
 }
 
-void ReportCrashesOnStandardOutput() {
+uint64_t PrivateAddressSpace() {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    uint64_t taken = 0;
+    const char* at = static_cast<const char*>(system.lpMinimumApplicationAddress);
+    const char* const end = static_cast<const char*>(system.lpMaximumApplicationAddress);
+    MEMORY_BASIC_INFORMATION region;
+    while (at < end && VirtualQuery(at, &region, sizeof region) == sizeof region) {
+        if (region.State != MEM_FREE && region.Type == MEM_PRIVATE) taken += region.RegionSize;
+        const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+        if (next <= at) break;
+        at = next;
+    }
+    return taken;
+}
+
+bool TakePreferredBase(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    PeImage image;
+    std::string problem;
+    if (!ReadPeFile(path, bytes, image, problem) || image.imageBase == 0 || image.imageSize == 0) return false;
+    // Kept for the life of the process, as another module's image would be.
+    return VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(image.imageBase)), image.imageSize,
+                        MEM_RESERVE, PAGE_NOACCESS) != nullptr;
+}
+
+bool OpenChildTrace(const std::string& handle, std::string& problem) {
+    int64_t value = 0;
+    if (!ParseInteger(handle.c_str(), value) || value <= 0 || value > int64_t{UINT32_MAX}) {
+        problem = std::string(kTraceToOption) + " takes a handle this program was given, not " + handle;
+        return false;
+    }
+    const HANDLE given = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value));
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(given), _O_BINARY | _O_WRONLY);
+    FILE* stream = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+    if (stream == nullptr) {
+        problem = std::string(kTraceToOption) + " " + handle + " is no handle this program can write to";
+        return false;
+    }
+    traceHandle = given;
+    trace = stream;
+    return true;
+}
+
+FILE* ChildTrace() { return trace != nullptr ? trace : stdout; }
+
+void ReportCrashesInTrace() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(WriteCrash);
+}
+
+int RunOnHostStack(int (*work)(void*), void* context) {
+    HostStackWork run = {work, context, kStatusUsage};
+    const HANDLE thread =
+        CreateThread(nullptr, kHostStackBytes, RunHostStackWork, &run, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread == nullptr) return work(context);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return run.result;
 }
 
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) {
@@ -113,77 +216,97 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
         run.fault = "cannot find this program's own file";
         return run;
     }
-    std::string utf8CommandLine = Quoted(Utf8(program, length));
-    for (const std::string& argument : arguments) utf8CommandLine += " " + Quoted(argument);
-    std::wstring commandLine = Wide(utf8CommandLine);
-
+    Pipe tracePipe, outputPipe, errorPipe;
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
     HANDLE nowhere =
-        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
-    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 1 << 20) || nowhere == INVALID_HANDLE_VALUE) {
+        CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+    if (!tracePipe.Make() || !outputPipe.Make() || !errorPipe.Make() || nowhere == INVALID_HANDLE_VALUE) {
         run.fault = "cannot make a pipe (error " + std::to_string(GetLastError()) + ")";
+        tracePipe.Close(), outputPipe.Close(), errorPipe.Close();
+        if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
         return run;
     }
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    std::string utf8CommandLine = Quoted(Utf8(program, length));
+    for (const std::string& argument : arguments) utf8CommandLine += " " + Quoted(argument);
+    utf8CommandLine += std::string(" ") + kTraceToOption + " " +
+                       std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tracePipe.write)));
+    std::wstring commandLine = Wide(utf8CommandLine);
+
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nowhere;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = nowhere;
+    startup.hStdOutput = outputPipe.write;
+    startup.hStdError = errorPipe.write;
     PROCESS_INFORMATION process = {};
     // The child and whatever it starts run in a job of their own, ended with the child: nothing
-    // it leaves behind can hold the pipe open, or run on.
+    // it leaves behind can hold a pipe open, or run on. It joins the job before it runs.
     const HANDLE job = CreateJobObjectW(nullptr, nullptr);
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (job != nullptr) SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     const BOOL started = CreateProcessW(program, &commandLine[0], nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
-    CloseHandle(writeEnd);
+                                        DETACHED_PROCESS | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+    CloseHandle(tracePipe.write), CloseHandle(outputPipe.write), CloseHandle(errorPipe.write);
+    tracePipe.write = outputPipe.write = errorPipe.write = nullptr;
     CloseHandle(nowhere);
     if (!started) {
         run.fault = "cannot start " + Utf8(program, length) + " (error " + std::to_string(GetLastError()) + ")";
-        CloseHandle(readEnd);
+        tracePipe.Close(), outputPipe.Close(), errorPipe.Close();
         if (job != nullptr) CloseHandle(job);
         return run;
     }
     if (job != nullptr) AssignProcessToJobObject(job, process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
-    // Left to the reader, and to it alone, when it cannot be stopped.
-    Reading* reading = new Reading{readEnd, {}};
-    HANDLE reader = CreateThread(nullptr, 0, ReadAll, reading, 0, nullptr);
+    // Left to the readers, and to them alone, when they cannot be stopped.
+    Reading* readings[3] = {new Reading{tracePipe.read, {}}, new Reading{outputPipe.read, {}},
+                            new Reading{errorPipe.read, {}}};
+    HANDLE readers[3];
+    for (int i = 0; i < 3; ++i) readers[i] = CreateThread(nullptr, 0, ReadAll, readings[i], 0, nullptr);
     if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(seconds) * 1000) == WAIT_TIMEOUT) {
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, INFINITE);
         run.end = ChildRun::End::kTimedOut;
     }
     if (job != nullptr) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+        if (QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting,
+                                      nullptr) &&
+            accounting.TotalProcesses > 1) {
+            run.processesStarted = static_cast<int>(accounting.TotalProcesses - 1);
+        }
         TerminateJobObject(job, 1);
         CloseHandle(job);
     }
-    if (reader != nullptr) {
-        // A process outside the job may still hold the pipe: its output is not waited for.
-        if (WaitForSingleObject(reader, kPipeGraceMilliseconds) == WAIT_TIMEOUT) {
-            CancelSynchronousIo(reader);
-            if (WaitForSingleObject(reader, kPipeGraceMilliseconds) == WAIT_TIMEOUT) {
-                run.fault = "something it started holds its output open";
-            }
+    bool held = false;
+    for (int i = 0; i < 3; ++i) {
+        if (readers[i] == nullptr) {
+            ReadAll(readings[i]);
+            continue;
         }
-        CloseHandle(reader);
-    } else {
-        ReadAll(reading);
+        // A process outside the job may still hold a pipe: its output is not waited for.
+        if (WaitForSingleObject(readers[i], kPipeGraceMilliseconds) == WAIT_TIMEOUT) {
+            CancelSynchronousIo(readers[i]);
+            held = held || WaitForSingleObject(readers[i], kPipeGraceMilliseconds) == WAIT_TIMEOUT;
+        }
     }
-    if (!run.fault.empty()) {
+    if (held) {
+        run.fault = "something it started holds its output open";
         run.end = ChildRun::End::kTimedOut;
         CloseHandle(process.hProcess);
         return run;
     }
-    run.output = std::move(reading->output);
-    delete reading;
-    CloseHandle(readEnd);
+    for (int i = 0; i < 3; ++i) {
+        if (readers[i] != nullptr) CloseHandle(readers[i]);
+    }
+    run.output = std::move(readings[0]->output);
+    run.standardOutput = std::move(readings[1]->output);
+    run.standardError = std::move(readings[2]->output);
+    for (Reading* reading : readings) {
+        CloseHandle(reading->pipe);
+        delete reading;
+    }
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hProcess);

@@ -10,6 +10,8 @@
 #include "platform/mxcsr.h"
 #include "tools/entity_calls/entity_calls.h"
 #include "tools/host_doubles/host_mxcsr.h"
+#include "tools/hostsim/check_child.h"
+#include "tools/hostsim/child_process.h"
 #include "tools/hostsim/scene_check.h"
 #include "tools/program/command_line.h"
 #include "tools/program/exit_status_help.h"
@@ -78,6 +80,8 @@ struct Request {
     int elementsStatus = kStatusUsage;
     int timeLimit = 0;
     std::optional<int32_t> randomScene, randomTrace, playCommitted, playRandom;
+    std::optional<std::pair<uint32_t, uint32_t>> replayRandom;
+    std::string traceTo;
     std::optional<std::pair<uint32_t, uint32_t>> parity;
     bool hostMxcsrs = false;
     bool probe = false;
@@ -159,6 +163,17 @@ std::vector<Option> HostsimOptions(Request& r) {
              r.parity = std::make_pair(static_cast<uint32_t>(seed), static_cast<uint32_t>(scenes));
              return true;
          }},
+        {kReplayRandomOption, 2,
+         [&r](const std::vector<std::string>& values, std::string& error) {
+             std::optional<int32_t> first, last;
+             if (!ReadSeed(kReplayRandomOption, values[0], first, error) ||
+                 !ReadSeed(kReplayRandomOption, values[1], last, error)) {
+                 return false;
+             }
+             r.replayRandom = std::make_pair(static_cast<uint32_t>(*first), static_cast<uint32_t>(*last));
+             return true;
+         }},
+        TextOption(kTraceToOption, r.traceTo),
         FlagOption("--host-mxcsrs", r.hostMxcsrs),
         FlagOption(kProbeEntityOption, r.probe),
     };
@@ -217,6 +232,31 @@ int SayIsTable(const std::string& name) {
     return kStatusUsage;
 }
 
+// The check's child, which loads the module itself.
+int RunChild(const Request& r) {
+    if (r.elements) return Mistake("the check's own children take no --elements: they write nothing into the entity");
+    ChildPart part;
+    if (r.probe) {
+        part.kind = ChildPart::Kind::kProbe;
+    } else if (r.playCommitted) {
+        part.kind = ChildPart::Kind::kCommittedScene;
+        part.index = *r.playCommitted;
+    } else if (r.playRandom) {
+        part.kind = ChildPart::Kind::kRandomScenes;
+        part.first = static_cast<uint32_t>(*r.playRandom);
+    } else {
+        part.kind = ChildPart::Kind::kReplay;
+        part.first = r.replayRandom->first;
+        part.last = r.replayRandom->second;
+    }
+    ChildSettings settings;
+    settings.dll = r.dll.empty() ? nullptr : r.dll.c_str();
+    settings.mxcsr = r.hostMxcsr;
+    settings.traceTo = r.traceTo;
+    if (settings.dll != nullptr && !entity_calls::LoadsDlls()) return Mistake("this build plays the module it is linked with");
+    return RunCheckChild(part, settings);
+}
+
 int Check(const Request& r) {
     const char* dll = r.dll.empty() ? nullptr : r.dll.c_str();
     if (!r.operands.empty()) {
@@ -251,10 +291,13 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
         std::fputs(Help().c_str(), stderr);
         return kStatusUsage;
     }
+    const bool child = r.playCommitted || r.probe || r.playRandom || r.replayRandom;
     const int modes = (r.check ? 1 : 0) + (r.randomScene ? 1 : 0) + (r.randomTrace ? 1 : 0) + (r.parity ? 1 : 0) +
-                      (r.hostMxcsrs ? 1 : 0) + (r.playCommitted ? 1 : 0) + (r.probe ? 1 : 0) + (r.playRandom ? 1 : 0);
-    if (modes > 1)
+                      (r.hostMxcsrs ? 1 : 0) + (child ? 1 : 0);
+    if (modes > 1 || (child && (r.playCommitted.has_value() + r.probe + r.playRandom.has_value() +
+                                r.replayRandom.has_value()) > 1))
         return Mistake("one of --check, --random-scene, --random-trace, --parity and --host-mxcsrs at a time");
+    if (child) return RunChild(r);
     const std::string operand = r.operands.empty() ? "" : r.operands[0];
     if (modes == 1 && !r.check && !operand.empty()) return Mistake("unexpected argument " + operand);
     if (!r.check && HasEnding(operand, ".txt")) return SayIsTable(operand);
@@ -275,20 +318,14 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
         std::fprintf(stderr, "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe\n");
         return kStatusUsage;
     }
-    const bool child = r.playCommitted || r.probe || r.playRandom;
     if (!entity_calls::LoadModule(dll)) {
-        // A child's output goes to the check, which says it once.
-        std::fprintf(child ? stdout : stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(),
-                     entity_calls::LoadProblem());
+        std::fprintf(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return entity_calls::LoadProblemStatus();
     }
-    if (r.probe) return ProbeEntityInChild(r.elements);
     // An element table is written only into this module's lens flare, never into foreign memory.
     if (r.elements && !entity_calls::TableMayBeWritten("hostsim")) {
         return kStatusBadContent;
     }
-    if (r.playCommitted) return PlayCommittedSceneInChild(*r.playCommitted, r.hostMxcsr, r.elements);
-    if (r.playRandom) return PlayRandomScenesInChild(static_cast<uint32_t>(*r.playRandom), r.hostMxcsr, r.elements);
     if (r.randomScene) {
         WriteRandomScene(static_cast<uint32_t>(*r.randomScene), sceneText, kSceneCapacity);
         out.Text(sceneText);

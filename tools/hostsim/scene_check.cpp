@@ -11,24 +11,18 @@
 #include "tools/dll_file/flare_section.h"
 #include "tools/elements/flare_elements_of.h"
 #include "tools/entity_calls/entity_calls.h"
+#include "tools/hostsim/check_child.h"
 #include "tools/hostsim/child_process.h"
+#include "tools/hostsim/child_report.h"
 #include "tools/hostsim/committed_scenes.h"
-#include "tools/scene_player/random_scene.h"
+#include "tools/hostsim/random_scene_play.h"
 #include "tools/scene_player/simulator.h"
 #include "tools/scene_player/text_out.h"
 
 namespace {
 
-constexpr size_t kTraceCapacity = 4 << 20;
-char trace[kTraceCapacity];
-// How much the process heap may grow over a scene before it is named: far above what the
-// simulator's own strings take, far below a leak of every frame.
-constexpr uint64_t kLeakAllowance = uint64_t{16} << 20;
-// The child's last line when its scene played to the end.
-constexpr const char kPlayedMark[] = "--- hostsim child played to the end\n";
-// The probe's answers.
-constexpr const char kNotLensFlare[] = "not a lens flare: ";
-constexpr const char kLensFlare[] = "lens flare, first row unlike the built-in table's, and the file's:";
+// The longest trace the check compares: a long play's, with room to spare.
+constexpr size_t kTraceCapacity = 64 << 20;
 
 std::string LineAt(const char* text, size_t start) {
     const char* end = std::strchr(text + start, '\n');
@@ -49,21 +43,13 @@ size_t FirstDifference(const char* a, const char* b, int& line) {
     }
 }
 
-// The rows, from 0, where `rows` are not `table`'s.
-std::vector<int> RowsUnlike(const FlareElement* rows, const ElementTable& table) {
-    FlareElement expected[kFlareElementCount];
-    FlareElementsOf(table, expected);
+// The rows, from 0, where `rows` are not `expected`'s.
+std::vector<int> RowsUnlike(const FlareElement* rows, const FlareElement* expected) {
     std::vector<int> unlike;
     for (int i = 0; i < kFlareElementCount; ++i) {
         if (std::memcmp(&rows[i], &expected[i], sizeof rows[i]) != 0) unlike.push_back(i);
     }
     return unlike;
-}
-
-// The first row of `rows` that is not `table`'s; -1 when all 17 are.
-int FirstRowUnlike(const FlareElement* rows, const ElementTable& table) {
-    const std::vector<int> unlike = RowsUnlike(rows, table);
-    return unlike.empty() ? -1 : unlike.front();
 }
 
 // "row 3 differs" or "rows 3 and 17 differ", counting from 1 as the table file does.
@@ -75,20 +61,34 @@ std::string RowsDiffer(const std::vector<int>& rows) {
     return text + (rows.size() == 1 ? " differs" : " differ");
 }
 
-// The DLL's own element table, read from its .flare section in the file, without loading it.
+// The DLL's own element table, read from its .flare section in the file, without loading it;
+// `missing` says why there is none: no section, or one of another size.
 struct DllTable {
     bool inSection = false;
+    std::string missing;
     FlareElement rows[kFlareElementCount] = {};
 };
+
+// What ReadLensFlareFile says of a DLL without the section.
+std::string NoSection() { return std::string("it has no ") + kFlareSectionName + " section"; }
+
+// "it has no .flare section" as the DLL's: "the DLL has no .flare section".
+std::string DllOwn(const std::string& missing) {
+    return missing.compare(0, 3, "it ") == 0   ? "the DLL " + missing.substr(3)
+           : missing.compare(0, 4, "its ") == 0 ? "the DLL's " + missing.substr(4)
+                                                : missing;
+}
 
 DllTable ReadDllTable() {
     DllTable table;
     if (!entity_calls::LoadsDlls()) return table;
     LensFlareFile file;
-    std::string problem, noTable;
-    if (ReadLensFlareFile(entity_calls::ModulePath(), file, problem, noTable) && file.hasTable) {
+    std::string problem;
+    if (ReadLensFlareFile(entity_calls::ModulePath(), file, problem, table.missing) && file.hasTable) {
         file.ReadRows(table.rows);
         table.inSection = true;
+    } else if (table.missing.empty()) {
+        table.missing = problem.empty() ? file.tableProblem : problem;
     }
     return table;
 }
@@ -97,6 +97,7 @@ DllTable ReadDllTable() {
 // DLL with that table must write.
 std::string ReferenceTrace(const char* text, const char* name, const FlareElement (&rows)[kFlareElementCount],
                            const std::optional<uint32_t>& mxcsr) {
+    static char trace[kTraceCapacity];
     entity_calls::CallLinkedModule(true);
     TextOut out;
     out.CaptureInto(trace, kTraceCapacity);
@@ -111,65 +112,9 @@ std::string ReferenceTrace(const char* text, const char* name, const FlareElemen
     return std::string(trace, length);
 }
 
-// Random scene `seed`, written into `sceneText`.
-char sceneText[1 << 20];
-const char* RandomScene(uint32_t seed) {
-    WriteRandomScene(seed, sceneText, sizeof sceneText);
-    return sceneText;
-}
-
-// The hash of random scene `seed`'s trace, played by whatever entity_calls calls now, with
-// `rows` written into the entity after each init when given.
-uint64_t RandomSceneHash(uint32_t seed, const std::optional<uint32_t>& mxcsr,
-                         const FlareElement (*rows)[kFlareElementCount], const std::optional<ElementTable>& elements) {
-    TextOut out;
-    out.SetEcho(false);
-    out.ResetHash();
-    Simulator simulator(out);
-    if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
-    if (rows != nullptr) simulator.SetElementRows(*rows);
-    if (elements) simulator.SetElements(*elements);
-    simulator.Run(RandomScene(seed), "random scene");
-    return out.Hash();
-}
-
 bool BuiltInTable(ElementTable& table) {
     std::vector<std::string> faults;
     return ParseElementTable(kBuiltInElementTable, "flare_elements.txt", table, faults);
-}
-
-// How far a child's trace got before it stopped: " (in the step STEP, after line N of its
-// trace)", STEP the last line of the scene it began; nothing when it wrote none.
-std::string WhereItStopped(const ChildRun& run) {
-    const std::string& output = run.output;
-    const size_t end = output.rfind('\n');
-    if (end == std::string::npos) return "";
-    const long lines = static_cast<long>(std::count(output.begin(), output.begin() + static_cast<long>(end), '\n')) + 1;
-    std::string step;
-    for (size_t at = 0; at < end;) {
-        const size_t next = output.find('\n', at);
-        if (output[at] != ' ') step = output.substr(at, next - at);
-        at = next + 1;
-    }
-    return " (in the step " + step + ", after line " + std::to_string(lines) + " of its trace)";
-}
-
-// What a child run that did not end as it should says, for the scene's line; empty when it
-// played to the end.
-std::string Failure(const ChildRun& run, int seconds, const char* what) {
-    switch (run.end) {
-        case ChildRun::End::kNotStarted: return "cannot play it: " + run.fault;
-        case ChildRun::End::kTimedOut:
-            return std::string(what) +
-                   (run.fault.empty() ? " did not return within " + std::to_string(seconds) + " s" : ": " + run.fault);
-        case ChildRun::End::kCrashed: return std::string(what) + " crashed (" + run.fault + ")";
-        case ChildRun::End::kExited: break;
-    }
-    const size_t mark = run.output.rfind(kPlayedMark);
-    if (mark != std::string::npos && mark + std::strlen(kPlayedMark) == run.output.size() && run.status == 0) {
-        return "";
-    }
-    return std::string(what) + " ended the process (status " + std::to_string(run.status) + ")";
 }
 
 // The check's report, line by line as it goes; the first write that fails is remembered.
@@ -179,7 +124,7 @@ void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    char line[1024];
+    char line[2048];
     const int length = std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
     const size_t size = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof line - 1);
@@ -188,175 +133,196 @@ void Say(const char* format, ...) {
     if (!written && reportFailure.empty()) reportFailure = errno != 0 ? std::strerror(errno) : "a write failed";
 }
 
+// What every child of one check shares.
+struct Check {
+    std::vector<std::string> passed;  // the options each child gets
+    int seconds = 0;
+    const char* what = "";  // "the DLL" or "the module"
+    std::optional<uint32_t> mxcsr;
+    FlareElement rows[kFlareElementCount] = {};  // the table the module is held to
+    bool builtInRows = true;                     // and whether it is the built-in one
+
+    ChildRun Run(std::vector<std::string> part) const {
+        std::vector<std::string> arguments = passed;
+        arguments.insert(arguments.end(), part.begin(), part.end());
+        return RunThisProgram(arguments, seconds);
+    }
+};
+
+const char* Side() { return entity_calls::LoadsDlls() ? "this DLL" : "this module"; }
+
+// "FAILS    LABEL: failure" for each of the report's failures; whether there were any.
+bool SayFailures(const char* label, const ChildReport& report, const std::string& extra = "") {
+    for (size_t i = 0; i < report.failures.size(); ++i) {
+        const bool last = i + 1 == report.failures.size();
+        Say("FAILS    %s: %s%s\n", label, report.failures[i].c_str(), last ? extra.c_str() : "");
+    }
+    return !report.failures.empty();
+}
+
+// The two traces' first line that differs, both sides shown, after `heading`.
+void SayDifference(const std::string& heading, const std::string& expected, const std::string& played,
+                   const std::string& after = "") {
+    int line = 0;
+    const size_t start = FirstDifference(expected.c_str(), played.c_str(), line);
+    Say("DIFFERS  %s, first at line %d of its trace%s\n", heading.c_str(), line, after.c_str());
+    const std::string theirs = LineAt(played.c_str(), start);
+    Say("  expected: %s\n", LineAt(expected.c_str(), start).c_str());
+    Say("  %s: %s\n", Side(),
+        theirs.empty() && start >= played.size() ? "(its trace ends before this line)" : theirs.c_str());
+}
+
+// Random scene `seed` played again whole, alone and then after the scenes before it in the
+// check, to name its first line that differs, and from which scenes on it needs to be played.
+void SayRandomDifference(const Check& check, uint32_t seed) {
+    const std::string expected = ReferenceTrace(RandomScene(seed), "random scene", check.rows, check.mxcsr);
+    const std::string name = "random scene " + std::to_string(seed);
+    const ChildRun alone = check.Run({kReplayRandomOption, std::to_string(seed), std::to_string(seed)});
+    const ChildReport report = ReadChildRun(alone, check.seconds, check.what);
+    if (report.body != expected || !report.failures.empty()) {
+        SayDifference(name, expected, report.body, " (hostsim --random-scene " + std::to_string(seed) + " prints it)");
+        SayFailures(name.c_str(), report);
+        return;
+    }
+    if (seed > kFirstCheckedSeed) {
+        const ChildRun after = check.Run({kReplayRandomOption, std::to_string(kFirstCheckedSeed), std::to_string(seed)});
+        const ChildReport played = ReadChildRun(after, check.seconds, check.what);
+        if (played.body != expected || !played.failures.empty()) {
+            SayDifference(name, expected, played.body,
+                          ", but only when random scenes " + std::to_string(kFirstCheckedSeed) + " to " +
+                              std::to_string(seed - 1) +
+                              " are played before it in the same process (hostsim --random-scene N prints each)");
+            SayFailures(name.c_str(), played);
+            return;
+        }
+    }
+    Say("DIFFERS  %s: its trace differs in the check, yet it matches when played again, alone and after the scenes "
+        "before it: %s does not play the same scene the same way each time\n",
+        name.c_str(), check.what);
+}
+
 // Plays the checked random scenes through the module in one child and compares each trace's
-// hash with the module's compiled in, run with `rows`; the first that differs is played again
-// whole, and its first differing line named. The number that matched.
-int CheckRandomScenes(const std::vector<std::string>& passed, int seconds, const char* what,
-                      const FlareElement (&rows)[kFlareElementCount], const std::optional<uint32_t>& mxcsr) {
-    std::vector<std::string> arguments = passed;
-    arguments.insert(arguments.end(), {kPlayRandomOption, std::to_string(kFirstCheckedSeed)});
-    const ChildRun run = RunThisProgram(arguments, seconds);
-    const std::string failure = Failure(run, seconds, what);
-    const char* line = run.output.c_str();
+// hash with the module's compiled in, run with the check's rows; the first that differs is
+// played again whole, and its first differing line named. The number that matched.
+int CheckRandomScenes(const Check& check) {
+    const ChildRun run = check.Run({kPlayRandomOption, std::to_string(kFirstCheckedSeed)});
+    const ChildReport report = ReadChildRun(run, check.seconds, check.what);
+    const char* line = report.body.c_str();
     const uint32_t last = kFirstCheckedSeed + kCheckedRandomScenes - 1;
     int matching = 0;
-    entity_calls::CallLinkedModule(true);
     uint32_t seed = kFirstCheckedSeed;
     bool differs = false;
+    entity_calls::CallLinkedModule(true);
     for (; seed <= last; ++seed) {
         unsigned played = 0;
         unsigned long long hash = 0;
         if (std::sscanf(line, "%u %llx", &played, &hash) != 2 || played != seed) break;
-        differs = hash != RandomSceneHash(seed, mxcsr, &rows, std::nullopt);
+        differs = hash != RandomSceneHash(seed, check.mxcsr, &check.rows);
         if (differs) break;
         ++matching;
         line = std::strchr(line, '\n') + 1;
     }
     entity_calls::CallLinkedModule(false);
-    if (!differs && failure.empty() && seed > last) {
-        Say("match    random scenes %u to %u\n", kFirstCheckedSeed, last);
+    const std::string range = "random scenes " + std::to_string(kFirstCheckedSeed) + " to " + std::to_string(last);
+    if (differs) {
+        SayRandomDifference(check, seed);
         return matching;
     }
-    if (!differs) {
-        if (seed > last) {
-            Say("FAILS    random scenes %u to %u: %s\n", kFirstCheckedSeed, last, failure.c_str());
-        } else {
-            Say("FAILS    random scene %u: %s\n", seed, failure.empty() ? "it wrote no trace" : failure.c_str());
-        }
+    if (seed <= last) {
+        // The scene it was playing when it stopped.
+        const std::string scene = "random scene " + std::to_string(seed);
+        if (!SayFailures(scene.c_str(), report)) Say("FAILS    %s: %s wrote no hash for it\n", scene.c_str(), check.what);
         return matching;
     }
-    // The scene whose hash differs, played again whole to name its first line that differs.
-    arguments = passed;
-    arguments.insert(arguments.end(), {"--random-trace", std::to_string(seed)});
-    const ChildRun whole = RunThisProgram(arguments, seconds);
-    const std::string expected = ReferenceTrace(RandomScene(seed), "random scene", rows, mxcsr);
-    int number = 0;
-    const size_t start = FirstDifference(expected.c_str(), whole.output.c_str(), number);
-    Say("DIFFERS  random scene %u, first at line %d of its trace (hostsim --random-scene %u prints it)\n", seed, number,
-        seed);
-    Say("  expected: %s\n", LineAt(expected.c_str(), start).c_str());
-    Say("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module",
-        LineAt(whole.output.c_str(), start).c_str());
+    if (SayFailures(range.c_str(), report)) return matching;
+    Say("match    %s\n", range.c_str());
     return matching;
 }
 
-}  // namespace
-
-int PlayCommittedSceneInChild(int index, const std::optional<uint32_t>& mxcsr,
-                              const std::optional<ElementTable>& elements) {
-    if (index < 0 || index >= kCommittedSceneCount) return kStatusUsage;
-    ReportCrashesOnStandardOutput();
-    const int threadsBefore = RunningThreads();
-    const uint64_t heapBefore = ProcessHeapInUse();
-    // The trace goes out line by line, so that a scene that hangs is named by how far it got.
-    TextOut out;
-    out.SetFlushEachLine(true);
-    {
-        Simulator simulator(out);
-        if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
-        if (elements) simulator.SetElements(*elements);
-        simulator.Run(kCommittedScenes[index].scene, kCommittedScenes[index].name);
+// The probe's rows, from its line; false when it found no lens flare, with its words in `why`.
+bool ProbedRows(const std::string& body, FlareElement (&rows)[kFlareElementCount], std::string& why) {
+    if (body.compare(0, std::strlen(kLensFlare), kLensFlare) != 0) {
+        const size_t from = body.compare(0, std::strlen(kNotLensFlare), kNotLensFlare) == 0 ? 0 : std::string::npos;
+        why = from == 0 ? body.substr(0, body.find('\n')) : "not a lens flare: its probe wrote no answer";
+        return false;
     }
-    // A thread the entity started, still running once the scene has ended, is the host's to
-    // live with: a line of the trace.
-    const int left = RunningThreads() - threadsBefore;
-    if (left > 0) out.Text("  ").Int(left).Text(left == 1 ? " thread" : " threads").Text(" still running").EndLine();
-    // Memory the entity kept once it was destroyed, beyond what the host's own bookkeeping may
-    // take, is a leak the host pays for in every level it loads.
-    const uint64_t heapAfter = ProcessHeapInUse();
-    if (heapAfter > heapBefore + kLeakAllowance) {
-        out.Text("  the process heap grew by ").Unsigned(static_cast<uint32_t>((heapAfter - heapBefore) >> 20));
-        out.Text(" MiB during the scene").EndLine();
-    }
-    const bool written = out.Flush() && std::fputs(kPlayedMark, stdout) >= 0;
-    return written && std::fflush(stdout) == 0 ? 0 : 1;
-}
-
-int PlayRandomScenesInChild(uint32_t first, const std::optional<uint32_t>& mxcsr,
-                            const std::optional<ElementTable>& elements) {
-    ReportCrashesOnStandardOutput();
-    for (uint32_t seed = first; seed - first < kCheckedRandomScenes; ++seed) {
-        const uint64_t hash = RandomSceneHash(seed, mxcsr, nullptr, elements);
-        if (std::printf("%u %016llx\n", seed, static_cast<unsigned long long>(hash)) < 0 || std::fflush(stdout) != 0) {
-            return kStatusUsage;
+    uint32_t words[kTableWords];
+    const char* at = body.c_str() + std::strlen(kLensFlare);
+    for (uint32_t& word : words) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(at, &end, 16);
+        if (end == at) {
+            why = "not a lens flare: its probe's answer is cut short";
+            return false;
         }
+        word = static_cast<uint32_t>(value);
+        at = end;
     }
-    const bool written = std::fputs(kPlayedMark, stdout) >= 0;
-    return written && std::fflush(stdout) == 0 ? kStatusDone : kStatusUsage;
+    std::memcpy(rows, words, sizeof words);
+    return true;
 }
 
-int ProbeEntityInChild(const std::optional<ElementTable>& elements) {
-    ReportCrashesOnStandardOutput();
-    FlareElement rows[kFlareElementCount];
-    std::string problem;
-    ElementTable builtIn;
-    if (!entity_calls::ProbeLensFlare(rows, problem)) {
-        Say("%s%s\n", kNotLensFlare, problem.c_str());
-    } else if (!BuiltInTable(builtIn)) {
-        Say("%sthe built-in table cannot be read\n", kNotLensFlare);
-    } else {
-        Say("%s %d %d\n", kLensFlare, FirstRowUnlike(rows, builtIn), elements ? FirstRowUnlike(rows, *elements) : -1);
-    }
-    std::fputs(kPlayedMark, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-}
+}  // namespace
 
 int CheckCommittedScenes(const CheckSettings& settings) {
     if (!entity_calls::LocateModule(settings.dll)) {
         std::fprintf(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return entity_calls::LoadProblemStatus();
     }
-    const char* what = entity_calls::LoadsDlls() ? "the DLL" : "the module";
+    Check check;
+    check.what = entity_calls::LoadsDlls() ? "the DLL" : "the module";
     const std::string module = entity_calls::LoadsDlls() ? entity_calls::ModulePath() : "the linked module";
-    std::vector<std::string> passed;
-    if (entity_calls::LoadsDlls()) passed = {"--dll", entity_calls::ModulePath()};
-    if (settings.mxcsr) passed.insert(passed.end(), {"--mxcsr", std::to_string(*settings.mxcsr)});
-    if (settings.elements) passed.insert(passed.end(), {"--elements", settings.elementsFile});
-    const int seconds = settings.timeLimitSeconds;
+    if (entity_calls::LoadsDlls()) check.passed = {"--dll", entity_calls::ModulePath()};
+    if (settings.mxcsr) check.passed.insert(check.passed.end(), {"--mxcsr", std::to_string(*settings.mxcsr)});
+    check.mxcsr = settings.mxcsr;
+    check.seconds = settings.timeLimitSeconds;
 
     // What the module's entity is, before any scene: a load that fails is said once, here.
-    std::vector<std::string> probeArguments = passed;
-    probeArguments.push_back(kProbeEntityOption);
-    const ChildRun probe = RunThisProgram(probeArguments, seconds);
-    // A DLL that does not load is said by the child in one line; a factory that ends the
-    // process is a failure of the check, below.
-    if (probe.end == ChildRun::End::kExited && (probe.status == kStatusBadContent || probe.status == kStatusUsage) &&
-        probe.output.rfind("hostsim: ", 0) == 0) {
-        std::fprintf(stderr, "%s", probe.output.c_str());
-        return static_cast<int>(probe.status);
+    const ChildRun probeRun = check.Run({kProbeEntityOption});
+    const ChildReport probe = ReadChildRun(probeRun, check.seconds, check.what);
+    if (!probe.refused.empty()) {
+        std::fprintf(stderr, "%s\n", probe.refused.c_str());
+        return probeRun.end == ChildRun::End::kExited ? static_cast<int>(probeRun.status) : kStatusBadContent;
     }
     Say("checking %s\n", entity_calls::LoadedModule());
-    const std::string probeFailure = Failure(probe, seconds, what);
-    int ownRow = -1, elementsRow = -1;
-    const bool lensFlare =
-        probeFailure.empty() &&
-        std::sscanf(probe.output.c_str(), (std::string(kLensFlare) + " %d %d").c_str(), &ownRow, &elementsRow) == 2;
-    ElementTable builtIn;
-    if (!BuiltInTable(builtIn)) {
+    ElementTable builtInTable;
+    if (!BuiltInTable(builtInTable)) {
         std::fprintf(stderr, "hostsim: the built-in element table compiled into this program cannot be read\n");
-        return 2;
+        return kStatusUsage;
     }
+    FlareElement builtIn[kFlareElementCount];
+    FlareElementsOf(builtInTable, builtIn);
+    FlareElement entityRows[kFlareElementCount];
+    std::string notLensFlare;
+    const bool lensFlare = probe.failures.empty() && ProbedRows(probe.body, entityRows, notLensFlare);
+    const std::vector<int> entityOwn = lensFlare ? RowsUnlike(entityRows, builtIn) : std::vector<int>();
     const DllTable own = ReadDllTable();
     const std::vector<int> ownRows = own.inSection ? RowsUnlike(own.rows, builtIn) : std::vector<int>();
+
+    // The table the module is held to: its section's, or the built-in one.
+    std::memcpy(check.rows, own.inSection ? own.rows : builtIn, sizeof check.rows);
     if (settings.elements) {
         const char* file = settings.elementsFile.c_str();
-        if (own.inSection) {
-            const int fileRow = FirstRowUnlike(own.rows, *settings.elements);
-            if (fileRow >= 0) {
-                std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n",
-                             module.c_str(), file, fileRow + 1);
-                return kStatusBadContent;
-            }
-        } else if (!lensFlare) {
-            std::fprintf(
-                stderr, "hostsim: %s: %s; --check --elements checks only a lens flare's table\n", module.c_str(),
-                probeFailure.empty() ? probe.output.substr(0, probe.output.find('\n')).c_str() : probeFailure.c_str());
-            return kStatusBadContent;
-        } else if (elementsRow >= 0) {
+        FlareElement fileRows[kFlareElementCount];
+        FlareElementsOf(*settings.elements, fileRows);
+        const std::vector<int> unlike = RowsUnlike(own.inSection ? own.rows : entityRows, fileRows);
+        if (own.inSection && !unlike.empty()) {
             std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
-                         file, elementsRow + 1);
+                         file, unlike.front() + 1);
             return kStatusBadContent;
-        } else if (ownRow >= 0) {
+        }
+        if (!own.inSection && !lensFlare) {
+            const std::string why = probe.failures.empty() ? notLensFlare : probe.failures.front();
+            std::fprintf(stderr, "hostsim: %s: %s; --check --elements checks only a lens flare's table\n",
+                         module.c_str(), why.c_str());
+            return kStatusBadContent;
+        }
+        if (!own.inSection && !unlike.empty()) {
+            std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
+                         file, unlike.front() + 1);
+            return kStatusBadContent;
+        }
+        if (!own.inSection && !entityOwn.empty()) {
             std::fprintf(stderr,
                          "hostsim: %s: its element table is %s's, which is not the built-in one, and it has no %s "
                          "section to hold it to; only a DLL with the built-in table can be checked\n",
@@ -364,71 +330,63 @@ int CheckCommittedScenes(const CheckSettings& settings) {
             return kStatusBadContent;
         }
     }
-    // A DLL with a table of its own is held to what the module does with that table.
-    const bool toReference = !ownRows.empty();
+    check.builtInRows = RowsUnlike(check.rows, builtIn).empty();
+
     bool failed = false;
-    // A hang ends the check at once: every other scene would wait as long.
-    const bool probeHung = probe.end == ChildRun::End::kTimedOut;
-    if (!probeFailure.empty()) {
-        Say("FAILS    attaching an entity to a probing host: %s%s\n", probeFailure.c_str(),
-            probeHung ? "; no scene was played" : "");
+    // A section that is there but cannot be read is a bake gone wrong.
+    if (entity_calls::LoadsDlls() && !own.inSection && own.missing != NoSection()) {
+        Say("FAILS    the DLL's element table: %s\n", own.missing.c_str());
         failed = true;
+    }
+    // A hang ends the check at once: every other scene would wait as long.
+    const char* probeLabel =
+        probe.stage <= ChildReport::Stage::kLoading ? "loading the DLL" : "attaching an entity to a probing host";
+    if (SayFailures(probeLabel, probe, probe.hung ? "; no scene was played" : "")) failed = true;
+    if (lensFlare && own.inSection) {
+        const std::vector<int> unlike = RowsUnlike(entityRows, own.rows);
+        if (!unlike.empty()) {
+            Say("FAILS    attaching an entity to a probing host: its entity's element table after init is not the "
+                "one its %s section holds: %s\n",
+                kFlareSectionName, RowsDiffer(unlike).c_str());
+            failed = true;
+        }
     }
 
     int matching = 0;
-    bool hungInScene = false;
-    for (int s = 0; s < kCommittedSceneCount && !probeHung; ++s) {
+    bool hung = probe.hung;
+    for (int s = 0; s < kCommittedSceneCount && !hung; ++s) {
         const CommittedScene& scene = kCommittedScenes[s];
-        std::vector<std::string> arguments = passed;
-        arguments.insert(arguments.end(), {kPlayCommittedOption, std::to_string(s)});
-        ChildRun run = RunThisProgram(arguments, seconds);
-        const std::string failure = Failure(run, seconds, what);
-        if (!failure.empty()) {
-            const bool hung = run.end == ChildRun::End::kTimedOut;
-            Say("FAILS    %s: %s%s\n", scene.name, failure.c_str(),
-                hung ? (WhereItStopped(run) + "; the remaining scenes were not played").c_str() : "");
-            failed = true;
-            hungInScene = hung;
-            if (hung) break;
-            continue;
-        }
-        run.output.resize(run.output.size() - std::strlen(kPlayedMark));
-        const char* played = run.output.c_str();
+        const ChildRun run = check.Run({kPlayCommittedOption, std::to_string(s)});
+        const ChildReport report = ReadChildRun(run, check.seconds, check.what);
+        hung = report.hung;
         const std::string reference =
-            toReference ? ReferenceTrace(scene.scene, scene.name, own.rows, settings.mxcsr) : "";
-        const char* expected = toReference ? reference.c_str() : scene.trace;
-        if (std::strcmp(expected, played) == 0) {
-            Say("match    %s\n", scene.name);
-            ++matching;
+            check.builtInRows ? scene.trace : ReferenceTrace(scene.scene, scene.name, check.rows, check.mxcsr);
+        const bool same = report.body == reference;
+        if (!same && report.stage >= ChildReport::Stage::kUnloading) {
+            SayDifference(scene.name, reference, report.body);
+        }
+        const std::string where = report.stage == ChildReport::Stage::kPlaying ? WhereItStopped(report.body) : "";
+        if (SayFailures(scene.name, report, where + (hung ? "; the remaining scenes were not played" : ""))) {
+            failed = true;
             continue;
         }
-        int line = 0;
-        const size_t start = FirstDifference(expected, played, line);
-        Say("DIFFERS  %s, first at line %d of its trace\n", scene.name, line);
-        Say("  expected: %s\n", LineAt(expected, start).c_str());
-        Say("  %s: %s\n", entity_calls::LoadsDlls() ? "this DLL" : "this module", LineAt(played, start).c_str());
+        if (!same) continue;
+        Say("match    %s\n", scene.name);
+        ++matching;
     }
     int randomMatching = 0;
-    if (!probeHung && !hungInScene) {
-        FlareElement referenceRows[kFlareElementCount];
-        if (settings.elements) {
-            FlareElementsOf(*settings.elements, referenceRows);
-        } else if (own.inSection) {
-            std::memcpy(referenceRows, own.rows, sizeof referenceRows);
-        } else {
-            FlareElementsOf(builtIn, referenceRows);
-        }
-        randomMatching = CheckRandomScenes(passed, seconds, what, referenceRows, settings.mxcsr);
+    if (!hung) {
+        randomMatching = CheckRandomScenes(check);
         failed |= randomMatching != static_cast<int>(kCheckedRandomScenes);
     }
-    if (matching != kCommittedSceneCount && !own.inSection && lensFlare && ownRow >= 0) {
+    if (matching != kCommittedSceneCount && !own.inSection && lensFlare && !entityOwn.empty()) {
         Say("%s has an element table of its own: row %d differs from the built-in table, so its frames differ from "
             "the committed traces\n",
-            module.c_str(), ownRow + 1);
+            module.c_str(), entityOwn.front() + 1);
     }
     const std::string table = !entity_calls::LoadsDlls() ? ""
-                              : !own.inSection ? std::string("; element table: the DLL has no ") + kFlareSectionName +
-                                                     " section, so it is held to the built-in one"
+                              : !own.inSection ? "; element table: " + DllOwn(own.missing) +
+                                                     ", so it is held to the built-in one"
                               : ownRows.empty()
                                   ? "; element table: the built-in one"
                                   : "; element table: its own, " + RowsDiffer(ownRows) + " from the built-in";

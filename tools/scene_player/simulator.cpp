@@ -113,18 +113,15 @@ private:
 namespace {
 
 // The host thread around one call into the entity: it holds the scene's MXCSR, and the module
-// must hand it back as it was, flags included, with the x87 control word as it was, the
-// direction flag clear and the camera record untouched; each breach is a line of the trace.
-// The simulator's own work keeps the program's MXCSR.
+// must hand it back as it was, flags included, with the x87 control word as it was, its
+// register stack empty, the direction flag clear and every record the host lent untouched;
+// each breach is a line of the trace. The simulator's own work keeps the program's MXCSR.
 class HostThread {
 public:
-    HostThread(const HostScript& script, const Camera& camera, TextOut& out)
-        : script_(script),
-          camera_(camera),
-          cameraBefore_(camera),
-          x87_(X87ControlWord()),
-          out_(out),
-          thread_(script.mxcsr) {}
+    HostThread(const HostScript& script, LentRecords& lent, TextOut& out)
+        : script_(script), lent_(lent), x87_(X87ControlWord()), out_(out), thread_(script.mxcsr) {
+        lent_.Refresh();
+    }
     ~HostThread() {
         if (DirectionFlagSet()) {
             ClearDirectionFlag();
@@ -147,9 +144,15 @@ public:
             out_.Text(" changed").EndLine();
         }
         CheckX87(out_, x87_, "on return");
-        if (std::memcmp(&camera_, &cameraBefore_, sizeof camera_) != 0) {
-            out_.Text("  camera record written by the entity").EndLine();
+        // The program's own code goes on under its own control word.
+        SetX87ControlWord(x87_);
+        const int depth = X87StackDepth(X87TagWord());
+        if (depth != 0) {
+            EmptyX87Stack();
+            out_.Text("  x87 register stack holds ").Int(depth).Text(depth == 1 ? " value" : " values");
+            out_.Text(" on return").EndLine();
         }
+        lent_.Check(out_, "on return");
         CheckMxcsr(out_, script_.mxcsr, "on return");
     }
     HostThread(const HostThread&) = delete;
@@ -157,25 +160,55 @@ public:
 
 private:
     const HostScript& script_;
-    const Camera& camera_;
-    const Camera cameraBefore_;
+    LentRecords& lent_;
     const uint16_t x87_;
     TextOut& out_;
     ScopedMxcsr thread_;
+};
+
+// A message lent to the entity for one call: the record, and the light block its data points
+// to when it carries one.
+class LentMessage {
+public:
+    LentMessage(LentRecords& lent, const Message* message) : lent_(lent), blocks_(0) {
+        if (message == nullptr) return;
+        lent_.Lend(message, sizeof *message, "message record");
+        ++blocks_;
+        if (message->code == MSG_LIGHT_POSITION && message->data >= kLowestMappedAddress) {
+            lent_.Lend(reinterpret_cast<const void*>(static_cast<uintptr_t>(message->data)), kLightBlockBytes,
+                       "light block");
+            ++blocks_;
+        }
+    }
+    ~LentMessage() {
+        for (int i = 0; i < blocks_; ++i) lent_.TakeBack();
+    }
+    LentMessage(const LentMessage&) = delete;
+    LentMessage& operator=(const LentMessage&) = delete;
+
+private:
+    LentRecords& lent_;
+    int blocks_;
 };
 
 }  // namespace
 
 template <typename Operation>
 auto Simulator::AsHost(Operation operation) {
-    const HostThread thread(script_, camera_, out_);
+    const HostThread thread(script_, lent_, out_);
     return operation();
 }
 
 Simulator::Simulator(TextOut& out, Renderer* passOn)
-    : out_(out), camera_(), renderer_(script_, camera_, out, passOn), host_(script_, camera_, renderer_, out) {
+    : out_(out),
+      camera_(),
+      renderer_(script_, camera_, out, lent_, passOn),
+      host_(script_, camera_, renderer_, out, lent_) {
     DefaultHostScript(script_);
     camera_ = DefaultCamera();
+    lent_.Lend(&camera_, sizeof camera_, "camera record");
+    lent_.Lend(&host_, sizeof host_, "host object");
+    lent_.Lend(&renderer_, sizeof renderer_, "renderer object");
 }
 
 int32_t Simulator::RenderFrame(void* entity) {
@@ -380,6 +413,7 @@ void Simulator::CameraStep(Arguments& a) {
 
 void Simulator::LightAndResult(const float xyz[3]) {
     LightMessage message(xyz[0], xyz[1], xyz[2]);
+    const LentMessage lent(lent_, message.get());
     Result(AsHost([&] { return entity_calls::OnMessage(entity_, message.get()); }));
 }
 
@@ -429,6 +463,7 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
         int32_t data;
         if (!a.Int(0, data)) return;
         Message message = {0, MSG_ENABLE, 0, 0, static_cast<uint32_t>(data)};
+        const LentMessage lent(lent_, &message);
         Result(AsHost([&] { return entity_calls::OnMessage(entity, &message); }));
     } else if (Is(step, "message")) {
         if (a.count() == 1 && Is(a[0], "null")) {
@@ -449,6 +484,7 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
             return;
         }
         Message message = {0, code, 0, 0, static_cast<uint32_t>(data)};
+        const LentMessage lent(lent_, &message);
         Result(AsHost([&] { return entity_calls::OnMessage(entity, &message); }));
     } else if (Is(step, "param")) {
         int32_t index;

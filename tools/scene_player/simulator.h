@@ -6,6 +6,7 @@
 #include "flare/flare_element.h"
 #include "host/camera.h"
 #include "tools/elements/element_table.h"
+#include "tools/scene_player/lent_records.h"
 #include "tools/scene_player/text_out.h"
 #include "tools/scene_player/trace_host.h"
 
@@ -42,6 +43,7 @@ private:
 
     TextOut& out_;
     HostScript script_;
+    LentRecords lent_;
     Camera camera_;
     TraceRenderer renderer_;
     TraceHost host_;

@@ -141,7 +141,7 @@ void TextOut::EndLine() {
 bool TextOut::Flush() {
     if (length_ > 0 && !failed_) {
         errno = 0;
-        if (std::fwrite(buffer_, 1, length_, stdout) != length_ || std::fflush(stdout) != 0) {
+        if (std::fwrite(buffer_, 1, length_, stream_) != length_ || std::fflush(stream_) != 0) {
             failed_ = true;
             failure_ = errno != 0 ? std::strerror(errno) : "a write failed";
         }

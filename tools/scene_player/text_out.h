@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "tools/files/standard_output.h"
 
@@ -10,6 +11,8 @@
 class TextOut {
 public:
     void SetEcho(bool echo) { echo_ = echo; }
+    // Where lines go in place of standard output.
+    void SetStream(FILE* stream) { stream_ = stream; }
     // Writes each line to standard output as it ends, so that a reader sees how far it got.
     void SetFlushEachLine(bool each) { flushEachLine_ = each; }
     // Sends the text into buffer instead of standard output, until Release.
@@ -49,4 +52,5 @@ private:
     uint64_t hash_ = kHashStart;
     bool failed_ = false;
     const char* failure_ = "";
+    FILE* stream_ = stdout;
 };

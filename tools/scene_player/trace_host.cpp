@@ -49,15 +49,32 @@ void CheckX87(TextOut& out, uint16_t expected, const char* where) {
     }
 }
 
-HostCallback::HostCallback(const HostScript& script, TextOut& out, const char* name) : x87_(script.programX87) {
+HostCallback::HostCallback(const HostScript& script, TextOut& out, LentRecords& lent, const char* name)
+    : x87_(script.programX87), lent_(lent) {
+    lent.Check(out, "before ", name);
     if (code_.given() != script.mxcsr) {
         out.Text("  mxcsr ").Hex(code_.given()).Text(" in ").Text(name).Text(", the host's is ").Hex(script.mxcsr);
         out.EndLine();
     }
 }
 
+void UncalledOperation(TextOut& out, const char* object, int position) {
+    out.Text("  ").Text(object).Text(" operation ").Int(position).Text(" called, which a lens flare never calls");
+    out.EndLine();
+}
+
+void TraceRenderer::Uncalled(int position) {
+    const HostCallback callback(script_, out_, lent_, "a renderer operation");
+    UncalledOperation(out_, "renderer", position);
+}
+
+void TraceHost::Uncalled(int position) {
+    const HostCallback callback(script_, out_, lent_, "a host operation");
+    UncalledOperation(out_, "host", position);
+}
+
 int32_t TraceRenderer::LoadTexture(const char* fileName) {
-    const HostCallback callback(script_, out_, "renderer.LoadTexture");
+    const HostCallback callback(script_, out_, lent_, "renderer.LoadTexture");
     const int32_t index = FlareTextureIndex(fileName);
     const int32_t handle = index == script_.refuseTexture ? -1 : script_.textureBase + index;
     out_.Text("  renderer.LoadTexture(");
@@ -67,7 +84,7 @@ int32_t TraceRenderer::LoadTexture(const char* fileName) {
 }
 
 int32_t TraceRenderer::DrawTriangle(const ScreenVertex* vertices, int32_t texture) {
-    const HostCallback callback(script_, out_, "renderer.DrawTriangle");
+    const HostCallback callback(script_, out_, lent_, "renderer.DrawTriangle");
     out_.Text("  renderer.DrawTriangle(texture ").Int(texture).Text(") -> ").Int(script_.drawResult).EndLine();
     for (int i = 0; i < 3; ++i) {
         const ScreenVertex& v = vertices[i];
@@ -82,7 +99,7 @@ int32_t TraceRenderer::DrawTriangle(const ScreenVertex* vertices, int32_t textur
 }
 
 int32_t TraceRenderer::SetRenderState(int32_t state, uint32_t value) {
-    const HostCallback callback(script_, out_, "renderer.SetRenderState");
+    const HostCallback callback(script_, out_, lent_, "renderer.SetRenderState");
     out_.Text("  renderer.SetRenderState(").Int(state).Text(", ").Unsigned(value).Text(") -> 0").EndLine();
     states[static_cast<uint32_t>(state) & 255u] = value;
     if (passOn_ != nullptr) {
@@ -92,7 +109,7 @@ int32_t TraceRenderer::SetRenderState(int32_t state, uint32_t value) {
 }
 
 int32_t TraceRenderer::GetRenderState(int32_t state, uint32_t* value) {
-    const HostCallback callback(script_, out_, "renderer.GetRenderState");
+    const HostCallback callback(script_, out_, lent_, "renderer.GetRenderState");
     if (!script_.readsStates) {
         out_.Text("  renderer.GetRenderState(").Int(state).Text(") -> -1, nothing written").EndLine();
         return -1;
@@ -104,7 +121,7 @@ int32_t TraceRenderer::GetRenderState(int32_t state, uint32_t* value) {
 
 float TraceRenderer::RayTest(const float* from, const float* to, float* scratchA, float* scratchB, float* scratchC,
                              float* scratchPoint, int32_t zero, const int32_t* ids) {
-    const HostCallback callback(script_, out_, "renderer.RayTest");
+    const HostCallback callback(script_, out_, lent_, "renderer.RayTest");
     out_.Text("  renderer.RayTest(from ");
     Point(out_, from);
     out_.Text(from == camera_.position ? " camera position" : " copy");
@@ -117,7 +134,7 @@ float TraceRenderer::RayTest(const float* from, const float* to, float* scratchA
 }
 
 int32_t TraceHost::LookupId(const char* name, const char* kind) {
-    const HostCallback callback(script_, out_, "host.LookupId");
+    const HostCallback callback(script_, out_, lent_, "host.LookupId");
     out_.Text("  host.LookupId(");
     Quoted(out_, name);
     out_.Text(", ");
@@ -127,7 +144,7 @@ int32_t TraceHost::LookupId(const char* name, const char* kind) {
 }
 
 int32_t TraceHost::FindEntity(const char* name, int32_t zero) {
-    const HostCallback callback(script_, out_, "host.FindEntity");
+    const HostCallback callback(script_, out_, lent_, "host.FindEntity");
     out_.Text("  host.FindEntity(");
     Quoted(out_, name);
     out_.Text(", ").Int(zero).Text(") -> ").Int(script_.meteoId).EndLine();
@@ -135,7 +152,7 @@ int32_t TraceHost::FindEntity(const char* name, int32_t zero) {
 }
 
 int32_t TraceHost::SendFlag(int32_t code, int32_t target, int32_t zero, const char* format, const int32_t* flag) {
-    const HostCallback callback(script_, out_, "host.SendEntityMessage");
+    const HostCallback callback(script_, out_, lent_, "host.SendEntityMessage");
     out_.Text("  host.SendEntityMessage(").Int(code).Text(", ").Int(target).Text(", ").Int(zero).Text(", ");
     Quoted(out_, format);
     const uintptr_t offset = reinterpret_cast<uintptr_t>(flag) - reinterpret_cast<uintptr_t>(entity);
@@ -145,20 +162,20 @@ int32_t TraceHost::SendFlag(int32_t code, int32_t target, int32_t zero, const ch
 }
 
 void* TraceHost::GetSubsystem(int32_t which) {
-    const HostCallback callback(script_, out_, "host.GetSubsystem");
+    const HostCallback callback(script_, out_, lent_, "host.GetSubsystem");
     out_.Text("  host.GetSubsystem(").Int(which).Text(") -> ").Hex(kSubsystemHandle).EndLine();
     return reinterpret_cast<void*>(kSubsystemHandle);
 }
 
 Renderer* TraceHost::GetRenderer(void* subsystem) {
-    const HostCallback callback(script_, out_, "host.GetRenderer");
+    const HostCallback callback(script_, out_, lent_, "host.GetRenderer");
     out_.Text("  host.GetRenderer(").Hex(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(subsystem))).Text(") -> ");
     out_.Text(script_.hasRenderer ? "renderer" : "null").EndLine();
     return script_.hasRenderer ? renderer_ : nullptr;
 }
 
 Camera* TraceHost::GetCamera(int32_t which) {
-    const HostCallback callback(script_, out_, "host.GetCamera");
+    const HostCallback callback(script_, out_, lent_, "host.GetCamera");
     out_.Text("  host.GetCamera(").Int(which).Text(") -> ").Text(script_.hasCamera ? "camera" : "null").EndLine();
     return script_.hasCamera ? camera_ : nullptr;
 }

@@ -1,0 +1,202 @@
+#include "tools/hostsim/check_child.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "flare/flare_element.h"
+#include "platform/mxcsr.h"
+#include "tools/entity_calls/entity_calls.h"
+#include "tools/files/exit_status.h"
+#include "tools/host_doubles/direction_flag.h"
+#include "tools/host_doubles/x87_control_word.h"
+#include "tools/hostsim/child_process.h"
+#include "tools/hostsim/committed_scenes.h"
+#include "tools/hostsim/random_scene_play.h"
+#include "tools/scene_player/simulator.h"
+#include "tools/scene_player/text_out.h"
+
+static_assert(kTableWords * sizeof(uint32_t) == sizeof(FlareElement) * kFlareElementCount, "the probe's words");
+
+namespace {
+
+// The thread's state that a host expects to find as it left it after loading or unloading a DLL.
+struct ThreadState {
+    uint16_t x87Control;
+    uint16_t x87Tags;
+    uint32_t mxcsr;
+    bool directionFlag;
+};
+
+ThreadState ReadThreadState() {
+    return {X87ControlWord(), X87TagWord(), platform::ReadMxcsr(), DirectionFlagSet()};
+}
+
+// A line for each part of the state that is not as it was, which is then put back.
+void NoteThreadState(TextOut& out, const ThreadState& before, const char* when) {
+    const ThreadState now = ReadThreadState();
+    if (now.x87Control != before.x87Control) {
+        out.Text("  x87 control word ").Hex(now.x87Control).Text(" ").Text(when).Text(", the host's was ");
+        out.Hex(before.x87Control).EndLine();
+        SetX87ControlWord(before.x87Control);
+    }
+    const int depth = X87StackDepth(now.x87Tags);
+    if (depth != 0) {
+        out.Text("  x87 register stack holds ").Int(depth).Text(depth == 1 ? " value " : " values ").Text(when);
+        out.EndLine();
+        EmptyX87Stack();
+    }
+    if (now.mxcsr != before.mxcsr) {
+        out.Text("  mxcsr ").Hex(now.mxcsr).Text(" ").Text(when).Text(", the host's was ").Hex(before.mxcsr).EndLine();
+        platform::WriteMxcsr(before.mxcsr);
+    }
+    if (now.directionFlag && !before.directionFlag) {
+        out.Text("  direction flag set ").Text(when).EndLine();
+        ClearDirectionFlag();
+    }
+}
+
+// What the process holds that a DLL may leave behind.
+struct ProcessState {
+    int threads;
+    uint64_t privateBytes;
+    uint64_t heapBytes;
+};
+
+ProcessState ReadProcessState() { return {RunningThreads(), PrivateAddressSpace(), ProcessHeapInUse()}; }
+
+void NoteGrowth(TextOut& out, uint64_t before, uint64_t after, const char* what) {
+    if (after <= before + kMemoryAllowance) return;
+    out.Text("  ").Text(what).Text(" grew by ").Unsigned(static_cast<uint32_t>((after - before) >> 10));
+    out.Text(" KiB from before the DLL was loaded to after it was unloaded").EndLine();
+}
+
+void NoteProcessState(TextOut& out, const ProcessState& before) {
+    const ProcessState after = ReadProcessState();
+    const int left = after.threads - before.threads;
+    if (left > 0) {
+        out.Text("  ").Int(left).Text(left == 1 ? " thread" : " threads");
+        out.Text(" the DLL started still running after it was unloaded").EndLine();
+    }
+    NoteGrowth(out, before.privateBytes, after.privateBytes, "the process's private memory");
+    NoteGrowth(out, before.heapBytes, after.heapBytes, "the process heap in use");
+}
+
+// Each part's work, run on a thread with a host thread's stack.
+struct Work {
+    const ChildPart& part;
+    const ChildSettings& settings;
+    TextOut& out;
+};
+
+void Configure(Simulator& simulator, const ChildSettings& settings) {
+    if (settings.mxcsr) simulator.SetHostMxcsr(*settings.mxcsr);
+}
+
+int Probe(Work& work) {
+    FlareElement rows[kFlareElementCount];
+    std::string problem;
+    if (!entity_calls::ProbeLensFlare(rows, problem)) {
+        work.out.Text(kNotLensFlare).Text(problem.c_str()).EndLine();
+        return kStatusDone;
+    }
+    uint32_t words[kTableWords];
+    std::memcpy(words, rows, sizeof words);
+    work.out.Text(kLensFlare);
+    for (uint32_t word : words) work.out.Char(' ').Hex(word);
+    work.out.EndLine();
+    return kStatusDone;
+}
+
+int PlayCommitted(Work& work) {
+    const CommittedScene& scene = kCommittedScenes[work.part.index];
+    Simulator simulator(work.out);
+    Configure(simulator, work.settings);
+    simulator.Run(scene.scene, scene.name);
+    return kStatusDone;
+}
+
+int RandomScenes(Work& work) {
+    for (uint32_t seed = work.part.first; seed - work.part.first < kCheckedRandomScenes; ++seed) {
+        const uint64_t hash = RandomSceneHash(seed, work.settings.mxcsr, nullptr);
+        char digits[20];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+        work.out.Unsigned(seed).Char(' ').Text(digits).EndLine();
+        if (work.out.Failed()) return kStatusUsage;
+    }
+    return kStatusDone;
+}
+
+int Replay(Work& work) {
+    for (uint32_t seed = work.part.first; seed != work.part.last; ++seed) {
+        RandomSceneHash(seed, work.settings.mxcsr, nullptr);
+    }
+    Simulator simulator(work.out);
+    Configure(simulator, work.settings);
+    simulator.Run(RandomScene(work.part.last), "random scene");
+    return kStatusDone;
+}
+
+int DoWork(void* context) {
+    Work& work = *static_cast<Work*>(context);
+    switch (work.part.kind) {
+        case ChildPart::Kind::kProbe: return Probe(work);
+        case ChildPart::Kind::kCommittedScene: return PlayCommitted(work);
+        case ChildPart::Kind::kRandomScenes: return RandomScenes(work);
+        case ChildPart::Kind::kReplay: return Replay(work);
+    }
+    return kStatusUsage;
+}
+
+bool Mark(TextOut& out, const char* mark) {
+    out.Text(mark);
+    return out.Flush();
+}
+
+int LoadPlayUnload(void* context) {
+    Work& work = *static_cast<Work*>(context);
+    TextOut& out = work.out;
+    const ProcessState processBefore = ReadProcessState();
+    const ThreadState threadBefore = ReadThreadState();
+    if (!Mark(out, kLoadingMark)) return kStatusUsage;
+    // The range the DLL prefers may be taken in a host: it must load elsewhere.
+    if (entity_calls::LoadsDlls() && entity_calls::LocateModule(work.settings.dll)) {
+        TakePreferredBase(entity_calls::ModulePath());
+    }
+    if (!entity_calls::LoadModule(work.settings.dll)) {
+        out.Text("hostsim: ").Text(entity_calls::ModulePath()).Text(": ").Text(entity_calls::LoadProblem()).EndLine();
+        return out.Flush() ? entity_calls::LoadProblemStatus() : kStatusUsage;
+    }
+    NoteThreadState(out, threadBefore, "after loading the DLL");
+    if (!Mark(out, kLoadedMark)) return kStatusUsage;
+    const int status = DoWork(&work);
+    if (!Mark(out, kUnloadingMark)) return kStatusUsage;
+    const ThreadState beforeUnload = ReadThreadState();
+    if (!entity_calls::UnloadModule()) out.Text("  the system refused to unload the DLL").EndLine();
+    NoteThreadState(out, beforeUnload, "after unloading the DLL");
+    NoteProcessState(out, processBefore);
+    if (!Mark(out, kPlayedMark)) return kStatusUsage;
+    return status;
+}
+
+}  // namespace
+
+int RunCheckChild(const ChildPart& part, const ChildSettings& settings) {
+    if (part.kind == ChildPart::Kind::kCommittedScene && (part.index < 0 || part.index >= kCommittedSceneCount)) {
+        return kStatusUsage;
+    }
+    if (!settings.traceTo.empty()) {
+        std::string problem;
+        if (!OpenChildTrace(settings.traceTo, problem)) {
+            std::fprintf(stderr, "hostsim: %s\n", problem.c_str());
+            return kStatusUsage;
+        }
+    }
+    ReportCrashesInTrace();
+    // The trace goes out line by line, so that a child that hangs is named by how far it got.
+    TextOut out;
+    out.SetStream(ChildTrace());
+    out.SetFlushEachLine(true);
+    Work work = {part, settings, out};
+    // The host's thread loads, plays and unloads, on the stack such a thread has.
+    return RunOnHostStack(LoadPlayUnload, &work);
+}
