@@ -3,16 +3,23 @@
 # build/win32/planted/NAME/lensflare.dll; a source that no longer holds the text a fault
 # replaces stops the configuration, so that no fault is silently left out.
 
-# lensflare_planted_fault(NAME FILE TEXT FAULTY_TEXT): the DLL with TEXT in FILE, a path from the
-# source folder, replaced by FAULTY_TEXT.
-function(lensflare_planted_fault name file text faulty)
+# lensflare_planted_fault(NAME FILE TEXT FAULTY_TEXT [TEXT FAULTY_TEXT]...): the DLL with each
+# TEXT in FILE, a path from the source folder, replaced by its FAULTY_TEXT.
+function(lensflare_planted_fault name file)
     set(root ${CMAKE_BINARY_DIR}/planted/${name})
     file(READ ${PROJECT_SOURCE_DIR}/${file} source)
-    string(FIND "${source}" "${text}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "the planted fault ${name}: ${file} no longer holds \"${text}\"")
-    endif()
-    string(REPLACE "${text}" "${faulty}" source "${source}")
+    # The arguments by their numbers, which keep the semicolons of C++ that a list would split at.
+    math(EXPR last "${ARGC} - 1")
+    foreach(at RANGE 2 ${last} 2)
+        math(EXPR next "${at} + 1")
+        set(text "${ARGV${at}}")
+        set(faulty "${ARGV${next}}")
+        string(FIND "${source}" "${text}" found)
+        if(found EQUAL -1)
+            message(FATAL_ERROR "the planted fault ${name}: ${file} no longer holds \"${text}\"")
+        endif()
+        string(REPLACE "${text}" "${faulty}" source "${source}")
+    endforeach()
     file(WRITE ${root}/source/${file} "${source}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${file})
     set(sources)
@@ -55,3 +62,46 @@ lensflare_planted_fault(camera-written flare/render.cpp "    return 1;\n}"
 # pointer, overwritten: the epilogue hands the host back another value.
 lensflare_planted_fault(registers-clobbered flare/render.cpp "    return 1;\n}"
     "    static_cast<volatile uint32_t*>(__builtin_frame_address(0))[-1] = 0;\n    return 1;\n}")
+
+# A light exactly on the viewport's bottom edge taken for one off screen.
+lensflare_planted_fault(bottom-edge flare/visibility.h
+    "projection.screenY <= static_cast<float>(viewport.height)" "projection.screenY < static_cast<float>(viewport.height)")
+# Faults that wait: "meteo" told the opposite after 200 frames of the module's life; the
+# host's MXCSR handed back rounding toward zero after 300 calls; time steps of 201 to 399 ms
+# taken as 200.
+lensflare_planted_fault(meteo-inverted-later flare/render.cpp "        sunVisible = visible ? 1 : 0;"
+    "        static int frames = 0;\n        sunVisible = (++frames > 200) != visible ? 1 : 0;")
+# The same after 20000 frames of the process, which no one scene has: it shows only after the
+# random scenes before it.
+lensflare_planted_fault(meteo-inverted-after-many-scenes flare/render.cpp "        sunVisible = visible ? 1 : 0;"
+    "        static int frames = 0;\n        sunVisible = (++frames > 20000) != visible ? 1 : 0;")
+lensflare_planted_fault(mxcsr-rounding-later platform/mxcsr.h "        if (!handedBack_) WriteMxcsr(host_);"
+    "        static int calls = 0;\n        if (!handedBack_) WriteMxcsr(++calls > 300 ? host_ | 0x6000u : host_);")
+lensflare_planted_fault(time-step-capped flare/lens_flare.cpp
+    "static_cast<float>(milliseconds) * kMillisecondsToSeconds"
+    "static_cast<float>(milliseconds > 200 && milliseconds < 400 ? 200 : milliseconds) * kMillisecondsToSeconds")
+# The entity's own table not the DLL's: a row changed after init (which --elements once wrote
+# over), and a row changed in init itself.
+lensflare_planted_fault(row-3-after-init flare/render.cpp "    return 1;\n}" "    elements[2].red = 7.0f;\n    return 1;\n}")
+lensflare_planted_fault(row-3-in-init flare/lens_flare.cpp "        elements[i] = kFlareElements[i];"
+    "        elements[i] = kFlareElements[i];\n        if (i == 2) elements[i].red = 7.0f;")
+# Breaches the host only sees in its own objects: x87 exceptions unmasked, a value left on the
+# x87 stack, a host operation the module never calls, the renderer's object and the message
+# record written, the camera changed during the frame and put back before it ends.
+lensflare_planted_fault(x87-exceptions-unmasked flare/render.cpp "    return 1;\n}"
+    "    {\n        const unsigned short word = 0x0272;\n        __asm__ volatile(\"fnclex\\n\\tfldcw %0\" : : \"m\"(word));\n    }\n    return 1;\n}")
+lensflare_planted_fault(x87-stack-left flare/render.cpp "    return 1;\n}" "    __asm__ volatile(\"fld1\");\n    return 1;\n}")
+lensflare_planted_fault(host-operation-20 flare/render.cpp "    return 1;\n}" "    frameHost.Reserved20();\n    return 1;\n}")
+lensflare_planted_fault(renderer-written flare/render.cpp "    return 1;\n}"
+    "    ++reinterpret_cast<volatile uint32_t*>(&frameRenderer)[1];\n    return 1;\n}")
+lensflare_planted_fault(message-written flare/lens_flare.cpp
+    "        case MSG_ENABLE: enabled = (message->data & kEnableFlagMask) != 0; break;"
+    "        case MSG_ENABLE: enabled = (message->data & kEnableFlagMask) != 0; message->word3 = 1; break;")
+lensflare_planted_fault(camera-changed-and-back flare/render.cpp
+    "        platform::HostCall calls(arithmetic);\n"
+    "        platform::HostCall calls(arithmetic);\n        const_cast<Camera&>(frameCamera).reserved1 ^= 1;\n"
+    "        frameHost.SendEntityMessage(MSG_SUN_VISIBLE, meteoId, 0, kSunVisibleFormat, &sunVisible);\n"
+    "        frameHost.SendEntityMessage(MSG_SUN_VISIBLE, meteoId, 0, kSunVisibleFormat, &sunVisible);\n        const_cast<Camera&>(frameCamera).reserved1 ^= 1;\n")
+# The x87 control word left at 24-bit precision by the load itself.
+lensflare_planted_fault(x87-at-load platform/win32/dll_entry.cpp "{ return 1; }"
+    "{\n    const unsigned short word = 0x007f;\n    __asm__ volatile(\"fldcw %0\" : : \"m\"(word));\n    return 1;\n}")

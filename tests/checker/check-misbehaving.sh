@@ -44,11 +44,14 @@ check loop-in-render "$loop_render" "$hang_limit" 1 \
 check loop-in-factory "$loop_factory" "$hang_limit" 1 \
     "^FAILS    attaching an entity to a probing host: the DLL did not return within $hang_limit s; no scene was played$" 1
 # A process the DLL starts, which inherits the child's output, cannot hold the check.
-check grandchild-holds-pipe "$grandchild" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
-check crash-in-render "$crash" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL crashed \(exception C0000005 at 0x[0-9A-F]{8} in crash-in-render.dll\)$"
-check exit-in-render "$exit_render" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 0\)$"
+# It is named in the probe, in every scene and in the random ones.
+check grandchild-holds-pipe "$grandchild" "$limit" 1 "^FAILS    [a-z0-9 -]+: the DLL started 1 process$" $((scenes + 2))
+# A crash names the step it happened in.
+where=' \(in the step [a-z]+[^,]*, after line [0-9]+ of its trace\)'
+check crash-in-render "$crash" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL crashed \(exception C0000005 at 0x[0-9A-F]{8} in crash-in-render.dll\)$where$"
+check exit-in-render "$exit_render" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 0\)$where$"
 # A factory that ends the process with the status of a mistake is a failed check, said so.
-check exit-in-factory "$exit_factory" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL ended the process \(status 2\)$"
+check exit-in-factory "$exit_factory" "$limit" 1 "^FAILS    [a-z0-9 -]+: the DLL ended the process \(status 2\)" $((scenes + 2))
 check null-factory "$null_factory" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
 check foreign-entity "$foreign" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
 if grep -q "element table of its own" "$work/foreign-entity"; then
@@ -56,14 +59,14 @@ if grep -q "element table of its own" "$work/foreign-entity"; then
     failed=1
 fi
 
-# A thread the entity starts and leaves running is a line at the end of the scene's trace.
+# A thread the entity starts and leaves running is a line after the scene's trace.
 "$here/tools/wine-run.sh" "$hostsim" --dll "$thread" --play-committed 0 > "$work/thread" 2>&1
-grep -q '^  1 thread still running$' "$work/thread" ||
+grep -q '^  1 thread the DLL started still running after its last entity was destroyed$' "$work/thread" ||
     { echo "a thread left running is not named:"; tail -n 3 "$work/thread"; failed=1; }
 
 # So is a megabyte kept in every frame.
 "$here/tools/wine-run.sh" "$hostsim" --dll "$leak" --play-committed 0 > "$work/leak" 2>&1
-grep -Eq '^  the process heap grew by [0-9]+ MiB during the scene$' "$work/leak" ||
+grep -Eq '^  the process heap in use grew by [0-9]+ KiB from before the DLL was loaded to after it was unloaded$' "$work/leak" ||
     { echo "a leak in every frame is not named:"; tail -n 3 "$work/leak"; failed=1; }
 
 # --elements writes only into a lens flare: refused, with the reason, for the foreign entity.

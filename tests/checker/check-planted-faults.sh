@@ -1,12 +1,14 @@
 #!/bin/sh
 # hostsim.exe --check against DLLs built from the module's sources with one fault planted in
-# each, in what they draw or in the host contract (the x87 control word, the direction flag,
-# the camera record): every one fails, naming the scene and the first line that differs; the
-# shipped DLL passes. Runs with WINEPREFIX set.
-# Usage: check-planted-faults.sh HOSTSIM_EXE DLL PLANTED_DLL...
+# each, in what they draw or in the host contract (the x87 control word and stack, the
+# direction flag, the MXCSR, the records and objects the host lends, the operations it has):
+# every one fails, naming the scene and the first line that differs, or the breach in a line
+# of its own; the shipped DLL passes. A DLL whose rows change after init fails with --elements
+# naming the table it was built with too. Runs with WINEPREFIX set.
+# Usage: check-planted-faults.sh HOSTSIM_EXE DLL TABLE PLANTED_DLL...
 set -u
-hostsim=$1 dll=$2
-shift 2
+hostsim=$1 dll=$2 table=$3
+shift 3
 here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,21 +26,47 @@ for planted in "$@"; do
     "$here/tools/wine-run.sh" "$hostsim" --check "$planted" > "$work/out" 2>&1
     got=$?
     # A breach of the contract is named by its own line; any other fault by the first call that
-    # differs.
+    # differs. A breach at load is a failure of every scene, not a line of a trace.
+    failure=''
     case "$name" in
         x87-left-changed) named='x87 control word 0x[0-9a-f]+ on return' ;;
+        x87-exceptions-unmasked) named='x87 control word 0x00000272 on return' ;;
+        x87-stack-left) named='x87 register stack holds 1 value on return' ;;
         direction-flag-left-set) named='direction flag set on return' ;;
-        camera-written) named='camera record written by the entity' ;;
+        camera-written) named='camera record written by the entity on return' ;;
+        camera-changed-and-back) named='camera record written by the entity before host.LookupId' ;;
+        renderer-written) named='renderer object written by the entity on return' ;;
+        message-written) named='message record written by the entity on return' ;;
+        host-operation-20) named='host operation 20 called, which a lens flare never calls' ;;
+        mxcsr-rounding-later) named='mxcsr 0x0000[0-9a-f]+ on return' ;;
         registers-clobbered) named='the calling convention broken on return: ' ;;
+        row-3-in-init) failure="^FAILS    attaching an entity to a probing host: its entity's element table after init is not the one its .flare section holds: row 3 differs$" ;;
+        meteo-inverted-after-many-scenes) failure='^DIFFERS  random scene [0-9]+, first at line [0-9]+ of its trace, but only when random scenes 1 to [0-9]+ are played before it in the same process' ;;
+        x87-at-load) failure="^FAILS    [a-z0-9 -]+: x87 control word 0x0000007f after loading the DLL, the host's was 0x0000[0-9a-f]{4}$" ;;
         *) named='' ;;
     esac
-    # The first line that differs, and the two versions of it.
-    if [ "$got" -ne 1 ] || ! grep -A2 -E '^DIFFERS  ' "$work/out" | grep -Eq "^  this DLL: +$named"; then
+    if [ -n "$failure" ]; then
+        grep -Eq "$failure" "$work/out"
+    else
+        grep -A2 -E '^DIFFERS  ' "$work/out" | grep -Eq "^  this DLL: +$named"
+    fi
+    found=$?
+    if [ "$got" -ne 1 ] || [ "$found" -ne 0 ]; then
         echo "$name: status $got:"
         tail -n 5 "$work/out"
         failed=1
     else
-        echo "$name: $(grep -m 1 -E '^DIFFERS  ' "$work/out"); $(tail -n 1 "$work/out")"
+        echo "$name: $(grep -m 1 -E '^(DIFFERS|FAILS)  ' "$work/out"); $(tail -n 1 "$work/out")"
+    fi
+    # What the entity draws is its own, whatever table --elements names: no row is written into it.
+    if [ "$name" = row-3-after-init ]; then
+        "$here/tools/wine-run.sh" "$hostsim" --check "$planted" --elements "$table" > "$work/out" 2>&1
+        got=$?
+        if [ "$got" -ne 1 ] || ! grep -Eq '^DIFFERS  ' "$work/out"; then
+            echo "$name with --elements: status $got:"
+            tail -n 5 "$work/out"
+            failed=1
+        fi
     fi
 done
 [ "$failed" -eq 0 ] && echo "every planted fault fails the check, and the shipped DLL passes"

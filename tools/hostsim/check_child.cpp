@@ -70,13 +70,17 @@ void NoteGrowth(TextOut& out, uint64_t before, uint64_t after, const char* what)
     out.Text(" KiB from before the DLL was loaded to after it was unloaded").EndLine();
 }
 
-void NoteProcessState(TextOut& out, const ProcessState& before) {
-    const ProcessState after = ReadProcessState();
-    const int left = after.threads - before.threads;
+// Threads the DLL started and left running once its last entity was destroyed.
+void NoteThreads(TextOut& out, const ProcessState& before) {
+    const int left = RunningThreads() - before.threads;
     if (left > 0) {
         out.Text("  ").Int(left).Text(left == 1 ? " thread" : " threads");
-        out.Text(" the DLL started still running after it was unloaded").EndLine();
+        out.Text(" the DLL started still running after its last entity was destroyed").EndLine();
     }
+}
+
+void NoteMemory(TextOut& out, const ProcessState& before) {
+    const ProcessState after = ReadProcessState();
     NoteGrowth(out, before.privateBytes, after.privateBytes, "the process's private memory");
     NoteGrowth(out, before.heapBytes, after.heapBytes, "the process heap in use");
 }
@@ -170,10 +174,11 @@ int LoadPlayUnload(void* context) {
     if (!Mark(out, kLoadedMark)) return kStatusUsage;
     const int status = DoWork(&work);
     if (!Mark(out, kUnloadingMark)) return kStatusUsage;
+    NoteThreads(out, processBefore);
     const ThreadState beforeUnload = ReadThreadState();
     if (!entity_calls::UnloadModule()) out.Text("  the system refused to unload the DLL").EndLine();
     NoteThreadState(out, beforeUnload, "after unloading the DLL");
-    NoteProcessState(out, processBefore);
+    NoteMemory(out, processBefore);
     if (!Mark(out, kPlayedMark)) return kStatusUsage;
     return status;
 }

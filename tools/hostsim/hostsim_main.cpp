@@ -39,7 +39,7 @@ const char kHelp[] =
     "  hostsim --check [DLL]\n"
     "      play every scene hostsim carries, and 2000 random ones, through DLL\n"
     "      (default: the lensflare.dll beside hostsim) and compare each call with\n"
-    "      the expected one; the last line says \"9 of 9 scenes and 2000 of 2000\n"
+    "      the expected one; the last line says \"11 of 11 scenes and 2000 of 2000\n"
     "      random scenes match\" when all is well\n"
     "  hostsim DLL\n"
     "      the same: a DLL dropped on hostsim.exe is checked\n"

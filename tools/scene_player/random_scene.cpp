@@ -1,11 +1,30 @@
 #include "tools/scene_player/random_scene.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "tools/host_doubles/seeded_random.h"
 #include "tools/scene_player/text_out.h"
 
 namespace {
 
 using Random = SeededRandom;
+
+// The share of scenes, in hundredths, that end in a long play.
+constexpr uint32_t kLongPlayPercent = 3;
+
+uint32_t BitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The next float from `value` away from `centre`.
+float Outward(float value, float centre) {
+    return std::nextafter(value, value < centre ? -std::numeric_limits<float>::infinity()
+                                                : std::numeric_limits<float>::infinity());
+}
 
 class SceneWriter {
 public:
@@ -108,17 +127,73 @@ public:
         out_.Text("ray ").Text(kResults[r_.Below(sizeof kResults / sizeof kResults[0])]).EndLine();
     }
 
+    // Time steps over the whole range of the message: none, one millisecond, around the full
+    // fade's third of a second, a frame's worth, 200 ms to 100 s, the largest, anything.
     void TimeStep() {
         out_.Text("timestep ");
-        const uint32_t kind = r_.Below(10);
-        if (kind == 0) {
+        const uint32_t kind = r_.Below(20);
+        if (kind < 2) {
             out_.Unsigned(r_.Next());
-        } else if (kind == 1) {
-            out_.Unsigned(kind == 1 && r_.Chance(50) ? 4294967295u : 0u);
+        } else if (kind == 2) {
+            out_.Unsigned(r_.Chance(50) ? 4294967295u : 0u);
+        } else if (kind == 3) {
+            out_.Unsigned(r_.Chance(50) ? 1u : 0u);
+        } else if (kind == 4) {
+            out_.Unsigned(static_cast<uint32_t>(r_.Between(330, 336)));
+        } else if (kind < 8) {
+            out_.Unsigned(static_cast<uint32_t>(r_.Between(200, 100000)));
         } else {
             out_.Unsigned(r_.Below(200));
         }
         out_.EndLine();
+    }
+
+    // A light exactly on an edge or a corner of the viewport, at its centre, or a float's step
+    // outside an edge, seen from a camera that looks straight ahead so that the projection is
+    // exact: depth D a power of two, focal length S times half the width with S a power of two,
+    // and a height that is the width times a fraction of few bits. Sometimes the light is also
+    // exactly on the horizon, or below it, or at the camera's depth, or behind it.
+    void EdgeLight() {
+        struct Size {
+            int32_t width, height;
+        };
+        static const Size kSizes[] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {2, 2}, {16, 16}};
+        static const float kScales[] = {0.5f, 1.0f, 2.0f};
+        static const float kDepths[] = {1.0f, 4.0f, 64.0f, 1024.0f};
+        const Size size = kSizes[r_.Below(sizeof kSizes / sizeof kSizes[0])];
+        const float scale = kScales[r_.Below(3)];
+        const float depth = kDepths[r_.Below(4)];
+        const float halfWidth = depth / scale;
+        const float halfHeight = halfWidth * static_cast<float>(size.height) / static_cast<float>(size.width);
+        // -1, 0 or 1 of the half width and half height: edges, corners and the centre.
+        const float across = static_cast<float>(r_.Between(-1, 1)) * halfWidth;
+        const float up = static_cast<float>(r_.Between(-1, 1)) * halfHeight;
+        const float heights[] = {1000.0f, halfHeight, 0.0f};
+        const float cameraY = heights[r_.Below(3)];
+        float light[3] = {across, cameraY + up, depth};
+        if (r_.Chance(25)) {
+            // A float's step beyond the edge it is on.
+            const int axis = r_.Below(2) == 0 ? 0 : 1;
+            light[axis] = Outward(light[axis], axis == 0 ? 0.0f : cameraY);
+        }
+        if (r_.Chance(10)) light[2] = r_.Chance(50) ? 0.0f : -depth;
+        out_.Text("camera position 0 ").Hex(BitsOf(cameraY)).Text(" 0").EndLine();
+        out_.Text("camera angles 0 0 0").EndLine();
+        out_.Text("camera viewport 0 0 ").Int(size.width).Char(' ').Int(size.height).EndLine();
+        out_.Text("camera scale ").Hex(BitsOf(scale)).EndLine();
+        out_.Text("light");
+        for (float coordinate : light) out_.Char(' ').Hex(BitsOf(coordinate));
+        out_.EndLine();
+    }
+
+    // An entity that lives for thousands of frames, mostly with its light hidden (blocked, or
+    // off screen), which a frame costs least: what goes wrong only after many frames shows.
+    void LongPlay() {
+        out_.Text(r_.Chance(50) ? "ray 0" : "light 0 -50 100").EndLine();
+        out_.Text("render ").Int(r_.Between(500, 4000)).EndLine();
+        out_.Text("ray 2").EndLine();
+        out_.Text("light 10 20 1000").EndLine();
+        out_.Text("render ").Int(r_.Between(1, 3)).EndLine();
     }
 
     void Host() {
@@ -180,6 +255,9 @@ public:
                 out_.Text("destroy").EndLine();
                 Host();
                 Attach();
+            } else if (kind == 87) {
+                EdgeLight();
+                out_.Text("render ").Int(r_.Between(1, 3)).EndLine();
             } else if (kind < 92) {
                 const int32_t states[] = {27, 19, 20, 14, 28, 7};
                 out_.Text("state ").Int(states[r_.Below(6)]).Char(' ').Unsigned(r_.Below(8)).EndLine();
@@ -208,5 +286,6 @@ size_t WriteRandomScene(uint32_t seed, char* buffer, size_t capacity) {
     scene.Light();
     scene.TimeStep();
     scene.Steps();
+    if (random.Chance(kLongPlayPercent)) scene.LongPlay();
     return out.Release();
 }
