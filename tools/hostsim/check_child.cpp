@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "flare/flare_element.h"
 #include "platform/mxcsr.h"
@@ -163,11 +164,22 @@ int LoadPlayUnload(void* context) {
     const ThreadState threadBefore = ReadThreadState();
     if (!Mark(out, kLoadingMark)) return kStatusUsage;
     // The range the DLL prefers may be taken in a host: it must load elsewhere.
+    PreferredBase base;
     if (entity_calls::LoadsDlls() && entity_calls::LocateModule(work.settings.dll)) {
-        TakePreferredBase(entity_calls::ModulePath());
+        base = TakePreferredBase(entity_calls::ModulePath());
     }
     if (!entity_calls::LoadModule(work.settings.dll)) {
-        out.Text("hostsim: ").Text(entity_calls::ModulePath()).Text(": ").Text(entity_calls::LoadProblem()).EndLine();
+        out.Text("hostsim: ").Text(entity_calls::ModulePath()).Text(": ");
+        const std::string problem = entity_calls::LoadProblem();
+        if (base.taken && !base.movable) {
+            // The system's error number, without its words for a DLL that is no DLL.
+            const size_t error = problem.rfind(" (error ");
+            out.Text("cannot be moved from ").Hex(base.address).Text(", the address it prefers, as it has no ");
+            out.Text("relocations, so a host with another module there cannot load it");
+            out.Text(error == std::string::npos ? "" : problem.c_str() + error).EndLine();
+        } else {
+            out.Text(problem.c_str()).EndLine();
+        }
         return out.Flush() ? entity_calls::LoadProblemStatus() : kStatusUsage;
     }
     NoteThreadState(out, threadBefore, "after loading the DLL");
@@ -176,7 +188,11 @@ int LoadPlayUnload(void* context) {
     if (!Mark(out, kUnloadingMark)) return kStatusUsage;
     NoteThreads(out, processBefore);
     const ThreadState beforeUnload = ReadThreadState();
+    // A loader keeps a crash in a DLL's unload from its host, or not: it is named either way.
+    WatchExceptions(true);
     if (!entity_calls::UnloadModule()) out.Text("  the system refused to unload the DLL").EndLine();
+    WatchExceptions(false);
+    if (!WatchedException().empty()) out.Text("  ").Text(kCrashedAtUnload).Text(WatchedException().c_str()).EndLine();
     NoteThreadState(out, beforeUnload, "after unloading the DLL");
     NoteMemory(out, processBefore);
     if (!Mark(out, kPlayedMark)) return kStatusUsage;

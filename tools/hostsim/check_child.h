@@ -43,6 +43,9 @@ constexpr const char kLoadedMark[] = "--- hostsim child: loaded\n";
 constexpr const char kUnloadingMark[] = "--- hostsim child: unloading\n";
 constexpr const char kPlayedMark[] = "--- hostsim child: played to the end\n";
 
+// The words of a crash at unload that the loader swallowed.
+constexpr const char kCrashedAtUnload[] = "crashed while it was being unloaded: ";
+
 // The probe's answers: "lens flare, its table after init:" and the 17 rows as 119 words of
 // eight hex digits, or "not a lens flare: why".
 constexpr const char kLensFlare[] = "lens flare, its table after init:";

@@ -48,12 +48,22 @@ int RunningThreads();
 // The bytes in use in the process heap, where a DLL of the host's allocates; 0 where the
 // module is linked in and keeps a heap of its own.
 uint64_t ProcessHeapInUse();
-// The private address space the process holds, reserved or committed, VirtualAlloc and every
-// heap included; 0 where it cannot be told.
+// The private memory the process has committed, VirtualAlloc and every heap included; 0 where
+// it cannot be told.
 uint64_t PrivateAddressSpace();
 // Takes the address range the DLL at `path` prefers to load at, as other modules of a host may
-// have taken it: a DLL that can be moved loads elsewhere, one that cannot fails to load. False
-// where there is nothing to take.
-bool TakePreferredBase(const std::string& path);
+// have taken it: a DLL that can be moved loads elsewhere, one that cannot fails to load.
+struct PreferredBase {
+    bool taken = false;
+    bool movable = true;  // whether the DLL has the relocations that let it load elsewhere
+    uint32_t address = 0;
+};
+PreferredBase TakePreferredBase(const std::string& path);
+
+// While on, the first exception raised on any thread is kept, in kCrashMark's words, even one
+// that a handler around the DLL's code swallows, as loaders do around a DLL's unload.
+void WatchExceptions(bool on);
+// What WatchExceptions kept, "exception C0000005 at 0x... in NAME.dll"; empty when nothing was.
+std::string WatchedException();
 
 constexpr const char kCrashMark[] = "--- hostsim child crashed: ";

@@ -38,7 +38,10 @@ int RunningThreads() {
 
 uint64_t ProcessHeapInUse() { return 0; }
 uint64_t PrivateAddressSpace() { return 0; }
-bool TakePreferredBase(const std::string&) { return false; }
+PreferredBase TakePreferredBase(const std::string&) { return {}; }
+// A crash is a signal, which ends the process.
+void WatchExceptions(bool) {}
+std::string WatchedException() { return ""; }
 
 namespace {
 

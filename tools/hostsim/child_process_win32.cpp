@@ -155,7 +155,7 @@ uint64_t PrivateAddressSpace() {
     const char* const end = static_cast<const char*>(system.lpMaximumApplicationAddress);
     MEMORY_BASIC_INFORMATION region;
     while (at < end && VirtualQuery(at, &region, sizeof region) == sizeof region) {
-        if (region.State != MEM_FREE && region.Type == MEM_PRIVATE) taken += region.RegionSize;
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) taken += region.RegionSize;
         const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
         if (next <= at) break;
         at = next;
@@ -163,15 +163,48 @@ uint64_t PrivateAddressSpace() {
     return taken;
 }
 
-bool TakePreferredBase(const std::string& path) {
+PreferredBase TakePreferredBase(const std::string& path) {
+    PreferredBase base;
     std::vector<uint8_t> bytes;
     PeImage image;
     std::string problem;
-    if (!ReadPeFile(path, bytes, image, problem) || image.imageBase == 0 || image.imageSize == 0) return false;
+    if (!ReadPeFile(path, bytes, image, problem) || image.imageBase == 0 || image.imageSize == 0) return base;
+    base.address = image.imageBase;
+    base.movable = image.relocationTableSize != 0;
     // Kept for the life of the process, as another module's image would be.
-    return VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(image.imageBase)), image.imageSize,
-                        MEM_RESERVE, PAGE_NOACCESS) != nullptr;
+    base.taken = VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(image.imageBase)), image.imageSize,
+                              MEM_RESERVE, PAGE_NOACCESS) != nullptr;
+    return base;
 }
+
+namespace {
+
+PVOID exceptionWatch = nullptr;
+char watchedException[MAX_PATH + 64] = "";
+
+LONG WINAPI KeepFirstException(EXCEPTION_POINTERS* exception) {
+    if (watchedException[0] == '\0') {
+        const void* address = exception->ExceptionRecord->ExceptionAddress;
+        const std::string file = FileHolding(address);
+        std::snprintf(watchedException, sizeof watchedException, "exception %08lX at 0x%08lX%s%s",
+                      static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
+                      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)), file.empty() ? "" : " in ",
+                      file.c_str());
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+void WatchExceptions(bool on) {
+    if (on && exceptionWatch == nullptr) exceptionWatch = AddVectoredExceptionHandler(1, KeepFirstException);
+    if (!on && exceptionWatch != nullptr) {
+        RemoveVectoredExceptionHandler(exceptionWatch);
+        exceptionWatch = nullptr;
+    }
+}
+
+std::string WatchedException() { return watchedException; }
 
 bool OpenChildTrace(const std::string& handle, std::string& problem) {
     int64_t value = 0;

@@ -109,7 +109,14 @@ ChildReport ReadChildRun(const ChildRun& run, int seconds, const char* what) {
     }
     if (unloading != std::string::npos) {
         const size_t end = played != std::string::npos ? played - std::strlen(kPlayedMark) : text.size();
-        for (const std::string& line : LinesBetween(text, unloading, end)) report.failures.push_back(Unindented(line));
+        for (const std::string& line : LinesBetween(text, unloading, end)) {
+            const std::string words = Unindented(line);
+            const size_t crash = std::strlen(kCrashedAtUnload);
+            report.failures.push_back(words.compare(0, crash, kCrashedAtUnload) == 0
+                                          ? std::string(what) + " " + words.substr(0, crash - 2) + " (" +
+                                                words.substr(crash) + ")"
+                                          : words);
+        }
     }
     const std::string module(what);
     switch (run.end) {
