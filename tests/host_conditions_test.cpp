@@ -171,22 +171,28 @@ TEST(HostConditions, FramesRaiseNoFlagAndKeepTheFlagsTheHostRaises) {
 }
 
 // A flag the host raises once, in any one callback of a frame, is the host's from then on:
-// every later callback of that frame and the return find it raised.
+// every later callback of that frame and the return find it raised, in a frame that draws and
+// in one that ends after the message to "meteo".
 TEST(HostConditions, AFlagTheHostRaisesOnceStaysRaisedForTheRestOfTheFrame) {
     constexpr uint32_t kPrecisionFlag = 0x20u;
     const struct {
         const char* operation;
         int nth;
+        bool drawn;
     } kRaises[] = {
-        {"LookupId", 1},       {"RayTest", 1},        {"SendEntityMessage", 1}, {"GetRenderState", 1},
-        {"GetRenderState", 5}, {"SetRenderState", 1}, {"SetRenderState", 10},   {"DrawTriangle", 1},
-        {"DrawTriangle", 2},   {"DrawTriangle", 9},   {"DrawTriangle", 34},
+        {"LookupId", 1, true},          {"RayTest", 1, true},        {"SendEntityMessage", 1, true},
+        {"GetRenderState", 1, true},    {"GetRenderState", 5, true}, {"SetRenderState", 1, true},
+        {"SetRenderState", 10, true},   {"DrawTriangle", 1, true},   {"DrawTriangle", 2, true},
+        {"DrawTriangle", 9, true},      {"DrawTriangle", 34, true},  {"LookupId", 1, false},
+        {"RayTest", 1, false},          {"SendEntityMessage", 1, false},
     };
     for (const auto& raise : kRaises) {
         AttachedFlare f;
         f.SetLight(-98.4375f, 73.4375f, 100.0f);  // near the top-left corner: squares are cut
         f.flare.SetTimeStep(100);
+        f.host.renderer.rayResult = raise.drawn ? 2.0f : 0.0f;
         f.flare.Render(0, 0);
+        ASSERT_EQ(f.host.renderer.triangles.empty(), !raise.drawn);
         int calls = 0;
         bool raised = false;
         std::vector<std::string> missed;
@@ -201,7 +207,8 @@ TEST(HostConditions, AFlagTheHostRaisesOnceStaysRaisedForTheRestOfTheFrame) {
         f.host.renderer.onCall = callback;
         ScopedMxcsr thread(platform::kModuleMxcsr);
         f.flare.Render(0, 0);
-        const std::string where = std::string(raise.operation) + " call " + std::to_string(raise.nth);
+        const std::string where = std::string(raise.operation) + " call " + std::to_string(raise.nth) +
+                                  (raise.drawn ? "" : " of a hidden frame");
         EXPECT_TRUE(raised) << where << " was not made";
         EXPECT_TRUE(missed.empty()) << where << ": the flag was gone in " << missed.size() << " later callbacks, first "
                                     << (missed.empty() ? "" : missed[0]);

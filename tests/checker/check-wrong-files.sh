@@ -4,9 +4,11 @@
 # from any folder, the one beside them. --check names the full path first, and each file that
 # is no loadable lens flare DLL is refused saying what it is. Runs inside with-xvfb.sh, with
 # WINEPREFIX set.
+# A DLL that hangs or crashes in flareview ends it with a line and status 1.
 # Usage: check-wrong-files.sh HOSTSIM_EXE FLAREVIEW_EXE DLL OTHER_TABLE_DLL NULL_FACTORY_DLL
+#        LOOP_IN_RENDER_DLL CRASH_IN_RENDER_DLL
 set -u
-hostsim=$1 flareview=$2 dll=$3 other=$4 null_factory=$5
+hostsim=$1 flareview=$2 dll=$3 other=$4 null_factory=$5 loop_render=$6 crash_render=$7
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/wine-run.sh
 work=$(mktemp -d)
@@ -124,5 +126,38 @@ if [ "$got" -ne 0 ] || ! head -n 1 "$work/out" | grep -qF "flareview: drawing $k
     head -n 3 "$work/out"
     failed=1
 fi
+# A .flare section of another size than a table's is named with its size, and the DLL is held
+# to the built-in table.
+mkdir "$work/odd-section"
+"$pe" set-section-size "$dll" "$work/odd-section/lensflare.dll" .flare 480
+(cd "$work/odd-section" && "$wine_run" "$kit_hostsim" --check lensflare.dll) > "$work/out" 2>&1
+got=$?
+if [ "$got" -ne 1 ] ||
+    ! grep -qx "FAILS    the DLL's element table: its .flare section holds 480 bytes, not the 476 of an element table" "$work/out" ||
+    ! tail -n 1 "$work/out" | grep -q "element table: the DLL's .flare section holds 480 bytes, not the 476 of an element table, so it is held to the built-in one$"; then
+    echo "--check of a 480-byte .flare section: status $got:"
+    cat "$work/out"
+    failed=1
+fi
+echo "odd section: $(grep -m 1 '^FAILS' "$work/out")"
+
+# flareview with a DLL that hangs in Render, or crashes there: a line naming the call, status 1.
+for misbehaving in "$loop_render" "$crash_render"; do
+    name=$(basename "$misbehaving")
+    full="$(windows_path "$(dirname "$misbehaving")")\\$name"
+    timeout 120 "$wine_run" "$flareview" --dll "$misbehaving" --out "$work/pictures" > "$work/out" 2> "$work/err"
+    got=$?
+    case "$name" in
+        loop-*) said="flareview: $full: its Render did not return within 10 s" ;;
+        *) said="flareview: $full: its Render crashed (exception C0000005 at 0x" ;;
+    esac
+    if [ "$got" -ne 1 ] || ! tr -d '\r' < "$work/err" | grep -qF "$said"; then
+        echo "flareview with $name: status $got, stderr:"
+        cat "$work/err"
+        printf '  expected: %s\n' "$said"
+        failed=1
+    fi
+    echo "flareview with $name: $(tr -d '\r' < "$work/err" | head -n 1)"
+done
 [ "$failed" -eq 0 ] && echo "every tool loads the file it is given, or the one beside it"
 exit "$failed"

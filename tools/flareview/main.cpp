@@ -22,6 +22,7 @@
 #include "tools/program/exit_status_help.h"
 #include "tools/program/own_console.h"
 #include "tools/program/program_arguments.h"
+#include "tools/windows/call_watch.h"
 #include "tools/windows/program_folder.h"
 
 namespace {
@@ -95,6 +96,8 @@ const std::string& Help() {
 
 // The window's largest side: a screen's.
 constexpr int kLargestSide = 4096;
+// Far longer than any call of a lens flare's takes, even on a loaded machine.
+constexpr int kLongestCallSeconds = 10;
 constexpr int kDefaultWidth = 640;
 constexpr int kDefaultHeight = 360;
 // The host simulator's viewport.
@@ -209,6 +212,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return entity_calls::LoadProblemStatus();
     }
+    // A DLL that hangs or crashes in a call ends the program with a line that says so.
+    WatchCalls("flareview", entity_calls::ModulePath(), kLongestCallSeconds, ProgramConsole::End);
     if (o.scene.empty()) {
         std::printf("flareview: drawing %s\n", entity_calls::LoadedModule());
     }

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr wchar_t kTitle[] = L"flareview";
+// The program's one console, for End.
+ProgramConsole* current = nullptr;
 
 bool Usable(DWORD which) {
     const HANDLE handle = GetStdHandle(which);
@@ -19,6 +21,7 @@ bool Usable(DWORD which) {
 }  // namespace
 
 ProgramConsole::ProgramConsole() {
+    current = this;
     if (Usable(STD_OUTPUT_HANDLE) && Usable(STD_ERROR_HANDLE)) return;
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (!Usable(STD_OUTPUT_HANDLE)) std::freopen("CONOUT$", "w", stdout);
@@ -32,6 +35,18 @@ ProgramConsole::ProgramConsole() {
 }
 
 ProgramConsole::~ProgramConsole() {
+    Show();
+    current = nullptr;
+}
+
+void ProgramConsole::End(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (current != nullptr) current->Show();
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+}
+
+void ProgramConsole::Show() {
     if (kept_.empty()) return;
     std::fflush(stderr);
     std::fclose(stderr);
@@ -42,5 +57,6 @@ ProgramConsole::~ProgramConsole() {
         std::fclose(file);
     }
     DeleteFileW(kept_.c_str());
+    kept_.clear();
     if (!text.empty()) MessageBoxW(nullptr, Wide(text).c_str(), kTitle, MB_OK | MB_ICONERROR);
 }

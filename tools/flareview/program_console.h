@@ -10,9 +10,12 @@ public:
     ProgramConsole();
     // Shows what was kept, if anything was.
     ~ProgramConsole();
+    // Ends the program at once with `status`, from any thread, after showing what was kept.
+    static void End(int status);
     ProgramConsole(const ProgramConsole&) = delete;
     ProgramConsole& operator=(const ProgramConsole&) = delete;
 
 private:
+    void Show();
     std::wstring kept_;  // the file standard error went to; empty when it went elsewhere
 };

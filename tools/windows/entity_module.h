@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tools/windows/call_watch.h"
+
 // The module as the host loads it: the DLL by its full path and its factory by decorated name.
 class EntityModule {
 public:
@@ -24,7 +26,10 @@ public:
     // Frees the DLL; false when the system refuses.
     bool Unload();
 
-    void* Create(char* argument = nullptr) const { return factory_(argument); }
+    void* Create(char* argument = nullptr) const {
+        const CallInProgress call("factory");
+        return factory_(argument);
+    }
     HMODULE handle() const { return handle_; }
     // The full path of the file asked for, loaded or not.
     const std::string& path() const { return path_; }

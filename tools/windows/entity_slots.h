@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "host/entity_layout.h"
+#include "tools/windows/call_watch.h"
 #include "tools/windows/checked_call.h"
 
 // The entity called and read as the host does: by the table positions and byte offsets of
@@ -21,9 +22,16 @@ uint32_t Word(Argument argument) {
     return word;
 }
 
+// The operations' names, by position, for a watchdog's words.
+constexpr const char* kSlotNames[] = {"destructor", "Init",          "operation 2",   "SetTimeStep", "Render",
+                                      "OnCommand",  "OnMessage",     "operation 7",   "operation 8", "operation 9",
+                                      "operation 10", "GetMessageMap", "GetCommandMap", "SetParam",    "SetParams"};
+static_assert(sizeof kSlotNames / sizeof kSlotNames[0] == slot::kSetParams + 1, "a name for every position");
+
 // The call by table position, with the convention's promises to the caller checked.
 template <typename Result, typename... Arguments>
 Result CallSlot(void* object, int position, Arguments... arguments) {
+    const CallInProgress call(kSlotNames[position]);
     const void* const* table = *static_cast<const void* const**>(object);
     const uint32_t words[] = {Word(arguments)..., 0};
     const uint32_t result = CheckedThiscall(table[position], object, words, sizeof...(arguments));
