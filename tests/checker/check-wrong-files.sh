@@ -157,7 +157,7 @@ for misbehaving in "$loop_render" "$crash_render"; do
         printf '  expected: %s\n' "$said"
         failed=1
     fi
-    echo "flareview with $name: $(tr -d '\r' < "$work/err" | head -n 1)"
+    printf 'flareview with %s: %s\n' "$name" "$(tr -d '\r' < "$work/err" | head -n 1)"
 done
 [ "$failed" -eq 0 ] && echo "every tool loads the file it is given, or the one beside it"
 exit "$failed"

@@ -169,6 +169,25 @@ cp "$custom_table" "$work/o.dll.part"
     cmp -s "$work/x.dll.part" "$dll" && cmp -s "$work/o.dll.part" "$custom_table" ||
     fail "baking next to files named OUT.part changed them"
 
+# The temporary file's first names taken: another is tried, and the files of those names stay
+# as they are. The shell that makes them becomes flarebake, under the same process number.
+mkdir "$work/taken"
+sh -c 'for i in 0 1 2; do echo mine > "$1/.tmp$i-$(($$ % 100000))"; done; exec "$2" "$3" --dll "$4" --out "$1/out.dll"' \
+    taken "$work/taken" "$bake" "$custom_table" "$dll" > /dev/null 2> "$work/stderr" &&
+    cmp -s "$work/taken/out.dll" "$custom" && [ "$(cat "$work/taken"/.tmp0-* "$work/taken"/.tmp2-*)" = "mine
+mine" ] || fail "baking beside taken temporary names: $(cat "$work/stderr")"
+
+# The input under another name is still the input: a hard link to it, and a spelling through
+# another folder.
+cp "$dll" "$work/input.dll"
+ln "$work/input.dll" "$work/linked.dll"
+mkdir "$work/elsewhere"
+for out in "$work/linked.dll" "$work/elsewhere/../input.dll"; do
+    "$bake" "$custom_table" --dll "$work/input.dll" --out "$out" --force > /dev/null 2> "$work/stderr"
+    [ $? -eq 2 ] && cmp -s "$work/input.dll" "$dll" && grep -q "is the input DLL, which is never written over" "$work/stderr" ||
+        fail "baking into $out, the input under another name: $(cat "$work/stderr")"
+done
+
 for word in -h /? --help; do
     "$bake" "$word" > "$work/stdout" 2>&1 && grep -q '^usage: flarebake TABLE' "$work/stdout" ||
         fail "flarebake $word: $(head -n 2 "$work/stdout")"
