@@ -180,10 +180,12 @@ TEST(HostConditions, AFlagTheHostRaisesOnceStaysRaisedForTheRestOfTheFrame) {
         int nth;
         bool drawn;
     } kRaises[] = {
-        {"LookupId", 1, true},          {"RayTest", 1, true},        {"SendEntityMessage", 1, true},
-        {"GetRenderState", 1, true},    {"GetRenderState", 5, true}, {"SetRenderState", 1, true},
-        {"SetRenderState", 10, true},   {"DrawTriangle", 1, true},   {"DrawTriangle", 2, true},
-        {"DrawTriangle", 9, true},      {"DrawTriangle", 34, true},  {"LookupId", 1, false},
+        {"LookupId", 1, true},          {"RayTest", 1, true},
+        {"SendEntityMessage", 1, true}, {"GetRenderState", 1, true},
+        {"GetRenderState", 5, true},    {"SetRenderState", 1, true},
+        {"SetRenderState", 10, true},   {"DrawTriangle", 1, true},
+        {"DrawTriangle", 2, true},      {"DrawTriangle", 9, true},
+        {"DrawTriangle", 34, true},     {"LookupId", 1, false},
         {"RayTest", 1, false},          {"SendEntityMessage", 1, false},
     };
     for (const auto& raise : kRaises) {

@@ -47,7 +47,8 @@ intptr_t THISCALL Init(void*, void*) {
 #elif MISBEHAVIOUR == RESERVES_A_GIGABYTE
     // A gigabyte, in one piece when the address space has one, or in pieces.
     if (VirtualAlloc(nullptr, 1u << 30, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) == nullptr) {
-        for (int piece = 0; piece < 64; ++piece) VirtualAlloc(nullptr, 16u << 20, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        for (int piece = 0; piece < 64; ++piece)
+            VirtualAlloc(nullptr, 16u << 20, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     }
 #endif
     return 1;

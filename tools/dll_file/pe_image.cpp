@@ -73,8 +73,7 @@ bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string
             ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader, image.exportTable);
             ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader + 4, image.exportTableSize);
         }
-        if (directories > kRelocationDirectoryIndex &&
-            optionalSize >= kRelocationDirectoryInOptionalHeader + 8 &&
+        if (directories > kRelocationDirectoryIndex && optionalSize >= kRelocationDirectoryInOptionalHeader + 8 &&
             (image.characteristics & PeImage::kCharacteristicRelocationsStripped) == 0) {
             ReadAt(bytes, optionalHeader + kRelocationDirectoryInOptionalHeader + 4, image.relocationTableSize);
         }

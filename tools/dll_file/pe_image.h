@@ -29,8 +29,8 @@ struct PeImage {
     uint32_t headersSize = 0;  // the file's headers, section table included: no section lies there
     uint32_t exportTable = 0;  // the export directory's address; 0 when there is none
     uint32_t exportTableSize = 0;
-    uint32_t imageBase = 0;  // where the image prefers to be loaded
-    uint32_t imageSize = 0;  // the address range it takes there
+    uint32_t imageBase = 0;            // where the image prefers to be loaded
+    uint32_t imageSize = 0;            // the address range it takes there
     uint32_t relocationTableSize = 0;  // 0: it has no base relocations, so it cannot be moved
     std::vector<PeSection> sections;
 };

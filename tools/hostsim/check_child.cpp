@@ -28,9 +28,7 @@ struct ThreadState {
     bool directionFlag;
 };
 
-ThreadState ReadThreadState() {
-    return {X87ControlWord(), X87TagWord(), platform::ReadMxcsr(), DirectionFlagSet()};
-}
+ThreadState ReadThreadState() { return {X87ControlWord(), X87TagWord(), platform::ReadMxcsr(), DirectionFlagSet()}; }
 
 // A line for each part of the state that is not as it was, which is then put back.
 void NoteThreadState(TextOut& out, const ThreadState& before, const char* when) {

@@ -1,9 +1,8 @@
 #include <windows.h>
 // tlhelp32.h takes the types windows.h declares.
-#include <tlhelp32.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstring>

@@ -36,8 +36,10 @@ std::string Unindented(const std::string& line) {
 bool IsWineNote(const std::string& line) {
     size_t at = 0;
     while (at < line.size() && at < 4 && std::isxdigit(static_cast<unsigned char>(line[at]))) ++at;
-    if (at == 4 && at < line.size() && line[at] == ':') ++at;
-    else at = 0;
+    if (at == 4 && at < line.size() && line[at] == ':')
+        ++at;
+    else
+        at = 0;
     for (const char* channel : {"fixme:", "err:", "warn:", "trace:"}) {
         if (line.compare(at, std::strlen(channel), channel) == 0) return true;
     }
@@ -100,7 +102,8 @@ ChildReport ReadChildRun(const ChildRun& run, int seconds, const char* what) {
     if (loading != std::string::npos) {
         const size_t end = loaded != std::string::npos ? loaded - std::strlen(kLoadedMark) : text.size();
         if (report.refused.empty()) {
-            for (const std::string& line : LinesBetween(text, loading, end)) report.failures.push_back(Unindented(line));
+            for (const std::string& line : LinesBetween(text, loading, end))
+                report.failures.push_back(Unindented(line));
         }
     }
     if (loaded != std::string::npos) {
@@ -123,10 +126,9 @@ ChildReport ReadChildRun(const ChildRun& run, int seconds, const char* what) {
         case ChildRun::End::kNotStarted: report.failures.push_back("cannot play it: " + run.fault); break;
         case ChildRun::End::kTimedOut:
             report.hung = true;
-            report.failures.push_back(
-                run.fault.empty()
-                    ? module + " did not return within " + std::to_string(seconds) + " s" + During(report.stage)
-                    : module + ": " + run.fault);
+            report.failures.push_back(run.fault.empty() ? module + " did not return within " + std::to_string(seconds) +
+                                                              " s" + During(report.stage)
+                                                        : module + ": " + run.fault);
             break;
         case ChildRun::End::kCrashed:
             report.failures.push_back(run.fault.compare(0, std::strlen(kStackOverflow), kStackOverflow) == 0

@@ -38,9 +38,10 @@ const char kHelp[] =
     "usage:\n"
     "  hostsim --check [DLL]\n"
     "      play every scene hostsim carries, and 2000 random ones, through DLL\n"
-    "      (default: the lensflare.dll beside hostsim) and compare each call with\n"
-    "      the expected one; the last line says \"11 of 11 scenes and 2000 of 2000\n"
-    "      random scenes match\" when all is well\n"
+    "      (default: the lensflare.dll beside hostsim), each in a process that\n"
+    "      loads and unloads it as a host does, and compare each call with the\n"
+    "      expected one and the host's state with what it was; the last line says\n"
+    "      \"11 of 11 scenes and 2000 of 2000 random scenes match\" when all is well\n"
     "  hostsim DLL\n"
     "      the same: a DLL dropped on hostsim.exe is checked\n"
     "\n"
@@ -253,7 +254,8 @@ int RunChild(const Request& r) {
     settings.dll = r.dll.empty() ? nullptr : r.dll.c_str();
     settings.mxcsr = r.hostMxcsr;
     settings.traceTo = r.traceTo;
-    if (settings.dll != nullptr && !entity_calls::LoadsDlls()) return Mistake("this build plays the module it is linked with");
+    if (settings.dll != nullptr && !entity_calls::LoadsDlls())
+        return Mistake("this build plays the module it is linked with");
     return RunCheckChild(part, settings);
 }
 
@@ -294,8 +296,8 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
     const bool child = r.playCommitted || r.probe || r.playRandom || r.replayRandom;
     const int modes = (r.check ? 1 : 0) + (r.randomScene ? 1 : 0) + (r.randomTrace ? 1 : 0) + (r.parity ? 1 : 0) +
                       (r.hostMxcsrs ? 1 : 0) + (child ? 1 : 0);
-    if (modes > 1 || (child && (r.playCommitted.has_value() + r.probe + r.playRandom.has_value() +
-                                r.replayRandom.has_value()) > 1))
+    if (modes > 1 ||
+        (child && (r.playCommitted.has_value() + r.probe + r.playRandom.has_value() + r.replayRandom.has_value()) > 1))
         return Mistake("one of --check, --random-scene, --random-trace, --parity and --host-mxcsrs at a time");
     if (child) return RunChild(r);
     const std::string operand = r.operands.empty() ? "" : r.operands[0];

@@ -74,7 +74,7 @@ std::string NoSection() { return std::string("it has no ") + kFlareSectionName +
 
 // "it has no .flare section" as the DLL's: "the DLL has no .flare section".
 std::string DllOwn(const std::string& missing) {
-    return missing.compare(0, 3, "it ") == 0   ? "the DLL " + missing.substr(3)
+    return missing.compare(0, 3, "it ") == 0    ? "the DLL " + missing.substr(3)
            : missing.compare(0, 4, "its ") == 0 ? "the DLL's " + missing.substr(4)
                                                 : missing;
 }
@@ -185,7 +185,8 @@ void SayRandomDifference(const Check& check, uint32_t seed) {
         return;
     }
     if (seed > kFirstCheckedSeed) {
-        const ChildRun after = check.Run({kReplayRandomOption, std::to_string(kFirstCheckedSeed), std::to_string(seed)});
+        const ChildRun after =
+            check.Run({kReplayRandomOption, std::to_string(kFirstCheckedSeed), std::to_string(seed)});
         const ChildReport played = ReadChildRun(after, check.seconds, check.what);
         if (played.body != expected || !played.failures.empty()) {
             SayDifference(name, expected, played.body,
@@ -231,7 +232,8 @@ int CheckRandomScenes(const Check& check) {
     if (seed <= last) {
         // The scene it was playing when it stopped.
         const std::string scene = "random scene " + std::to_string(seed);
-        if (!SayFailures(scene.c_str(), report)) Say("FAILS    %s: %s wrote no hash for it\n", scene.c_str(), check.what);
+        if (!SayFailures(scene.c_str(), report))
+            Say("FAILS    %s: %s wrote no hash for it\n", scene.c_str(), check.what);
         return matching;
     }
     if (SayFailures(range.c_str(), report)) return matching;
@@ -384,12 +386,11 @@ int CheckCommittedScenes(const CheckSettings& settings) {
             "the committed traces\n",
             module.c_str(), entityOwn.front() + 1);
     }
-    const std::string table = !entity_calls::LoadsDlls() ? ""
-                              : !own.inSection ? "; element table: " + DllOwn(own.missing) +
-                                                     ", so it is held to the built-in one"
-                              : ownRows.empty()
-                                  ? "; element table: the built-in one"
-                                  : "; element table: its own, " + RowsDiffer(ownRows) + " from the built-in";
+    const std::string table =
+        !entity_calls::LoadsDlls() ? ""
+        : !own.inSection           ? "; element table: " + DllOwn(own.missing) + ", so it is held to the built-in one"
+        : ownRows.empty()          ? "; element table: the built-in one"
+                                   : "; element table: its own, " + RowsDiffer(ownRows) + " from the built-in";
     Say("%d of %d scenes and %d of %u random scenes match%s\n", matching, kCommittedSceneCount, randomMatching,
         kCheckedRandomScenes, table.c_str());
     if (!reportFailure.empty()) {

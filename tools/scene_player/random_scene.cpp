@@ -22,8 +22,8 @@ uint32_t BitsOf(float value) {
 
 // The next float from `value` away from `centre`.
 float Outward(float value, float centre) {
-    return std::nextafter(value, value < centre ? -std::numeric_limits<float>::infinity()
-                                                : std::numeric_limits<float>::infinity());
+    return std::nextafter(
+        value, value < centre ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity());
 }
 
 class SceneWriter {

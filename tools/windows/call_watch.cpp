@@ -54,9 +54,10 @@ DWORD WINAPI WatchForHangs(void*) {
 
 LONG WINAPI SayCrash(EXCEPTION_POINTERS* exception) {
     char what[96];
-    std::snprintf(what, sizeof what, " crashed (exception %08lX at 0x%08lX)",
-                  static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
-                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(exception->ExceptionRecord->ExceptionAddress)));
+    std::snprintf(
+        what, sizeof what, " crashed (exception %08lX at 0x%08lX)",
+        static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
+        static_cast<unsigned long>(reinterpret_cast<uintptr_t>(exception->ExceptionRecord->ExceptionAddress)));
     SayAndEnd(what);
     return EXCEPTION_EXECUTE_HANDLER;
 }

@@ -23,8 +23,8 @@ uint32_t Word(Argument argument) {
 }
 
 // The operations' names, by position, for a watchdog's words.
-constexpr const char* kSlotNames[] = {"destructor", "Init",          "operation 2",   "SetTimeStep", "Render",
-                                      "OnCommand",  "OnMessage",     "operation 7",   "operation 8", "operation 9",
+constexpr const char* kSlotNames[] = {"destructor",   "Init",          "operation 2",   "SetTimeStep", "Render",
+                                      "OnCommand",    "OnMessage",     "operation 7",   "operation 8", "operation 9",
                                       "operation 10", "GetMessageMap", "GetCommandMap", "SetParam",    "SetParams"};
 static_assert(sizeof kSlotNames / sizeof kSlotNames[0] == slot::kSetParams + 1, "a name for every position");
 
