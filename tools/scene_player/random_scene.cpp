@@ -212,6 +212,17 @@ public:
         }
     }
 
+    // Another of the entities alive at once, made and attached when it is not yet.
+    void SwitchEntity() {
+        const int32_t next = r_.Between(0, kEntities - 1);
+        out_.Text("entity ").Int(next).EndLine();
+        if (!alive_[next]) {
+            Attach();
+            alive_[next] = true;
+            Light();
+        }
+    }
+
     void Attach() {
         out_.Text("create").EndLine();
         out_.Text(r_.Chance(3) ? "init null" : "init").EndLine();
@@ -258,6 +269,8 @@ public:
             } else if (kind == 87) {
                 EdgeLight();
                 out_.Text("render ").Int(r_.Between(1, 3)).EndLine();
+            } else if (kind < 90) {
+                SwitchEntity();
             } else if (kind < 92) {
                 const int32_t states[] = {27, 19, 20, 14, 28, 7};
                 out_.Text("state ").Int(states[r_.Below(6)]).Char(' ').Unsigned(r_.Below(8)).EndLine();
@@ -268,6 +281,9 @@ public:
     }
 
 private:
+    // The entity the scene starts with is entity 0.
+    static constexpr int32_t kEntities = 4;
+    bool alive_[kEntities] = {true, false, false, false};
     Random& r_;
     TextOut& out_;
 };

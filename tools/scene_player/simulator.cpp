@@ -36,6 +36,7 @@ constexpr StepForm kStepForms[] = {
     {"ray", 1, "ray RESULT"},
     {"state", 2, "state S V"},
     {"create", 0, "create"},
+    {"entity", 1, "entity N, N from 0 to 3"},
     {"destroy", 0, "destroy"},
     {"init", -1, "init, or init null"},
     {"light", 3, "light X Y Z"},
@@ -295,9 +296,11 @@ bool Simulator::Run(const char* text, const char* fileName) {
         error = "the scene has no steps";
         lineNumber = lineNumber > 0 ? lineNumber : 1;
     }
-    if (entity_ != nullptr) {
-        AsHost([&] { entity_calls::Destroy(entity_); });
-        entity_ = nullptr;
+    for (void*& entity : entities_) {
+        if (entity == nullptr) continue;
+        host_.entity = entity;
+        AsHost([&] { entity_calls::Destroy(entity); });
+        entity = nullptr;
     }
     if (!error.empty()) {
         out_.Flush();
@@ -333,14 +336,20 @@ std::string Simulator::Step(char** words, int count) {
         if (a.Int(0, state, 0, kRenderStates - 1) && a.Int(1, value)) {
             renderer_.states[state] = static_cast<uint32_t>(value);
         }
+    } else if (Is(step, "entity")) {
+        int32_t slot = 0;
+        if (a.Int(0, slot, 0, kEntitySlots - 1)) {
+            current_ = slot;
+            host_.entity = entities_[current_];
+        }
     } else if (Is(step, "create")) {
-        if (entity_ != nullptr) {
+        if (entities_[current_] != nullptr) {
             return "an entity already" + Expected("create", "destroy before another create");
         }
-        entity_ = AsHost([] { return entity_calls::Create(); });
-        host_.entity = entity_;
-        out_.Text(entity_ != nullptr ? "  = entity" : "  = null").EndLine();
-    } else if (entity_ == nullptr) {
+        entities_[current_] = AsHost([] { return entity_calls::Create(); });
+        host_.entity = entities_[current_];
+        out_.Text(entities_[current_] != nullptr ? "  = entity" : "  = null").EndLine();
+    } else if (entities_[current_] == nullptr) {
         return "no entity" + Expected(step, "create before it");
     } else {
         EntityStep(step, a);
@@ -414,11 +423,11 @@ void Simulator::CameraStep(Arguments& a) {
 void Simulator::LightAndResult(const float xyz[3]) {
     LightMessage message(xyz[0], xyz[1], xyz[2]);
     const LentMessage lent(lent_, message.get());
-    Result(AsHost([&] { return entity_calls::OnMessage(entity_, message.get()); }));
+    Result(AsHost([&] { return entity_calls::OnMessage(entities_[current_], message.get()); }));
 }
 
 void Simulator::EntityStep(const char* step, Arguments& a) {
-    void* entity = entity_;
+    void* entity = entities_[current_];
     if (Is(step, "init")) {
         const bool nullHost = a.count() == 1 && Is(a[0], "null");
         if (a.count() > 1 || (a.count() == 1 && !nullHost)) {
@@ -507,7 +516,7 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
         }
     } else if (Is(step, "destroy")) {
         AsHost([&] { entity_calls::Destroy(entity); });
-        entity_ = nullptr;
+        entities_[current_] = nullptr;
         host_.entity = nullptr;
     }
 }

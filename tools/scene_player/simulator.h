@@ -47,7 +47,10 @@ private:
     Camera camera_;
     TraceRenderer renderer_;
     TraceHost host_;
-    void* entity_ = nullptr;
+    // The entities alive at once, and the one the steps work on.
+    static constexpr int32_t kEntitySlots = 4;
+    void* entities_[kEntitySlots] = {};
+    int32_t current_ = 0;
     bool writesElements_ = false;
     FlareElement elements_[kFlareElementCount] = {};
     RenderOperation render_ = nullptr;
