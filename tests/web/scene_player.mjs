@@ -59,8 +59,14 @@ class ScenePlayer {
     this.states = new Uint32Array(kRenderStates);
     this.camera = { position: [0, 0, 0], pitch: 0, yaw: 0, roll: 0,
       viewport: [0, 0, 640, 480], scale: 0x3f800000 };
-    this.entity = 0;
+    // Up to four entities alive at once; the steps work on the current one.
+    this.entities = [0, 0, 0, 0];
+    this.current = 0;
   }
+
+  get entity() { return this.entities[this.current]; }
+
+  set entity(value) { this.entities[this.current] = value; }
 
   out(line) { this.lines.push(line); }
 
@@ -157,8 +163,8 @@ class ScenePlayer {
         throw new Error(`${name}:${i + 1}: ${error.message}`);
       }
     });
-    if (this.entity !== 0) {
-      this.module.exports.Destroy(this.entity);
+    for (this.current = 0; this.current < this.entities.length; this.current++) {
+      if (this.entity !== 0) this.module.exports.Destroy(this.entity);
       this.entity = 0;
     }
     return this.lines.join('\n') + '\n';
@@ -205,7 +211,9 @@ class ScenePlayer {
       }
       case 'ray': s.rayResult = flt(0); return;
       case 'state': this.states[int(0, 0n, 255n)] = int(1) >>> 0; return;
+      case 'entity': this.current = int(0, 0n, 3n); return;
       case 'create':
+        if (this.entity !== 0) throw new Error('an entity already');
         this.pushCamera();
         this.entity = this.module.create();
         this.out(this.entity !== 0 ? '  = entity' : '  = null');
