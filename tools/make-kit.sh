@@ -1,8 +1,8 @@
 #!/bin/sh
 # Packs the kit a plug-in author unzips on Windows: the DLL, the four flare textures as PNG
 # files, flareview.exe, hostsim.exe and flarebake.exe beside it, the built-in element table as a
-# starter file, the designer page, README.txt and the authors' CHANGELOG.txt, in one folder
-# lensflare-VERSION/ inside ZIP. The texts a Windows user opens have Windows line ends.
+# starter file, the designer page, README.txt, the authors' CHANGELOG.txt and LICENSE.txt, in
+# one folder lensflare-VERSION/ inside ZIP. The texts a Windows user opens have Windows line ends.
 # Usage: make-kit.sh ZIP VERSION DLL HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE PREVIEW DESIGNER_PAGE
 set -eu
 zip=$1 version=$2 dll=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7 designer=$8
@@ -27,6 +27,7 @@ awk -v version="$version" -v statuses="$here/docs/exit-statuses.txt" '
     /^@EXIT_STATUSES@$/ { while ((getline line < statuses) > 0) print line; next }
     { gsub(/@VERSION@/, version); print }' "$here/docs/dropping-it-in.txt" | sed 's/$/\r/' > "$kit/README.txt"
 sed 's/$/\r/' "$here/docs/changes.txt" > "$kit/CHANGELOG.txt"
+sed 's/$/\r/' "$here/LICENSE" > "$kit/LICENSE.txt"
 zip_path=$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")
 rm -f "$zip_path"
 (cd "$work" && cmake -E tar cf "$zip_path" --format=zip "lensflare-$version")

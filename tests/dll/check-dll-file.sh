@@ -4,9 +4,10 @@
 # section both writable and executable; its element table in a read-only .flare section of
 # 476 bytes; and no x87 arithmetic, whose results would follow the
 # host thread's precision control; and a version resource carrying the project's version.
-# Usage: check-dll-file.sh LLVM_READOBJ LLVM_OBJDUMP DLL MAJOR MINOR PATCH
+# Its properties name the licence's copyright, the first line of LICENSE.
+# Usage: check-dll-file.sh LLVM_READOBJ LLVM_OBJDUMP DLL MAJOR MINOR PATCH LICENSE
 set -u
-readobj=$1 objdump=$2 dll=$3 major=$4 minor=$5 patch=$6
+readobj=$1 objdump=$2 dll=$3 major=$4 minor=$5 patch=$6 licence=$7
 failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
@@ -64,4 +65,14 @@ version="$(le "$minor" "$major")$(le 0 "$patch")"
 if [ "$failures" -ne 0 ]; then
     exit 1
 fi
+# The version resource's strings are UTF-16: the copyright as LegalCopyright's value.
+copyright=$(head -n 1 "$licence")
+python3 -c '
+import sys
+data = open(sys.argv[1], "rb").read()
+wanted = "LegalCopyright".encode("utf-16-le")
+at = data.find(wanted)
+value = data[at:at + 400].decode("utf-16-le", "replace").split("\0")
+sys.exit(0 if at >= 0 and sys.argv[2] in value else 1)' "$dll" "$copyright" || fail "its properties do not hold \"$copyright\""
+
 echo "$dll: i386 DLL, one export, $(printf '%s\n' "$imports" | wc -l) system imports, dynamic base, NX, no W+X section, a read-only .flare section of 476 bytes, no x87 arithmetic, version $major.$minor.$patch"
