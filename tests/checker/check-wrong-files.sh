@@ -141,6 +141,17 @@ if [ "$got" -ne 1 ] ||
 fi
 echo "odd section: $(grep -m 1 '^FAILS' "$work/out")"
 
+# A file where the pictures' folder is wanted: one line, status 2, the file as it was.
+echo "not a folder" > "$work/README.txt"
+(cd "$work" && "$wine_run" "$flareview" --dll "$dll" --out README.txt) > "$work/out" 2> "$work/err"
+got=$?
+if [ "$got" -ne 2 ] || [ "$(tr -d '\r' < "$work/err")" != "flareview: README.txt: is a file, not a folder" ] ||
+    [ "$(cat "$work/README.txt")" != "not a folder" ]; then
+    echo "flareview --out README.txt: status $got, stderr:"
+    cat "$work/err"
+    failed=1
+fi
+
 # flareview with a DLL that hangs in Render, or crashes there: a line naming the call, status 1.
 for misbehaving in "$loop_render" "$crash_render"; do
     name=$(basename "$misbehaving")

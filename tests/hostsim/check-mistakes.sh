@@ -82,7 +82,9 @@ expect 2 "hostsim: --parity takes 2 values (see --help)" --parity 1
 expect 2 "hostsim: unknown option --chek (see --help)" --chek --time-limit 5
 # An element table where a DLL or a scene goes says what it is and what to do with it.
 cp "$custom" "$work/my flare.txt"
-expect 2 "hostsim: $work/my flare.txt is an element table, not a DLL: drop it on flarebake.exe to bake it into a DLL, or on flareview.exe to see it; hostsim.exe --check DLL --elements $work/my flare.txt checks a DLL against it" "$work/my flare.txt"
+for form in "" --check; do
+    expect 2 "hostsim: $work/my flare.txt is an element table, not a DLL: drop it on flarebake.exe to bake it into a DLL, or on flareview.exe to see it; hostsim.exe --check DLL --elements $work/my flare.txt checks a DLL against it" $form "$work/my flare.txt"
+done
 for word in --help -h /?; do
     "$hostsim" "$word" > "$work/out" 2> "$work/err"
     got=$?

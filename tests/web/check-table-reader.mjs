@@ -33,6 +33,7 @@ const cases = [
   ['one column', rows16 + '7\n'],
   ['bad textures', rows16.slice(good.length) + '4 0 0 0 0 0\n1.0 0 0 0 0 0\nx 0 0 0 0 0\n'],
   ['not decimals', rows16 + '0 abc 0x10 inf nan 1e\n'],
+  ['decimal commas', rows16 + '0 0,5 0,35 1,5,0 0.3,5 1e3,\n'],
   ['negative size and channels outside 0 to 255', rows16 + '0 -1 -0.1 256 -1 255.00001\n'],
   ['eighteen rows', rows16 + good + good + good],
   ['sixteen rows', rows16],

@@ -50,6 +50,13 @@ function parseRow(fields, row) {
   for (let i = 1; i < kColumns; i++) {
     const quoted = `${kColumnNames[i]} "${fields[i]}"`;
     const read = FloatText.parseDecimal(fields[i]);
+    // A decimal comma, as many countries write it: a table keeps the point for every reader.
+    const commas = fields[i].split(',').length - 1;
+    const pointed = fields[i].replace(',', '.');
+    if (read === null && commas === 1 && FloatText.parseDecimal(pointed) !== null) {
+      faults.push(`${quoted}: write it with a decimal point, ${pointed}`);
+      continue;
+    }
     if (read === null) {
       faults.push(`${quoted} is not a decimal number`);
       continue;

@@ -120,6 +120,17 @@ std::vector<std::string> Fields(std::string line) {
     return fields;
 }
 
+// `text` with its one comma made a point, as a decimal comma is written in many countries; empty
+// when it has none or more than one. A table means the same to every reader, so it keeps the
+// point.
+std::string WithDecimalPoint(const std::string& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return "";
+    std::string pointed = text;
+    pointed[comma] = '.';
+    return pointed;
+}
+
 // One row's faults, each as "what is wrong".
 std::vector<std::string> ParseRow(const std::vector<std::string>& fields, ElementRow& row) {
     std::vector<std::string> faults;
@@ -137,7 +148,12 @@ std::vector<std::string> ParseRow(const std::vector<std::string>& fields, Elemen
         const std::string quoted = std::string(kColumnNames[i]) + " \"" + fields[i] + "\"";
         float& value = *values[i - 1];
         const Decimal read = ParseDecimal(fields[i], value);
-        if (read == Decimal::kNotDecimal) {
+        const std::string pointed = WithDecimalPoint(fields[i]);
+        float ignored = 0.0f;
+        if (read == Decimal::kNotDecimal && !pointed.empty() &&
+            ParseDecimal(pointed, ignored) != Decimal::kNotDecimal) {
+            faults.push_back(quoted + ": write it with a decimal point, " + pointed);
+        } else if (read == Decimal::kNotDecimal) {
             faults.push_back(quoted + " is not a decimal number");
         } else if (read == Decimal::kBeyondFloat) {
             faults.push_back(quoted + " is beyond the range of a float, about 3.4e38");

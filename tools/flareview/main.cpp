@@ -8,6 +8,7 @@
 #include "tools/entity_calls/entity_calls.h"
 #include "tools/files/file_names.h"
 #include "tools/files/input_file.h"
+#include "tools/files/output_folder.h"
 #include "tools/files/standard_output.h"
 #include "tools/flareview/direct3d9_device.h"
 #include "tools/flareview/direct3d9_renderer.h"
@@ -142,8 +143,7 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
         std::fprintf(stderr, "flareview: %s\n", problem.c_str());
         return 1;
     }
-    std::error_code made;
-    std::filesystem::create_directories(PathOf(o.out + "/sweep"), made);
+    if (!MakeOutputFolder(o.out + "/sweep", "flareview")) return kStatusUsage;
     bool ok = true;
     int frames = 0;
     const PreviewPictures pictures = WritePreviewPictures(

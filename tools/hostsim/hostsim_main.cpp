@@ -267,6 +267,8 @@ int Check(const Request& r) {
         }
         dll = r.operands[0].c_str();
     }
+    // A table where the DLL goes gets the words a table dropped on the program gets.
+    if (dll != nullptr && HasEnding(dll, ".txt")) return SayIsTable(dll);
     if (dll != nullptr && !entity_calls::LoadsDlls()) {
         std::fprintf(stderr, "hostsim: this build checks the module it is linked with; a DLL is for hostsim.exe\n");
         return kStatusUsage;

@@ -10,6 +10,7 @@
 
 #include "tools/command_line/flare_options.h"
 #include "tools/files/file_names.h"
+#include "tools/files/output_folder.h"
 #include "tools/files/standard_output.h"
 #include "tools/pictures/contact_sheet.h"
 #include "tools/pictures/picture_agreement.h"
@@ -176,8 +177,7 @@ int main(int argc, char** argv) {
     if (!o.compare.empty()) {
         return Compare(o);
     }
-    std::error_code made;
-    std::filesystem::create_directories(PathOf(o.out), made);
+    if (!MakeOutputFolder(o.out, "preview")) return kStatusUsage;
     SoftwareRenderer renderer(o.width, o.height);
     std::string problem;
     if (!ModuleAttaches(renderer, o.look, problem)) {

@@ -1,0 +1,31 @@
+#include "tools/files/output_folder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "tools/files/file_names.h"
+
+bool MakeOutputFolder(const std::string& folder, const char* program) {
+    std::error_code failure;
+    // The folder itself, or the first of its parents that is there, must be a folder.
+    for (std::filesystem::path at = PathOf(folder); !at.empty(); at = at.parent_path()) {
+        const std::filesystem::file_status status = std::filesystem::status(at, failure);
+        if (!std::filesystem::exists(status)) {
+            if (at == at.parent_path()) break;
+            continue;
+        }
+        if (!std::filesystem::is_directory(status)) {
+            std::fprintf(stderr, "%s: %s: is a file, not a folder\n", program, NameOf(at).c_str());
+            return false;
+        }
+        break;
+    }
+    std::filesystem::create_directories(PathOf(folder), failure);
+    if (failure && !std::filesystem::is_directory(PathOf(folder))) {
+        std::fprintf(stderr, "%s: %s: cannot make the folder: %s\n", program, folder.c_str(),
+                     failure.message().c_str());
+        return false;
+    }
+    return true;
+}
