@@ -28,6 +28,10 @@ constexpr int kSmallestClient = 160;
 constexpr int kLargestClient = 4096;
 // How long the caption says where a picture went.
 constexpr int kConfirmationFrames = 90;
+// Frames drawn after the last change: a second, three times a full fade.
+constexpr int kFramesAfterAChange = 30;
+// How often the window at rest looks at the table file.
+constexpr DWORD kRestingPollMilliseconds = 250;
 
 // The first flareview-N.png in the current folder that does not exist yet, by its full path:
 // a save never overwrites a file.
@@ -133,12 +137,17 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
     int saved = 0;
     SkyDirection sun = SweepDirectionAt(renderer, 0.45f * renderer.Width(), 0.2f * renderer.Height());
     bool wasVisible = false;
+    // Frames are drawn only while something changes, and for a while after, which a fade takes
+    // to end; at rest the window waits for a message, or the next look at the table file.
+    int framesToDraw = kFramesAfterAChange;
     for (int frame = 0; !input.quit; ++frame) {
         MSG message;
+        bool changed = false;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) input.quit = true;
             TranslateMessage(&message);
             DispatchMessageA(&message);
+            changed = true;
         }
         if (input.aspect >= 0) {
             GiveShape(device.window(), device.width(), kAspects[input.aspect]);
@@ -161,7 +170,14 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
         }
         if (watch.Poll(elements)) {
             session.SetElements(elements);
+            changed = true;
         }
+        if (changed || confirmationFrames > 0) framesToDraw = kFramesAfterAChange;
+        if (framesToDraw == 0) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, kRestingPollMilliseconds, QS_ALLINPUT);
+            continue;
+        }
+        --framesToDraw;
         if (confirmationFrames > 0 && --confirmationFrames == 0) confirmation.clear();
         const std::string caption = !watch.Problem().empty() ? watch.Problem()
                                     : !confirmation.empty()
