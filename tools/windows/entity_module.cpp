@@ -6,6 +6,19 @@
 #include "tools/windows/module_file.h"
 #include "tools/windows/program_folder.h"
 
+namespace {
+
+// Whether the program runs from the folder Windows extracts a program alone into when it is
+// started from inside a zip: "...\Temp1_lensflare-1.4.0.zip\lensflare-1.4.0".
+bool StartedInsideZip() {
+    std::string folder = ProgramFolder();
+    for (char& c : folder) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return folder.find(".zip\\") != std::string::npos ||
+           (folder.size() >= 4 && folder.compare(folder.size() - 4, 4, ".zip") == 0);
+}
+
+}  // namespace
+
 EntityModule::~EntityModule() { Unload(); }
 
 bool EntityModule::Locate(const char* name) {
@@ -17,6 +30,11 @@ bool EntityModule::Locate(const char* name) {
         return false;
     }
     problem_ = ModuleFileProblem(path_, unreadable_);
+    if (name == nullptr && problem_ == "no such file" && StartedInsideZip()) {
+        problem_ +=
+            ": this program was started inside the zip; extract the zip first (right-click it, "
+            "Extract All...) and start it from the folder that makes";
+    }
     return problem_.empty();
 }
 
