@@ -43,6 +43,21 @@ check() {
     fi
 }
 
+# check_line NAME DLL out|err LINE_REGEX: --check of the DLL ends with status 1 and a line like
+# LINE_REGEX on standard output or standard error.
+check_line() {
+    name=$1 dll=$2 stream=$3 line=$4
+    "$here/tools/wine-run.sh" "$hostsim" --check "$dll" > "$work/out" 2> "$work/err"
+    got=$?
+    if [ "$got" -ne 1 ] || ! tr -d '\r' < "$work/$stream" | grep -Eq "$line"; then
+        echo "$name: status $got (expected 1), no line like '$line':"
+        cat "$work/out" "$work/err"
+        failed=1
+    else
+        echo "$name: $(tr -d '\r' < "$work/$stream" | grep -Em 1 "$line")"
+    fi
+}
+
 # The first hang ends the check: every other scene would wait as long.
 check loop-in-render "$loop_render" "$hang_limit" 1 \
     "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s \(in the step [a-z]+[^,]*, after line [0-9]+ of its trace\); the remaining scenes were not played$" 1
@@ -77,15 +92,8 @@ check reserves-a-gigabyte "$gigabyte" "$limit" 1 \
     "$everywhere"
 # 64 KiB kept in every frame: a scene of few frames keeps less than the allowance, the long
 # play far more.
-"$here/tools/wine-run.sh" "$hostsim" --check "$leak_64k" > "$work/out" 2>&1
-got=$?
-if [ "$got" -ne 1 ] || ! grep -Eq "^FAILS    long-play: the process heap in use grew by [0-9]+ KiB from before the DLL was loaded to after it was unloaded$" "$work/out"; then
-    echo "leak-64k-in-render: status $got:"
-    cat "$work/out"
-    failed=1
-else
-    echo "leak-64k-in-render: $(grep -m 1 '^FAILS' "$work/out")"
-fi
+check_line leak-64k-in-render "$leak_64k" out \
+    "^FAILS    long-play: the process heap in use grew by [0-9]+ KiB from before the DLL was loaded to after it was unloaded$"
 for stream in output error; do
     check writes-output-$stream "$writes" "$limit" 1 \
         "^FAILS    [a-z0-9 -]+: the DLL wrote to standard $stream: \"a word from the DLL\"$" $((scenes + 1))
@@ -110,13 +118,8 @@ grep -Eq '^  the process heap in use grew by [0-9]+ KiB from before the DLL was 
     { echo "a leak in every frame is not named:"; tail -n 3 "$work/leak"; failed=1; }
 
 # A DLL that cannot be moved is refused where a host has its address taken, in one line.
-"$here/tools/wine-run.sh" "$hostsim" --check "$not_movable" > "$work/out" 2> "$work/err"
-got=$?
-if [ "$got" -ne 1 ] || ! grep -Eq "^hostsim: .*not-movable.dll: cannot be moved from 0x[0-9a-f]{8}, the address it prefers, as it has no relocations, so a host with another module there cannot load it \(error [0-9]+\)" "$work/err"; then
-    echo "not-movable: status $got:"
-    cat "$work/out" "$work/err"
-    failed=1
-fi
+check_line not-movable "$not_movable" err \
+    "^hostsim: .*not-movable.dll: cannot be moved from 0x[0-9a-f]{8}, the address it prefers, as it has no relocations, so a host with another module there cannot load it \(error [0-9]+\)"
 
 # --elements writes only into a lens flare: refused, with the reason, for the foreign entity.
 for form in check play; do

@@ -16,8 +16,6 @@
 #include "tools/scene_player/simulator.h"
 #include "tools/scene_player/text_out.h"
 
-static_assert(kTableWords * sizeof(uint32_t) == sizeof(FlareElement) * kFlareElementCount, "the probe's words");
-
 namespace {
 
 // The thread's state that a host expects to find as it left it after loading or unloading a DLL.

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "flare/flare_element.h"
+
 // The child's side of --check: one process that loads the module as a host does, plays its
 // part, and unloads it. Its trace tells the check how far it got, by marks on lines of their own:
 //
@@ -46,11 +48,11 @@ constexpr const char kPlayedMark[] = "--- hostsim child: played to the end\n";
 // The words of a crash at unload that the loader swallowed.
 constexpr const char kCrashedAtUnload[] = "crashed while it was being unloaded: ";
 
-// The probe's answers: "lens flare, its table after init:" and the 17 rows as 119 words of
+// The probe's answers: "lens flare, its table after init:" and the 17 rows as kTableWords words of
 // eight hex digits, or "not a lens flare: why".
 constexpr const char kLensFlare[] = "lens flare, its table after init:";
 constexpr const char kNotLensFlare[] = "not a lens flare: ";
-constexpr size_t kTableWords = 119;
+constexpr size_t kTableWords = sizeof(FlareElement) * kFlareElementCount / sizeof(uint32_t);
 
 // The options of this program that run the child's side.
 constexpr const char kPlayCommittedOption[] = "--play-committed";

@@ -76,8 +76,8 @@ LONG WINAPI WriteCrash(EXCEPTION_POINTERS* exception) {
                                      static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode),
                                      static_cast<unsigned long>(reinterpret_cast<uintptr_t>(address)),
                                      file.empty() ? "" : " in ", file.c_str());
-    // What the trace's stream holds goes first, so that the trace says how far it got.
-    if (trace != nullptr) std::fflush(trace);
+    // The trace's stream is flushed at every line end, so the trace already says how far it got;
+    // a crash may come in the middle of a write, whose lock is then held.
     DWORD written = 0;
     const HANDLE to = traceHandle != INVALID_HANDLE_VALUE ? traceHandle : GetStdHandle(STD_OUTPUT_HANDLE);
     WriteFile(to, line, static_cast<DWORD>(length), &written, nullptr);

@@ -56,9 +56,9 @@ std::string FirstOwnLine(const std::string& text) {
 
 const char* During(ChildReport::Stage stage) {
     switch (stage) {
-        case ChildReport::Stage::kStarting:
         case ChildReport::Stage::kLoading: return " while it was being loaded";
         case ChildReport::Stage::kUnloading: return " while it was being unloaded";
+        case ChildReport::Stage::kStarting:
         case ChildReport::Stage::kPlaying:
         case ChildReport::Stage::kDone: break;
     }
@@ -122,6 +122,14 @@ ChildReport ReadChildRun(const ChildRun& run, int seconds, const char* what) {
         }
     }
     const std::string module(what);
+    // A child that never reached the load did not fail because of the DLL.
+    if (report.stage == Stage::kStarting && run.end != ChildRun::End::kNotStarted) {
+        report.failures.push_back("cannot play it: the check's own process stopped before it loaded " + module +
+                                  (run.end == ChildRun::End::kExited ? " (status " + std::to_string(run.status) + ")"
+                                                                     : " (" + run.fault + ")"));
+        report.hung = run.end == ChildRun::End::kTimedOut;
+        return report;
+    }
     switch (run.end) {
         case ChildRun::End::kNotStarted: report.failures.push_back("cannot play it: " + run.fault); break;
         case ChildRun::End::kTimedOut:

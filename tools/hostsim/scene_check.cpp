@@ -65,12 +65,10 @@ std::string RowsDiffer(const std::vector<int>& rows) {
 // `missing` says why there is none: no section, or one of another size.
 struct DllTable {
     bool inSection = false;
+    bool sectionPresent = false;  // a section of the name, whether or not it holds a table
     std::string missing;
     FlareElement rows[kFlareElementCount] = {};
 };
-
-// What ReadLensFlareFile says of a DLL without the section.
-std::string NoSection() { return std::string("it has no ") + kFlareSectionName + " section"; }
 
 // "it has no .flare section" as the DLL's: "the DLL has no .flare section".
 std::string DllOwn(const std::string& missing) {
@@ -84,7 +82,9 @@ DllTable ReadDllTable() {
     if (!entity_calls::LoadsDlls()) return table;
     LensFlareFile file;
     std::string problem;
-    if (ReadLensFlareFile(entity_calls::ModulePath(), file, problem, table.missing) && file.hasTable) {
+    const bool read = ReadLensFlareFile(entity_calls::ModulePath(), file, problem, table.missing);
+    for (const PeSection& section : file.image.sections) table.sectionPresent |= section.name == kFlareSectionName;
+    if (read && file.hasTable) {
         file.ReadRows(table.rows);
         table.inSection = true;
     } else if (table.missing.empty()) {
@@ -336,7 +336,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
 
     bool failed = false;
     // A section that is there but cannot be read is a bake gone wrong.
-    if (entity_calls::LoadsDlls() && !own.inSection && own.missing != NoSection()) {
+    if (!own.inSection && own.sectionPresent) {
         Say("FAILS    the DLL's element table: %s\n", own.missing.c_str());
         failed = true;
     }

@@ -209,6 +209,7 @@ Simulator::Simulator(TextOut& out, Renderer* passOn)
     camera_ = DefaultCamera();
     lent_.Lend(&camera_, sizeof camera_, "camera record");
     lent_.Lend(&host_, sizeof host_, "host object");
+    static_assert(sizeof renderer_ <= LentRecords::kLargestRecord, "every record lent is compared whole");
     lent_.Lend(&renderer_, sizeof renderer_, "renderer object");
 }
 
