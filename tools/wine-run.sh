@@ -5,7 +5,8 @@ set -eu
 : "${WINEPREFIX:?set WINEPREFIX to the prefix to use}"
 export WINEPREFIX
 export WINEARCH=win32
-export WINEDEBUG=-all
+# A test may ask for a channel of Wine's own trace, as +msgbox.
+export WINEDEBUG="${LENSFLARE_WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"

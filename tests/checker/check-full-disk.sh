@@ -100,7 +100,11 @@ expect_failure "hostsim SCENE > a full disk" $? "$work/err" "^hostsim: cannot wr
 find "$full" -mindepth 1 -delete
 
 "$wine_run" "$flareview" --dll "$dll" --out "$full/flareview" > "$work/out" 2> "$work/err"
-expect_failure "flareview.exe --out" $? "$work/err" "^flareview: cannot write $full/flareview/[a-z/0-9-]*\.png: the disk is full"
+status=$?
+# A Windows program names a file with backslashes, whatever the separators it was given.
+shown_full=$(printf '%s' "$full" | sed 's|/|\\\\|g')
+expect_failure "flareview.exe --out" $status "$work/err" \
+    "^flareview: cannot write $shown_full\\\\flareview\\\\[a-z0-9\\\\-]*\.png: the disk is full"
 left_whole "flareview.exe --out"
 
 # S in the window saves into the current folder.
@@ -121,7 +125,7 @@ else
 fi
 wait "$viewer"
 rm -f "$full/filler"
-expect_failure "flareview's S" 1 "$work/view" "^cannot write [A-Z]:\\\\.*\\\\flareview-0.png: "
+expect_failure "flareview's S" 1 "$work/view" "^flareview: cannot write [A-Z]:\\\\.*\\\\flareview-0.png: "
 left_whole "flareview's S"
 
 [ "$failed" -eq 0 ] && echo "every write into a full file system is said and leaves nothing behind"

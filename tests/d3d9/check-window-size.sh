@@ -35,14 +35,14 @@ start() {
 
 # save: presses S and waits for its line; sets $still to the file it names, in this folder.
 save() {
-    before=$(grep -c '^wrote ' "$work/log")
+    before=$(grep -c '^flareview: wrote ' "$work/log")
     xdotool key s
     for i in $(seq 100); do
-        [ "$(grep -c '^wrote ' "$work/log")" -gt "$before" ] && break
+        [ "$(grep -c '^flareview: wrote ' "$work/log")" -gt "$before" ] && break
         sleep 0.1
     done
-    line=$(grep '^wrote ' "$work/log" | tail -n 1 | tr -d '\r')
-    name=$(printf '%s\n' "$line" | sed -n 's/^wrote [A-Z]:\\.*\\\(flareview-[0-9]*\.png\)$/\1/p')
+    line=$(grep '^flareview: wrote ' "$work/log" | tail -n 1 | tr -d '\r')
+    name=$(printf '%s\n' "$line" | sed -n 's/^flareview: wrote [A-Z]:\\.*\\\(flareview-[0-9]*\.png\)$/\1/p')
     case "$line" in
         *"José Ёжик 日本\\$name") ;;
         *) echo "S does not say the full path of the file it wrote: $line"; failed=1 ;;

@@ -182,6 +182,12 @@ for program in hostsim flareview flarebake; do
             head -n 3 "$work/help"
             failed=1
         fi
+        # What only the project's own tests use is not offered to a kit's user.
+        if grep -nE -- '--(fault|parity|mxcsr|host-mxcsrs|random-scene|random-trace|scene|check-states|probe|trace-to)\b' \
+            "$work/help"; then
+            echo "$program.exe $word lists an option of the project's tests"
+            failed=1
+        fi
     done
 done
 

@@ -9,7 +9,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "tools/files/file_names.h"
 #include "tools/files/input_file.h"
+#include "tools/files/standard_text.h"
 
 namespace {
 
@@ -225,15 +227,16 @@ bool ParseElementTable(const std::string& file, const std::string& fileName, Ele
 
 bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors) {
     std::string text, problem;
+    const std::string shown = ShownName(path);
     if (!ReadWholeFile(path, text, static_cast<size_t>(kLargestFile), problem)) {
-        errors.push_back(path + ": " + problem);
+        errors.push_back(shown + ": " + problem);
         return false;
     }
     if (text.size() > static_cast<size_t>(kLargestFile)) {
-        errors.push_back(path + ": over 1 MiB, too large for an element table");
+        errors.push_back(shown + ": over 1 MiB, too large for an element table");
         return false;
     }
-    return ParseElementTable(text, path, table, errors);
+    return ParseElementTable(text, shown, table, errors);
 }
 
 bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const char* program, int* status) {
@@ -241,9 +244,10 @@ bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const c
     if (ReadElementTable(path, table, faults)) return true;
     // A file that cannot be read is one fault naming the file alone, without a line.
     if (status != nullptr) {
-        *status = faults.size() == 1 && faults[0].compare(0, path.size() + 2, path + ": ") == 0 ? kStatusUsage
-                                                                                                : kStatusBadContent;
+        const std::string named = ShownName(path) + ": ";
+        *status =
+            faults.size() == 1 && faults[0].compare(0, named.size(), named) == 0 ? kStatusUsage : kStatusBadContent;
     }
-    for (const std::string& fault : faults) std::fprintf(stderr, "%s: %s\n", program, fault.c_str());
+    for (const std::string& fault : faults) PrintText(stderr, "%s: %s\n", program, fault.c_str());
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tools/files/file_names.h"
 #include "tools/files/input_file.h"
 
 ElementTableWatch::ElementTableWatch(std::string path, std::chrono::milliseconds interval)
@@ -15,7 +16,7 @@ ElementTableWatch::ElementTableWatch(std::string path, std::chrono::milliseconds
 bool ElementTableWatch::Read(std::string& bytes) {
     std::string problem;
     if (!ReadWholeFile(path_, bytes, static_cast<size_t>(kLargestFile), problem)) {
-        problem_ = path_ + ": " + problem + "; drawing the last good table";
+        problem_ = ShownName(path_) + ": " + problem + "; drawing the last good table";
         return false;
     }
     return true;
@@ -38,12 +39,12 @@ bool ElementTableWatch::Poll(ElementTable& table) {
     haveBytes_ = true;
     bytes_ = bytes;
     if (bytes.size() > static_cast<size_t>(kLargestFile)) {
-        problem_ = path_ + ": over 1 MiB, too large for an element table";
+        problem_ = ShownName(path_) + ": over 1 MiB, too large for an element table";
         return false;
     }
     ElementTable read;
     std::vector<std::string> faults;
-    if (!ParseElementTable(bytes, path_, read, faults)) {
+    if (!ParseElementTable(bytes, ShownName(path_), read, faults)) {
         problem_ = faults.front();
         return false;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/elements/element_table.h"
+#include "tools/files/standard_text.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ std::string HexLiteral(float value) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: write_element_source TABLE OUTPUT\n");
+        PrintText(stderr, "usage: write_element_source TABLE OUTPUT\n");
         return 2;
     }
     ElementTable table;
     std::vector<std::string> errors;
     if (!ReadElementTable(argv[1], table, errors)) {
-        for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+        for (const std::string& error : errors) PrintText(stderr, "%s\n", error.c_str());
         return 1;
     }
     std::string source = "// Made by the build from " + std::string(argv[1]) +
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     out << source;
     out.close();
     if (!out) {
-        std::fprintf(stderr, "write_element_source: cannot write %s\n", argv[2]);
+        PrintText(stderr, "write_element_source: cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;

@@ -5,6 +5,7 @@
 #include "flare/flare_resources.h"
 #include "tools/elements/flare_elements_of.h"
 #include "tools/entity_calls/entity_calls.h"
+#include "tools/files/standard_text.h"
 #include "tools/host_doubles/noop_host.h"
 #include "tools/host_doubles/texture_name.h"
 
@@ -65,8 +66,8 @@ bool TableMayBeWritten(const char* program) {
     FlareElement rows[kFlareElementCount];
     std::string problem;
     if (ProbeLensFlare(rows, problem)) return true;
-    std::fprintf(stderr, "%s: %s: not a lens flare: %s; --elements writes only into a lens flare's table\n", program,
-                 ModulePath(), problem.c_str());
+    PrintText(stderr, "%s: %s: not a lens flare: %s; --elements writes only into a lens flare's table\n", program,
+              ModulePath(), problem.c_str());
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "tools/files/file_names.h"
+#include "tools/files/standard_text.h"
 
 bool MakeOutputFolder(const std::string& folder, const char* program) {
     std::error_code failure;
@@ -16,15 +17,15 @@ bool MakeOutputFolder(const std::string& folder, const char* program) {
             continue;
         }
         if (!std::filesystem::is_directory(status)) {
-            std::fprintf(stderr, "%s: %s: is a file, not a folder\n", program, NameOf(at).c_str());
+            PrintText(stderr, "%s: %s: is a file, not a folder\n", program, ShownName(NameOf(at)).c_str());
             return false;
         }
         break;
     }
     std::filesystem::create_directories(PathOf(folder), failure);
     if (failure && !std::filesystem::is_directory(PathOf(folder))) {
-        std::fprintf(stderr, "%s: %s: cannot make the folder: %s\n", program, folder.c_str(),
-                     failure.message().c_str());
+        PrintText(stderr, "%s: %s: cannot make the folder: %s\n", program, ShownName(folder).c_str(),
+                  failure.message().c_str());
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "tools/files/atomic_file.h"
 #include "tools/files/file_names.h"
 #include "tools/files/standard_output.h"
+#include "tools/files/standard_text.h"
 #include "tools/flarebake/default_input.h"
 #include "tools/program/command_line.h"
 #include "tools/program/exit_status_help.h"
@@ -46,7 +47,7 @@ const std::string& Help() {
 }
 
 int Refuse(const std::string& what, const std::string& why, int status) {
-    std::fprintf(stderr, "flarebake: %s: %s\n", what.c_str(), why.c_str());
+    PrintText(stderr, "flarebake: %s: %s\n", ShownName(what).c_str(), why.c_str());
     return status;
 }
 
@@ -72,7 +73,8 @@ int Bake(const std::vector<std::string>& arguments) {
     if (operands.empty()) return Mistake("no element table given");
     const std::string table = operands[0];
     if (HasEnding(table, ".dll")) {
-        return Mistake(table + " is a DLL; flarebake takes an element table, such as lensflare-elements.txt");
+        return Mistake(ShownName(table) +
+                       " is a DLL; flarebake takes an element table, such as lensflare-elements.txt");
     }
     const bool beside = out.empty();
     if (beside) out = BesideTable(table);
@@ -110,14 +112,15 @@ int Bake(const std::vector<std::string>& arguments) {
     if (!WriteWholeFile(out, dll.bytes.data(), dll.bytes.size(), problem)) {
         return Refuse(out, "cannot write it: " + problem, kStatusUsage);
     }
-    std::printf("flarebake: wrote %s: %s with the element table of %s\n", out.c_str(), in.c_str(), table.c_str());
+    PrintText(stdout, "flarebake: wrote %s: %s with the element table of %s\n", ShownName(out).c_str(),
+              ShownName(in).c_str(), ShownName(table).c_str());
     return StandardOutputWritten("flarebake") ? kStatusDone : kStatusUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    ShowUtf8InConsole();
+    StartStandardText("flarebake");
     const int status = Bake(ProgramArguments(argc, argv));
     HoldOwnConsole();
     return status;

@@ -1,8 +1,10 @@
 #include "tools/flareview/direct3d9_device.h"
 
+#include "tools/files/wide_text.h"
+
 namespace {
 
-constexpr char kWindowClass[] = "flareview";
+constexpr wchar_t kWindowClass[] = L"flareview";
 
 template <typename T>
 void Release(T*& object) {
@@ -27,18 +29,18 @@ bool Direct3D9Device::Create(int width, int height, bool visible, const char* ti
                              std::string& problem) {
     width_ = width;
     height_ = height;
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = windowProcedure != nullptr ? windowProcedure : DefWindowProcA;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = windowProcedure != nullptr ? windowProcedure : DefWindowProcW;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kWindowClass;
-    RegisterClassA(&windowClass);
+    RegisterClassW(&windowClass);
     const DWORD style = visible ? WS_OVERLAPPEDWINDOW : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame = {0, 0, width, height};
     AdjustWindowRect(&frame, style, FALSE);
-    window_ = CreateWindowA(kWindowClass, title, style, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                            nullptr, nullptr, instance, nullptr);
+    window_ = CreateWindowW(kWindowClass, Wide(title).c_str(), style, 0, 0, frame.right - frame.left,
+                            frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
     if (window_ == nullptr) {
         problem = "cannot create a window";
         return false;

@@ -8,6 +8,8 @@
 
 #include "tools/elements/element_table_watch.h"
 #include "tools/files/file_names.h"
+#include "tools/files/standard_text.h"
+#include "tools/files/wide_text.h"
 #include "tools/pictures/preview_pictures.h"
 #include "tools/preview_world/camera_paths.h"
 #include "tools/preview_world/preview_session.h"
@@ -15,6 +17,9 @@
 namespace {
 
 constexpr char kTitle[] = "flareview";
+// The caption is drawn in the host's font, which has only the ASCII letters; the window's title
+// shows any letter, so what names a file goes there.
+constexpr char kTableWrong[] = "the table file is wrong, see the title; the last good table is drawn";
 constexpr char kKeys[] = "mouse: sun  space: flare  1-4: shape  S: save  Esc: quit";
 // The shapes keys 1 to 4 give the window, as width : height.
 struct Aspect {
@@ -96,7 +101,7 @@ LRESULT CALLBACK InteractiveWindowProcedure(HWND window, UINT message, WPARAM wP
             return 0;
         }
         case WM_CLOSE: input.quit = true; return 0;
-        default: return DefWindowProcA(window, message, wParam, lParam);
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -129,6 +134,7 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
                        const std::string& elementsFile) {
     PreviewSession session(renderer, look);
     ElementTableWatch watch(elementsFile);
+    const std::string tableName = elementsFile.empty() ? "" : NameOf(PathOf(elementsFile).filename()) + " - ";
     ElementTable elements = {};
     std::string shownProblem;
     std::string confirmation;
@@ -143,10 +149,10 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
     for (int frame = 0; !input.quit; ++frame) {
         MSG message;
         bool changed = false;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) input.quit = true;
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
             changed = true;
         }
         if (input.aspect >= 0) {
@@ -156,7 +162,7 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
         if (input.width > 0 && (input.width != device.width() || input.height != device.height())) {
             std::string problem;
             if (!device.Resize(input.width, input.height, problem)) {
-                std::fprintf(stderr, "flareview: %s\n", problem.c_str());
+                PrintText(stderr, "flareview: %s\n", problem.c_str());
                 return 1;
             }
         }
@@ -179,33 +185,34 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
         }
         --framesToDraw;
         if (confirmationFrames > 0 && --confirmationFrames == 0) confirmation.clear();
-        const std::string caption = !watch.Problem().empty() ? watch.Problem()
+        const std::string caption = !watch.Problem().empty() ? kTableWrong
                                     : !confirmation.empty()
                                         ? confirmation
                                         : std::string(enabled ? "flare on  " : "flare off  ") + kKeys;
         session.Frame(SweepCamera(), sun, kFrameMilliseconds, caption);
         if (!session.Attached()) {
-            std::fprintf(stderr, "flareview: %s\n", session.Problem().c_str());
+            PrintText(stderr, "flareview: %s\n", session.Problem().c_str());
             return 1;
         }
         if (input.savePicture) {
             const std::string path = FreePictureName(saved);
             std::string problem;
-            confirmation =
-                WritePng(session.Picture(), path, problem) ? "wrote " + path : "cannot write " + path + ": " + problem;
+            const bool written = WritePng(session.Picture(), path, problem);
+            const std::string leaf = NameOf(PathOf(path).filename());
+            confirmation = written ? "wrote " + leaf : "cannot write " + leaf + ": " + problem;
             confirmationFrames = kConfirmationFrames;
-            std::printf("%s\n", confirmation.c_str());
-            std::fflush(stdout);
+            PrintText(written ? stdout : stderr, "flareview: %s %s%s\n", written ? "wrote" : "cannot write",
+                      ShownName(path).c_str(), written ? "" : (": " + problem).c_str());
             input.savePicture = false;
         }
         device.Present();
         if (frame == 0 || session.SunVisible() != wasVisible || watch.Problem() != shownProblem) {
             wasVisible = session.SunVisible();
             shownProblem = watch.Problem();
-            const std::string state = wasVisible ? " - sun visible - " : " - sun hidden - ";
+            const std::string state = wasVisible ? "sun visible - " : "sun hidden - ";
             const std::string title =
-                std::string(kTitle) + (!shownProblem.empty() ? " - " + shownProblem : state + kKeys);
-            SetWindowTextA(device.window(), title.c_str());
+                std::string(kTitle) + " - " + (!shownProblem.empty() ? shownProblem : tableName + state + kKeys);
+            SetWindowTextW(device.window(), Wide(title).c_str());
         }
         Sleep(kFrameMilliseconds);
     }

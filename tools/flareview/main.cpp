@@ -10,10 +10,10 @@
 #include "tools/files/input_file.h"
 #include "tools/files/output_folder.h"
 #include "tools/files/standard_output.h"
+#include "tools/files/standard_text.h"
 #include "tools/flareview/direct3d9_device.h"
 #include "tools/flareview/direct3d9_renderer.h"
 #include "tools/flareview/interactive_view.h"
-#include "tools/flareview/program_console.h"
 #include "tools/flareview/scene_trace.h"
 #include "tools/flareview/state_check.h"
 #include "tools/host_doubles/default_camera.h"
@@ -21,7 +21,6 @@
 #include "tools/preview_world/faulty_renderer.h"
 #include "tools/preview_world/texture.h"
 #include "tools/program/exit_status_help.h"
-#include "tools/program/own_console.h"
 #include "tools/program/program_arguments.h"
 #include "tools/windows/call_watch.h"
 #include "tools/windows/program_folder.h"
@@ -55,43 +54,10 @@ const char kHelp[] =
     "1 to 4 give the window the shape of 16:9, 16:10, 4:3 or 21:9 at its width,\n"
     "S saves the frame as flareview-N.png in the current folder, and Escape quits.\n"
     "The window can be resized and maximised: the flare is drawn at its size.\n"
-    "\n"
-    "for the project's own tests:\n"
-    "  --scene FILE    play a host simulator scene on the device's thread and write\n"
-    "                  its trace\n"
-    "  --check-states  check that every Render leaves the device's render states as\n"
-    "                  it found them, from several starting values\n"
-    "  --fault NAME    draw through a broken renderer: @FAULTS@\n"
     "\n";
 
-// The help with the broken renderers' names in it, wrapped under the option's text, and the
-// exit statuses.
 const std::string& Help() {
-    static const std::string help = [] {
-        constexpr size_t kIndent = 18, kWidth = 79;
-        const std::string text = kHelp;
-        const size_t at = text.find("@FAULTS@");
-        std::string lines = text.substr(0, at);
-        size_t column = at - (lines.rfind('\n') + 1);
-        std::string word;
-        for (const char c : RendererFaultList() + " ") {
-            if (c != ' ') {
-                word += c;
-                continue;
-            }
-            if (column + 1 + word.size() > kWidth) {
-                lines += "\n" + std::string(kIndent, ' ');
-                column = kIndent;
-            } else if (column > kIndent && lines.back() != ' ') {
-                lines += ' ';
-                ++column;
-            }
-            lines += word;
-            column += word.size();
-            word.clear();
-        }
-        return lines + text.substr(at + std::string("@FAULTS@").size()) + kExitStatusHelp;
-    }();
+    static const std::string help = WithExitStatuses(kHelp);
     return help;
 }
 
@@ -140,23 +106,24 @@ std::vector<Option> FlareviewOptions(Options& o) {
 int WritePictures(SceneRenderer& renderer, const Options& o) {
     std::string problem;
     if (!ModuleAttaches(renderer, o.look, problem)) {
-        std::fprintf(stderr, "flareview: %s\n", problem.c_str());
+        PrintText(stderr, "flareview: %s\n", problem.c_str());
         return 1;
     }
-    if (!MakeOutputFolder(o.out + "/sweep", "flareview")) return kStatusUsage;
+    if (!MakeOutputFolder(InFolder(o.out, "sweep"), "flareview")) return kStatusUsage;
     bool ok = true;
     int frames = 0;
     const PreviewPictures pictures = WritePreviewPictures(
         renderer, o.look, "sweep", o.frames, o.out, "flareview", [&o, &ok, &frames](int i, const Image& frame) {
             char name[32];
-            std::snprintf(name, sizeof name, "/sweep/frame-%02d.png", i);
-            const bool saved = SavePng(frame, o.out + name, "flareview");
+            std::snprintf(name, sizeof name, "frame-%02d.png", i);
+            const bool saved = SavePng(frame, InFolder(InFolder(o.out, "sweep"), name), "flareview");
             ok &= saved;
             frames += saved ? 1 : 0;
             return true;
         });
     ok &= pictures.written;
-    std::printf("flareview: %d stills and %d sweep frames written in %s/\n", pictures.stills, frames, o.out.c_str());
+    PrintText(stdout, "flareview: %d stills and %d sweep frames written in %s\n", pictures.stills, frames,
+              InFolder(o.out, "").c_str());
     return ok && StandardOutputWritten("flareview") ? kStatusDone : kStatusUsage;
 }
 
@@ -184,7 +151,7 @@ bool ReadOperands(const std::vector<std::string>& operands, Options& o, int& sta
 bool TexturesFound(const std::string& folder) {
     if (folder.empty() || HasFlareTextures(folder)) return true;
     const std::string problem = InputFileProblem(folder);
-    std::fprintf(
+    PrintText(
         stderr, "flareview: %s: %s\n", folder.c_str(),
         !problem.empty() && problem != "is a folder" ? problem.c_str() : "holds no lensflare0.png to lensflare3.png");
     return false;
@@ -193,9 +160,7 @@ bool TexturesFound(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ProgramConsole console;
-    ShowUtf8InConsole();
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    StartStandardText("flareview");
     Options o;
     std::string error;
     std::vector<std::string> operands;
@@ -209,13 +174,14 @@ int main(int argc, char** argv) {
     if (!ReadOperands(operands, o, status)) return status;
     if (!TexturesFound(o.look.textureFolder)) return kStatusUsage;
     if (!entity_calls::LoadModule(o.dll.empty() ? nullptr : o.dll.c_str())) {
-        std::fprintf(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
+        PrintText(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return entity_calls::LoadProblemStatus();
     }
     // A DLL that hangs or crashes in a call ends the program with a line that says so.
-    WatchCalls("flareview", entity_calls::ModulePath(), kLongestCallSeconds, ProgramConsole::End);
+    WatchCalls("flareview", entity_calls::ModulePath(), kLongestCallSeconds, EndProgram);
     if (o.scene.empty()) {
-        std::printf("flareview: drawing %s\n", entity_calls::LoadedModule());
+        PrintText(stdout, "flareview: drawing %s%s\n", entity_calls::LoadedModule(),
+                  o.elementsFile.empty() ? "" : (" with the element table of " + ShownName(o.elementsFile)).c_str());
     }
     if (o.look.elements && !entity_calls::TableMayBeWritten("flareview")) {
         return kStatusBadContent;
@@ -234,7 +200,7 @@ int main(int argc, char** argv) {
     Direct3D9Device device;
     if (!device.Create(scene ? kSceneWidth : o.width, scene ? kSceneHeight : o.height, interactive, "flareview",
                        interactive ? InteractiveWindowProcedure : nullptr, error)) {
-        std::fprintf(stderr, "flareview: %s\n", error.c_str());
+        PrintText(stderr, "flareview: %s\n", error.c_str());
         return 1;
     }
     Direct3D9Renderer direct3d9(device);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/files/standard_text.h"
 #include "tools/scene_player/scene_file.h"
 #include "tools/scene_player/simulator.h"
 #include "tools/scene_player/text_out.h"
@@ -10,7 +11,7 @@
 int PlaySceneTrace(const char* scenePath, Renderer& device) {
     std::string text, problem;
     if (!ReadSceneFile(scenePath, text, problem)) {
-        std::fprintf(stderr, "flareview: %s: %s\n", scenePath, problem.c_str());
+        PrintText(stderr, "flareview: %s: %s\n", scenePath, problem.c_str());
         return 2;
     }
     static TextOut out;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "flare/flare_resources.h"
+#include "tools/files/standard_text.h"
 #include "tools/pictures/preview_pictures.h"
 #include "tools/preview_world/camera_paths.h"
 #include "tools/preview_world/passing_renderer.h"
@@ -55,9 +56,9 @@ int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const Flar
                 DWORD after = 0;
                 d3d->GetRenderState(static_cast<D3DRENDERSTATETYPE>(kFlareRenderStates[i].state), &after);
                 if (after != values[i]) {
-                    std::printf("  frame %d: state %d is %lu after Render, was %lu\n", frame,
-                                static_cast<int>(kFlareRenderStates[i].state), static_cast<unsigned long>(after),
-                                static_cast<unsigned long>(values[i]));
+                    PrintText(stdout, "  frame %d: state %d is %lu after Render, was %lu\n", frame,
+                              static_cast<int>(kFlareRenderStates[i].state), static_cast<unsigned long>(after),
+                              static_cast<unsigned long>(values[i]));
                     kept = false;
                 }
             }
@@ -65,15 +66,15 @@ int CheckStates(Direct3D9Device& device, Direct3D9Renderer& renderer, const Flar
             changedFrames += !kept;
         }
         if (!session.Attached()) {
-            std::printf("%s\n", session.Problem().c_str());
+            PrintText(stdout, "%s\n", session.Problem().c_str());
             return 1;
         }
-        std::printf("states %lu %lu %lu %lu %lu: %d frames, %d with a state changed, %d flare triangles\n",
-                    static_cast<unsigned long>(values[0]), static_cast<unsigned long>(values[1]),
-                    static_cast<unsigned long>(values[2]), static_cast<unsigned long>(values[3]),
-                    static_cast<unsigned long>(values[4]), kFramesPerSet, changedFrames, counting.textured);
+        PrintText(stdout, "states %lu %lu %lu %lu %lu: %d frames, %d with a state changed, %d flare triangles\n",
+                  static_cast<unsigned long>(values[0]), static_cast<unsigned long>(values[1]),
+                  static_cast<unsigned long>(values[2]), static_cast<unsigned long>(values[3]),
+                  static_cast<unsigned long>(values[4]), kFramesPerSet, changedFrames, counting.textured);
         ok &= changedFrames == 0 && counting.textured > 0;
     }
-    std::printf(ok ? "states kept on the device\n" : "STATES CHANGED or the flare never drew\n");
+    PrintText(stdout, ok ? "states kept on the device\n" : "STATES CHANGED or the flare never drew\n");
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "platform/mxcsr.h"
 #include "tools/entity_calls/entity_calls.h"
 #include "tools/files/exit_status.h"
+#include "tools/files/standard_text.h"
 #include "tools/host_doubles/direction_flag.h"
 #include "tools/host_doubles/x87_control_word.h"
 #include "tools/hostsim/child_process.h"
@@ -204,7 +205,7 @@ int RunCheckChild(const ChildPart& part, const ChildSettings& settings) {
     if (!settings.traceTo.empty()) {
         std::string problem;
         if (!OpenChildTrace(settings.traceTo, problem)) {
-            std::fprintf(stderr, "hostsim: %s\n", problem.c_str());
+            PrintText(stderr, "hostsim: %s\n", problem.c_str());
             return kStatusUsage;
         }
     }

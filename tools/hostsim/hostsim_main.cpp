@@ -9,6 +9,8 @@
 
 #include "platform/mxcsr.h"
 #include "tools/entity_calls/entity_calls.h"
+#include "tools/files/file_names.h"
+#include "tools/files/standard_text.h"
 #include "tools/host_doubles/host_mxcsr.h"
 #include "tools/hostsim/check_child.h"
 #include "tools/hostsim/child_process.h"
@@ -50,18 +52,6 @@ const char kHelp[] =
     "                        TABLE, a file like lensflare-elements.txt\n"
     "  --time-limit SECONDS  with --check: how long a scene may take (default 20)\n"
     "  --help, -h, /?        this text\n"
-    "\n"
-    "for the project's own tests:\n"
-    "  hostsim [--dll DLL] SCENE\n"
-    "      play a scene file and write every call the DLL makes; with --elements,\n"
-    "      TABLE's rows are written into the entity after each init\n"
-    "  --mxcsr WORD          the MXCSR the host thread holds in calls into the\n"
-    "                        entity\n"
-    "  --random-scene SEED   print the random scene of SEED\n"
-    "  --random-trace SEED   play it\n"
-    "  --parity FIRST COUNT  one line per seed from FIRST: the seed and its trace's\n"
-    "                        hash\n"
-    "  --host-mxcsrs         the MXCSR values of awkward host threads, one a line\n"
     "\n";
 
 const std::string& Help() {
@@ -192,7 +182,7 @@ void Prepare(Simulator& simulator) {
 // The trace's end: 0 when it played and every line of it reached standard output.
 int Finished(bool played) {
     if (!out.Flush()) {
-        std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", out.Failure());
+        PrintText(stderr, "hostsim: cannot write to standard output: %s\n", out.Failure());
         return kStatusUsage;
     }
     if (!StandardOutputWritten("hostsim")) return kStatusUsage;
@@ -226,10 +216,10 @@ int Parity(uint32_t first, uint32_t count) {
 
 // The message for an element table given where a DLL or a scene goes, as a drop gives it.
 int SayIsTable(const std::string& name) {
-    std::fprintf(stderr,
-                 "hostsim: %s is an element table, not a DLL: drop it on flarebake.exe to bake it into a DLL, "
-                 "or on flareview.exe to see it; hostsim.exe --check DLL --elements %s checks a DLL against it\n",
-                 name.c_str(), name.c_str());
+    PrintText(stderr,
+              "hostsim: %s is an element table, not a DLL: drop it on flarebake.exe to bake it into a DLL, "
+              "or on flareview.exe to see it; hostsim.exe --check DLL --elements %s checks a DLL against it\n",
+              name.c_str(), name.c_str());
     return kStatusUsage;
 }
 
@@ -270,7 +260,7 @@ int Check(const Request& r) {
     // A table where the DLL goes gets the words a table dropped on the program gets.
     if (dll != nullptr && HasEnding(dll, ".txt")) return SayIsTable(dll);
     if (dll != nullptr && !entity_calls::LoadsDlls()) {
-        std::fprintf(stderr, "hostsim: this build checks the module it is linked with; a DLL is for hostsim.exe\n");
+        PrintText(stderr, "hostsim: this build checks the module it is linked with; a DLL is for hostsim.exe\n");
         return kStatusUsage;
     }
     CheckSettings settings;
@@ -292,7 +282,7 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
                                    "hostsim", error);
     if (status >= 0) return status == kStatusUsage && error.empty() ? r.elementsStatus : status;
     if (arguments.empty()) {
-        std::fputs(Help().c_str(), stderr);
+        WriteText(stderr, Help());
         return kStatusUsage;
     }
     const bool child = r.playCommitted || r.probe || r.playRandom || r.replayRandom;
@@ -308,7 +298,7 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
     // A DLL dropped on the program, or named alone, is checked.
     if (r.check || HasEnding(operand, ".dll")) return Check(r);
     if (r.timeLimit > 0) {
-        std::fprintf(stderr, "hostsim: --time-limit is for --check, which plays each scene with that limit\n");
+        PrintText(stderr, "hostsim: --time-limit is for --check, which plays each scene with that limit\n");
         return kStatusUsage;
     }
     if (r.hostMxcsrs) {
@@ -319,11 +309,11 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
     }
     const char* dll = r.dll.empty() ? nullptr : r.dll.c_str();
     if (dll != nullptr && !entity_calls::LoadsDlls()) {
-        std::fprintf(stderr, "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe\n");
+        PrintText(stderr, "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe\n");
         return kStatusUsage;
     }
     if (!entity_calls::LoadModule(dll)) {
-        std::fprintf(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
+        PrintText(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return entity_calls::LoadProblemStatus();
     }
     // An element table is written only into this module's lens flare, never into foreign memory.
@@ -343,7 +333,7 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
     if (operand.empty()) return Mistake("no scene given");
     std::string scene, problem;
     if (!ReadSceneFile(operand.c_str(), scene, problem)) {
-        std::fprintf(stderr, "hostsim: %s: %s\n", operand.c_str(), problem.c_str());
+        PrintText(stderr, "hostsim: %s: %s\n", ShownName(operand).c_str(), problem.c_str());
         return kStatusUsage;
     }
     return Play(scene.c_str(), operand.c_str());

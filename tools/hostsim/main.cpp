@@ -1,9 +1,10 @@
+#include "tools/files/standard_text.h"
 #include "tools/hostsim/hostsim_main.h"
 #include "tools/program/own_console.h"
 #include "tools/program/program_arguments.h"
 
 int main(int argc, char** argv) {
-    ShowUtf8InConsole();
+    StartStandardText("hostsim");
     const int status = RunHostsim(ProgramArguments(argc, argv), nullptr);
     HoldOwnConsole();
     return status;

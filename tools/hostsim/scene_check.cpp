@@ -11,6 +11,8 @@
 #include "tools/dll_file/flare_section.h"
 #include "tools/elements/flare_elements_of.h"
 #include "tools/entity_calls/entity_calls.h"
+#include "tools/files/file_names.h"
+#include "tools/files/standard_text.h"
 #include "tools/hostsim/check_child.h"
 #include "tools/hostsim/child_process.h"
 #include "tools/hostsim/child_report.h"
@@ -129,7 +131,7 @@ void Say(const char* format, ...) {
     va_end(arguments);
     const size_t size = length < 0 ? 0 : std::min(static_cast<size_t>(length), sizeof line - 1);
     errno = 0;
-    const bool written = std::fwrite(line, 1, size, stdout) == size && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const bool written = WriteText(stdout, line, size) && std::fflush(stdout) == 0 && !std::ferror(stdout);
     if (!written && reportFailure.empty()) reportFailure = errno != 0 ? std::strerror(errno) : "a write failed";
 }
 
@@ -268,7 +270,7 @@ bool ProbedRows(const std::string& body, FlareElement (&rows)[kFlareElementCount
 
 int CheckCommittedScenes(const CheckSettings& settings) {
     if (!entity_calls::LocateModule(settings.dll)) {
-        std::fprintf(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
+        PrintText(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return entity_calls::LoadProblemStatus();
     }
     Check check;
@@ -283,13 +285,13 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     const ChildRun probeRun = check.Run({kProbeEntityOption});
     const ChildReport probe = ReadChildRun(probeRun, check.seconds, check.what);
     if (!probe.refused.empty()) {
-        std::fprintf(stderr, "%s\n", probe.refused.c_str());
+        PrintText(stderr, "%s\n", probe.refused.c_str());
         return probeRun.end == ChildRun::End::kExited ? static_cast<int>(probeRun.status) : kStatusBadContent;
     }
     Say("checking %s\n", entity_calls::LoadedModule());
     ElementTable builtInTable;
     if (!BuiltInTable(builtInTable)) {
-        std::fprintf(stderr, "hostsim: the built-in element table compiled into this program cannot be read\n");
+        PrintText(stderr, "hostsim: the built-in element table compiled into this program cannot be read\n");
         return kStatusUsage;
     }
     FlareElement builtIn[kFlareElementCount];
@@ -304,31 +306,32 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     // The table the module is held to: its section's, or the built-in one.
     std::memcpy(check.rows, own.inSection ? own.rows : builtIn, sizeof check.rows);
     if (settings.elements) {
-        const char* file = settings.elementsFile.c_str();
+        const std::string fileName = ShownName(settings.elementsFile);
+        const char* file = fileName.c_str();
         FlareElement fileRows[kFlareElementCount];
         FlareElementsOf(*settings.elements, fileRows);
         const std::vector<int> unlike = RowsUnlike(own.inSection ? own.rows : entityRows, fileRows);
         if (own.inSection && !unlike.empty()) {
-            std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
-                         file, unlike.front() + 1);
+            PrintText(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
+                      file, unlike.front() + 1);
             return kStatusBadContent;
         }
         if (!own.inSection && !lensFlare) {
             const std::string why = probe.failures.empty() ? notLensFlare : probe.failures.front();
-            std::fprintf(stderr, "hostsim: %s: %s; --check --elements checks only a lens flare's table\n",
-                         module.c_str(), why.c_str());
+            PrintText(stderr, "hostsim: %s: %s; --check --elements checks only a lens flare's table\n", module.c_str(),
+                      why.c_str());
             return kStatusBadContent;
         }
         if (!own.inSection && !unlike.empty()) {
-            std::fprintf(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
-                         file, unlike.front() + 1);
+            PrintText(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
+                      file, unlike.front() + 1);
             return kStatusBadContent;
         }
         if (!own.inSection && !entityOwn.empty()) {
-            std::fprintf(stderr,
-                         "hostsim: %s: its element table is %s's, which is not the built-in one, and it has no %s "
-                         "section to hold it to; only a DLL with the built-in table can be checked\n",
-                         module.c_str(), file, kFlareSectionName);
+            PrintText(stderr,
+                      "hostsim: %s: its element table is %s's, which is not the built-in one, and it has no %s "
+                      "section to hold it to; only a DLL with the built-in table can be checked\n",
+                      module.c_str(), file, kFlareSectionName);
             return kStatusBadContent;
         }
     }
@@ -394,7 +397,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     Say("%d of %d scenes and %d of %u random scenes match%s\n", matching, kCommittedSceneCount, randomMatching,
         kCheckedRandomScenes, table.c_str());
     if (!reportFailure.empty()) {
-        std::fprintf(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());
+        PrintText(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());
         return kStatusUsage;
     }
     return matching == kCommittedSceneCount && !failed ? kStatusDone : kStatusBadContent;

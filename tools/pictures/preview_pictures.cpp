@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "tools/files/file_names.h"
+#include "tools/files/standard_text.h"
 #include "tools/pictures/contact_sheet.h"
 #include "tools/preview_world/preview_session.h"
 
@@ -39,7 +41,7 @@ PreviewPictures WritePreviewPictures(SceneRenderer& renderer, const FlareLook& l
                                      const PathFrameSink& eachFrame) {
     PreviewPictures pictures;
     auto save = [&](const char* name, const Image& picture) {
-        const bool saved = SavePng(picture, folder + "/" + name + ".png", program);
+        const bool saved = SavePng(picture, InFolder(folder, std::string(name) + ".png"), program);
         pictures.written &= saved;
         pictures.stills += saved ? 1 : 0;
     };
@@ -75,10 +77,10 @@ PreviewPictures WritePreviewPictures(SceneRenderer& renderer, const FlareLook& l
         }
     }
     if (!fadingDrawn) {
-        std::fprintf(stderr, "%s: the %s of %d frames never hid the sun for %d frames, so %s.png was not made\n",
-                     program, path.c_str(), frames, kFramesIntoTheFade, kStillNames[3]);
+        PrintText(stderr, "%s: the %s of %d frames never hid the sun for %d frames, so %s.png was not made\n", program,
+                  path.c_str(), frames, kFramesIntoTheFade, kStillNames[3]);
         pictures.written = false;
     }
-    pictures.written &= SavePng(sheet.Sheet(), folder + "/contact-sheet.png", program);
+    pictures.written &= SavePng(sheet.Sheet(), InFolder(folder, "contact-sheet.png"), program);
     return pictures;
 }

@@ -12,6 +12,7 @@
 #include "tools/files/file_names.h"
 #include "tools/files/output_folder.h"
 #include "tools/files/standard_output.h"
+#include "tools/files/standard_text.h"
 #include "tools/pictures/contact_sheet.h"
 #include "tools/pictures/picture_agreement.h"
 #include "tools/pictures/preview_pictures.h"
@@ -135,12 +136,13 @@ int Compare(const Options& o) {
                                     : !ReadPng(theirPath, theirs, problem) ? theirPath
                                                                            : "";
         if (!unread.empty()) {
-            std::fprintf(stderr, "preview: cannot read %s: %s\n", unread.c_str(), problem.c_str());
+            PrintText(stderr, "preview: cannot read %s: %s\n", unread.c_str(), problem.c_str());
             ok = false;
             continue;
         }
         const Agreement agreement = ComparePictures(mine, theirs);
-        std::printf("%-24s %s: %s\n", name, agreement.Agrees() ? "agrees" : "DIFFERS", agreement.Describe().c_str());
+        PrintText(stdout, "%-24s %s: %s\n", name, agreement.Agrees() ? "agrees" : "DIFFERS",
+                  agreement.Describe().c_str());
         ok &= agreement.Agrees();
         strips.push_back(ComparisonStrip(mine, theirs));
     }
@@ -181,10 +183,10 @@ int main(int argc, char** argv) {
     SoftwareRenderer renderer(o.width, o.height);
     std::string problem;
     if (!ModuleAttaches(renderer, o.look, problem)) {
-        std::fprintf(stderr, "preview: %s\n", problem.c_str());
+        PrintText(stderr, "preview: %s\n", problem.c_str());
         return 1;
     }
-    std::printf("preview: pictures in %s/\n", o.out.c_str());
+    PrintText(stdout, "preview: pictures in %s/\n", o.out.c_str());
     if (o.oneSun) {
         const bool saved = Save(DrawStill(renderer, o.look, o.sun, SweepCamera()), o.out + "/sun.png");
         return saved && StandardOutputWritten("preview") ? kStatusDone : kStatusUsage;
@@ -200,9 +202,9 @@ int main(int argc, char** argv) {
                                                           });
     bool ok = pictures.written;
     if (animation.Close()) {
-        std::printf("  %s\n", gif.c_str());
+        PrintText(stdout, "  %s\n", gif.c_str());
     } else {
-        std::fprintf(stderr, "preview: cannot write %s: %s\n", gif.c_str(), animation.problem().c_str());
+        PrintText(stderr, "preview: cannot write %s: %s\n", gif.c_str(), animation.problem().c_str());
         ok = false;
     }
     return ok && StandardOutputWritten("preview") ? kStatusDone : kStatusUsage;

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "tools/files/atomic_file.h"
+#include "tools/files/file_names.h"
 #include "tools/files/input_file.h"
+#include "tools/files/standard_text.h"
 
 // Files go through the programs' own calls, which take any name.
 #define STBI_WRITE_NO_STDIO
@@ -93,9 +95,9 @@ bool ReadPng(const std::string& path, Image& image) {
 bool SavePng(const Image& image, const std::string& path, const char* program) {
     std::string problem;
     if (!WritePng(image, path, problem)) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), problem.c_str());
+        PrintText(stderr, "%s: cannot write %s: %s\n", program, ShownName(path).c_str(), problem.c_str());
         return false;
     }
-    std::printf("  %s\n", path.c_str());
+    PrintText(stdout, "  %s\n", ShownName(path).c_str());
     return true;
 }

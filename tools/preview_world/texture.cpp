@@ -65,7 +65,7 @@ bool WriteFlareTextures(const std::string& folder, const char* program) {
     std::filesystem::create_directories(PathOf(folder), made);
     bool ok = true;
     for (int k = 0; k < kFlareTextureCount; ++k) {
-        ok &= SavePng(MakeFlareTexture(k), folder + "/lensflare" + std::to_string(k) + ".png", program);
+        ok &= SavePng(MakeFlareTexture(k), InFolder(folder, "lensflare" + std::to_string(k) + ".png"), program);
     }
     return ok;
 }
@@ -73,7 +73,8 @@ bool WriteFlareTextures(const std::string& folder, const char* program) {
 bool HasFlareTextures(const std::string& folder) {
     for (int i = 0; i < kFlareTextureCount; ++i) {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(PathOf(folder + "/lensflare" + std::to_string(i) + ".png"), error))
+        if (!std::filesystem::is_regular_file(PathOf(InFolder(folder, "lensflare" + std::to_string(i) + ".png")),
+                                              error))
             return false;
     }
     return true;
@@ -86,7 +87,7 @@ std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& p
         if (folder.empty()) {
             texture = MakeFlareTexture(i);
         } else {
-            const std::string path = folder + "/lensflare" + std::to_string(i) + ".png";
+            const std::string path = InFolder(folder, "lensflare" + std::to_string(i) + ".png");
             std::string why;
             if (!ReadPng(path, texture, why)) {
                 problem = "cannot read " + path + ": " + why;

@@ -6,6 +6,7 @@
 
 #include "tools/files/exit_status.h"
 #include "tools/files/standard_output.h"
+#include "tools/files/standard_text.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std
                             size_t mostOperands) {
     for (const std::string& word : arguments) {
         if (IsHelp(word)) {
-            std::fputs(help, stdout);
+            WriteText(stdout, help, std::strlen(help));
             return CommandLine::kHelpShown;
         }
     }
@@ -85,7 +86,7 @@ int StatusAfter(CommandLine read, const char* program, const std::string& error)
 }
 
 int SayMistake(const char* program, const std::string& what) {
-    std::fprintf(stderr, "%s: %s (see --help)\n", program, what.c_str());
+    PrintText(stderr, "%s: %s (see --help)\n", program, what.c_str());
     return kStatusUsage;
 }
 

@@ -1,5 +1,4 @@
 #include "tools/program/own_console.h"
 
-// A terminal takes the bytes as they are, and a terminal outlives the programs started in it.
-void ShowUtf8InConsole() {}
+// A terminal outlives the programs started in it.
 void HoldOwnConsole() {}

@@ -8,6 +8,7 @@
 #include "platform/mxcsr.h"
 #include "tools/elements/flare_elements_of.h"
 #include "tools/entity_calls/entity_calls.h"
+#include "tools/files/standard_text.h"
 #include "tools/host_doubles/call_breaches.h"
 #include "tools/host_doubles/default_camera.h"
 #include "tools/host_doubles/direction_flag.h"
@@ -305,7 +306,7 @@ bool Simulator::Run(const char* text, const char* fileName) {
     }
     if (!error.empty()) {
         out_.Flush();
-        std::fprintf(stderr, "%s:%d: %s\n", fileName, lineNumber, error.c_str());
+        PrintText(stderr, "%s:%d: %s\n", fileName, lineNumber, error.c_str());
         return false;
     }
     return true;

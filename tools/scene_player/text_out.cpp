@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/files/standard_text.h"
+
 void TextOut::CaptureInto(char* buffer, size_t capacity) {
     capture_ = buffer;
     captureCapacity_ = capacity;
@@ -141,7 +143,7 @@ void TextOut::EndLine() {
 bool TextOut::Flush() {
     if (length_ > 0 && !failed_) {
         errno = 0;
-        if (std::fwrite(buffer_, 1, length_, stream_) != length_ || std::fflush(stream_) != 0) {
+        if (!WriteText(stream_, buffer_, length_) || std::fflush(stream_) != 0) {
             failed_ = true;
             failure_ = errno != 0 ? std::strerror(errno) : "a write failed";
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/files/exit_status.h"
+#include "tools/files/standard_text.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ void SayAndEnd(const char* what) {
     }
     const char* operation = operationUnderWay;
     if (operation != nullptr) {
-        std::fprintf(stderr, "%s: %s: its %s%s\n", watch->program, watch->module.c_str(), operation, what);
+        PrintText(stderr, "%s: %s: its %s%s\n", watch->program, watch->module.c_str(), operation, what);
     } else {
-        std::fprintf(stderr, "%s:%s\n", watch->program, what);
+        PrintText(stderr, "%s:%s\n", watch->program, what);
     }
     std::fflush(stderr);
     watch->end(kStatusBadContent);
