@@ -104,7 +104,8 @@ class Page {
   }
 }
 
-// { engine, version, newPage(width, height), close() } for 'chromium' or 'firefox'.
+// { engine, version, newPage(width, height), close() } for 'chromium' or 'firefox'. A page's
+// newTab() opens another page of the same profile, as a second tab of the browser is.
 async function launch(engine) {
   if (engine === 'chromium') {
     const { chromium } = require('playwright-core');
@@ -119,15 +120,21 @@ async function launch(engine) {
       newPage: async (width, height) => {
         const context = await browser.newContext({ viewport: { width, height } });
         // Nothing beyond the page's own file, and what it makes itself, may be asked for.
-        const page = new Page(engine, await context.newPage());
-        page.refused = [];
+        const refused = [];
         await context.route('**/*', (route) => {
           const url = route.request().url();
           if (/^(file|data|blob):/.test(url)) return route.continue();
-          page.refused.push(url);
+          refused.push(url);
           return route.abort();
         });
-        return page;
+        // A page, and other tabs of the same browser profile beside it, sharing its storage.
+        const tab = async () => {
+          const page = new Page(engine, await context.newPage());
+          page.refused = refused;
+          page.newTab = tab;
+          return page;
+        };
+        return tab();
       },
       close: () => browser.close(),
     };
@@ -145,13 +152,18 @@ async function launch(engine) {
       engine,
       version: await browser.version(),
       newPage: async (width, height) => {
-        const page = new Page(engine, await browser.newPage());
-        page.refused = [];
-        page.page.on('request', (request) => {
-          if (!/^(file|data|blob|about):/.test(request.url())) page.refused.push(request.url());
-        });
-        await page.setViewport(width, height);
-        return page;
+        const refused = [];
+        const tab = async () => {
+          const page = new Page(engine, await browser.newPage());
+          page.refused = refused;
+          page.newTab = tab;
+          page.page.on('request', (request) => {
+            if (!/^(file|data|blob|about):/.test(request.url())) refused.push(request.url());
+          });
+          await page.setViewport(width, height);
+          return page;
+        };
+        return tab();
       },
       close: () => browser.close(),
     };

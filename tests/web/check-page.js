@@ -13,6 +13,7 @@ const { check, same, showSun, openPage, holdSize, kFadeInFrames, kFrameMilliseco
   require('./page_driving.js');
 const person = require('./page_person_checks.js');
 const fileChecks = require('./page_file_checks.js');
+const work = require('./page_work_checks.js');
 
 // Suns in degrees: high over the tower's left, near the top-left corner, half off the right
 // edge, and behind the tower, where the flare has faded out.
@@ -90,6 +91,45 @@ async function pictures(page, o) {
     `${drawn}, and ${planted}`);
 }
 
+// A driver reset: the page says the picture is lost, and draws it again, as before, once the
+// context is back, without a reload.
+async function contextLoss(page, o) {
+  const said = async (what, pattern) => page.waitFor(what, (p) => new RegExp(p).test(
+    document.querySelector('#message').textContent), pattern).then(() => true, () => false);
+  await page.evaluate(() => { window.lostContext = window.started.contextLoss(); window.lostContext.loseContext(); });
+  const lost = await said('the message of a lost context', 'context is lost');
+  await page.evaluate(() => window.lostContext.restoreContext());
+  const back = await said('the message of the context given back', 'drawn again');
+  await showSun(page, kSuns[0]);
+  const agreement = compare(await pagePicture(page), await previewPicture(page, o, kSuns[0]));
+  check(lost && back && agreement.agrees,
+    'a lost WebGL context is said, and once it is back the picture matches the preview again', agreement.text);
+}
+
+// The figures of each frame are not spoken: only a change of the sun or the flare is.
+async function quietStatus(page) {
+  const spoken = await page.evaluate(async () => {
+    const live = [...document.querySelectorAll('[role=status], [role=alert], [aria-live]')]
+      .filter((e) => e.id !== 'message' && e.id !== 'no-picture');
+    const changes = [];
+    const watch = new MutationObserver((records) => records.forEach((r) => changes.push(r.target.textContent)));
+    live.forEach((e) => watch.observe(e, { childList: true, characterData: true, subtree: true }));
+    window.started.resume();
+    await new Promise((done) => setTimeout(done, 2000));
+    const still = changes.length;
+    document.querySelector('#toggle').click();
+    await new Promise((done) => setTimeout(done, 300));
+    document.querySelector('#toggle').click();
+    await new Promise((done) => setTimeout(done, 300));
+    window.started.pause();
+    watch.disconnect();
+    return { still, toggled: changes.slice(still), regions: live.map((e) => e.id) };
+  });
+  check(spoken.still === 0 && spoken.toggled.length === 2 && /flare off/.test(spoken.toggled[0]) &&
+    /flare on/.test(spoken.toggled[1]), 'the live region is quiet while nothing changes and says the flare off and on',
+  `${spoken.still} changes in 2 s, then ${JSON.stringify(spoken.toggled)} in ${spoken.regions}`);
+}
+
 async function main() {
   const o = options();
   fs.rmSync(o.work, { recursive: true, force: true });
@@ -104,6 +144,8 @@ async function main() {
     await holdSize(page, 640, 360);
     await moduleCalls(page, o);
     await pictures(page, o);
+    await contextLoss(page, o);
+    await quietStatus(page);
     await person.dragAndSlider(page);
     await person.typedNumbers(page);
     await person.slidersKeepTypedValues(page);
@@ -115,6 +157,8 @@ async function main() {
     await fileChecks.layout(page, o, o.engine);
     await fileChecks.backdrop(page, o, o.engine);
     await fileChecks.withoutWebGL(browser, page, o, savedFile);
+    await work.typingEnds(page, o);
+    await work.twoTabs(page, o);
     check(page.errors.length === 0, 'no script errors', page.errors.join('; '));
     check(page.refused.length === 0, 'the page asked for nothing beyond its own file', page.refused.join(' '));
   } finally {

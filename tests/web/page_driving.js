@@ -105,13 +105,24 @@ async function openPage(browser, o, size, startScripts = []) {
   return page;
 }
 
+// Another tab of the browser `page` is in, showing the designer.
+async function openTab(page, o, startScripts = []) {
+  const tab = await page.newTab();
+  for (const script of [keepDownloads, ...startScripts]) await tab.addStartScript(script);
+  await tab.goto('file://' + path.resolve(o.page));
+  await loaded(tab);
+  return tab;
+}
+
+// Once the designer has started, its hooks are also `window.started`, for a condition that a
+// wait tests at once (a wait takes a promise for true).
 async function loaded(page) {
   await page.waitFor('the designer to start', () => window.designer !== undefined);
-  await page.evaluate(async () => { await window.designer; });
+  await page.evaluate(async () => { window.started = await window.designer; });
 }
 
 const holdSize = (page, width, height) =>
   page.evaluate(async ([w, h]) => (await window.designer).holdSize(w, h), [width, height]);
 
 module.exports = { inView, check, clickButton, note, same, label, rows, message, caption, fieldValue, chooseFile, typeInto, showSun,
-  openPage, loaded, holdSize, download, kFadeInFrames, kFrameMilliseconds, failures: () => failures };
+  openPage, openTab, loaded, holdSize, download, kFadeInFrames, kFrameMilliseconds, failures: () => failures };

@@ -209,6 +209,37 @@ async function makeBackdrop(page, file) {
   fs.writeFileSync(file, Buffer.from(base64, 'base64'));
 }
 
+// A PNG of one colour, `width` x `height`, made by the browser.
+async function makeFlatPicture(page, file, width, height) {
+  const base64 = await page.evaluate(async ([w, h, colour]) => {
+    const canvas = new OffscreenCanvas(w, h);
+    const context = canvas.getContext('2d');
+    context.fillStyle = `rgb(${colour.join(',')})`;
+    context.fillRect(0, 0, w, h);
+    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return btoa(text);
+  }, [width, height, kBackdropColour]);
+  fs.writeFileSync(file, Buffer.from(base64, 'base64'));
+}
+
+// A picture wider than the graphics card takes is scaled down to it and drawn, not shown black.
+async function largeBackdrop(page, o) {
+  const largest = await page.evaluate(async () => (await window.designer).largestPicture());
+  const [width, height] = [largest + 808, 200];
+  const file = path.join(o.work, 'panorama.png');
+  await makeFlatPicture(page, file, width, height);
+  const said = await chooseFile(page, '#backdrop', file);
+  await showSun(page, kBehindTower);
+  const picture = await pagePicture(page);
+  const corner = [...picture.slice((10 * 640 + 10) * 3, (10 * 640 + 10) * 3 + 3)];
+  const scaled = `${width}x${height} scaled to ${largest}x${Math.floor(height * largest / width)}`;
+  check(said.includes(scaled) && same(corner, kBackdropColour),
+    `a picture ${width} pixels wide, beyond the ${largest} the graphics card takes, is scaled down and drawn`,
+    `${said}; the corner is ${corner}`);
+}
+
 async function backdrop(page, o, engine) {
   const before = await download(page, () => page.click('#download'));
   const pictureFile = path.join(o.work, 'my game — screenshot.jpg');
@@ -230,10 +261,10 @@ async function backdrop(page, o, engine) {
   await page.mouse.down();
   await page.mouse.move(box.x + 1 + 300, box.y + 1 + 200, { steps: 6 });
   await page.mouse.up();
-  const dragged = await page.waitFor('the sun dragged over the backdrop', () => window.designer.then((d) => {
-    const seen = d.sunOnScreen();
+  const dragged = await page.waitFor('the sun dragged over the backdrop', () => {
+    const seen = window.started.sunOnScreen();
     return Math.abs(seen.x - 300) < 0.5 && Math.abs(seen.y - 200) < 0.5;
-  })).then(() => true, () => false);
+  }).then(() => true, () => false);
   check(dragged, 'the sun can be dragged over it');
   await page.evaluate(async () => (await window.designer).pause());
   const after = await download(page, () => page.click('#download'));
@@ -247,6 +278,7 @@ async function backdrop(page, o, engine) {
   await page.evaluate(async () => (await window.designer).pause());
   await page.setViewport(...kWorkWindow);
   await holdSize(page, 640, 360);
+  await largeBackdrop(page, o);
   const notPicture = path.join(o.work, 'notes.png');
   fs.writeFileSync(notPicture, 'not a picture\n');
   const refused = await chooseFile(page, '#backdrop', notPicture);

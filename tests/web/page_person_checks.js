@@ -19,10 +19,10 @@ async function dragAndSlider(page) {
   await page.mouse.down();
   await page.mouse.move(box.x + border + to[0], box.y + border + to[1], { steps: 8 });
   await page.mouse.up();
-  await page.waitFor('a frame with the sun under the pointer', ([x, y]) => window.designer.then((d) => {
-    const seen = d.sunOnScreen();
+  await page.waitFor('a frame with the sun under the pointer', ([x, y]) => {
+    const seen = window.started.sunOnScreen();
     return Math.abs(seen.x - x) < 0.5 && Math.abs(seen.y - y) < 0.5;
-  }), to).then(() => check(true, 'dragging puts the sun under the pointer'),
+  }, to).then(() => check(true, 'dragging puts the sun under the pointer'),
     (error) => check(false, 'dragging puts the sun under the pointer', error.message));
   check((await caption(page)).startsWith('sun visible'), 'the caption says the sun is visible', await caption(page));
   await page.evaluate(async () => (await window.designer).pause());

@@ -5,7 +5,23 @@ import { $, say } from './messages.js';
 const kPictureType = /^image\/(png|jpeg)$/;
 const kPictureName = /\.(png|jpe?g)$/i;
 
+// `picture` scaled down to `largest` pixels on its longer side, when it is larger.
+function fitted(picture, largest) {
+  const scale = largest / Math.max(picture.width, picture.height);
+  if (scale >= 1) return picture;
+  const canvas = document.createElement('canvas');
+  canvas.width = Math.max(1, Math.floor(picture.width * scale));
+  canvas.height = Math.max(1, Math.floor(picture.height * scale));
+  canvas.getContext('2d').drawImage(picture, 0, 0, canvas.width, canvas.height);
+  return canvas;
+}
+
 async function openBackdrop(view, chosen) {
+  const largest = view.renderer.largestPicture();
+  if (largest === 0) {
+    say(`${chosen.name}: this browser gives the page no WebGL, so no picture is drawn; the picture is unchanged`, true);
+    return;
+  }
   let picture;
   try {
     if (!kPictureType.test(chosen.type) && !kPictureName.test(chosen.name)) throw new Error('');
@@ -14,9 +30,19 @@ async function openBackdrop(view, chosen) {
     say(`${chosen.name}: not a PNG or JPEG picture this browser can read; the picture is unchanged`, true);
     return;
   }
-  view.setBackdrop(picture, chosen.name);
+  const shown = fitted(picture, largest);
+  const problem = view.setBackdrop(shown, chosen.name);
+  if (problem) {
+    view.setBackdrop(null);
+    $('built-in-world').disabled = true;
+    say(`${chosen.name}: ${problem}; the built-in world is shown`, true);
+    return;
+  }
   $('built-in-world').disabled = false;
-  say(`${chosen.name} behind the flare; it is not saved into the table or the DLL`);
+  const scaled = shown === picture ? ''
+    : ` (${picture.width}x${picture.height} scaled to ${shown.width}x${shown.height}, the largest picture ` +
+      `this graphics card takes)`;
+  say(`${chosen.name} behind the flare${scaled}; it is not saved into the table or the DLL`);
 }
 
 export function listenForBackdrop(view) {

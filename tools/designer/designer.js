@@ -30,10 +30,12 @@ function showNoPicture(canvas, problem) {
   $('no-picture').textContent = `No picture: ${problem}. The table, Open, Save and Download still work.`;
 }
 
-// The table, its history and its file as they were before a reload, when the browser kept them.
+// The table, its history and its file as they were before a reload, when the browser kept
+// them; the revision of the work kept, 0 for none.
 function restoreWork(history, files) {
   const kept = WorkStore.load();
   if (kept && files.restore(kept.fileName, kept.fileText)) history.restore(kept);
+  return kept ? kept.revision : 0;
 }
 
 // The buttons and the keys, each acting on the table, its files or the picture.
@@ -49,10 +51,14 @@ function listenForTools({ view, history, editor, files, keeper, builtIn }) {
     files.save();
     keeper.soon();
   };
-  const open = () => $('open').click();
+  const open = () => {
+    commitTyping();
+    $('open').click();
+  };
   $('undo').addEventListener('click', step('undoStep'));
   $('redo').addEventListener('click', step('redoStep'));
   $('reset').addEventListener('click', () => {
+    commitTyping();
     history.setApart(builtIn);
     say('the built-in table');
   });
@@ -77,9 +83,19 @@ function listenForTools({ view, history, editor, files, keeper, builtIn }) {
 async function start() {
   const canvas = document.querySelector('#picture canvas');
   const textures = await Promise.all(assets.textures.map(loadImage));
-  const { renderer, problem } = makeRenderer(canvas, textures);
+  let view = null;
+  const { renderer, problem } = makeRenderer(canvas, textures, {
+    lost: () => say('the graphics card stopped drawing the picture (its WebGL context is lost); it comes back ' +
+      'when the browser gives the context back', true),
+    restored: () => {
+      view.frame(0);
+      say('the picture is drawn again: the browser gave the WebGL context back');
+    },
+  });
   if (problem) showNoPicture(canvas, problem);
-  const view = new FlareView(canvas, renderer, $('caption'));
+  // A browser may bring back a control's state from before a reload; the page's own is this.
+  $('built-in-world').disabled = true;
+  view = new FlareView(canvas, renderer, $('caption'), $('state'));
   const flare = await instantiate(decodeBase64(assets.wasm), view.host());
   const builtIn = flare.builtInElements();
   view.start(flare);
@@ -92,10 +108,21 @@ async function start() {
     keeper.soon();
   });
   const files = new TableFiles(history, asBytes(decodeBase64(assets.starter)));
-  restoreWork(history, files);
-  keeper = new WorkStore.WorkKeeper(() => ({ rows: history.rows, clean: history.clean, undo: history.undo,
-    redo: history.redo, fileName: files.file.name, fileText: files.file.text }),
-  (why) => say(`the browser does not keep this work over a reload: ${why}`, true));
+  const revision = restoreWork(history, files);
+  keeper = new WorkStore.WorkKeeper({
+    revision,
+    work: () => ({ rows: history.rows, clean: history.clean, undo: history.undo, redo: history.redo,
+      fileName: files.file.name, fileText: files.file.text }),
+    settle: commitTyping,
+    take: (kept, clash) => {
+      if (!files.restore(kept.fileName, kept.fileText)) return;
+      history.take(kept);
+      editor.clearRefused();
+      say(clash ? 'another tab changed the table while this one did: this tab now shows its table, and Undo ' +
+        'brings back this tab\'s' : 'the table as another tab changed it', clash);
+    },
+    problem: (why) => say(`the browser does not keep this work over a reload: ${why}`, true),
+  });
   editor = new TableEditor($('rows'), history, assets.textures, (row) => { view.editing = row; });
   function showTable() {
     editor.show();

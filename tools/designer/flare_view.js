@@ -17,11 +17,14 @@ const kStartAt = { x: 0.45, y: 0.2 };
 const kRayMeetsNothing = 2;
 
 export class FlareView {
-  constructor(canvas, renderer, caption) {
+  // `caption` shows each frame's figures; `status` is told only when the sun or the flare
+  // changes, for a screen reader to say.
+  constructor(canvas, renderer, caption, status) {
     this.canvas = canvas;
     this.renderer = renderer;
     this.drawing = renderer; // the renderer, or a broken one a test has planted
     this.caption = caption;
+    this.status = status;
     this.camera = World.previewCamera(canvas.width, canvas.height);
     this.sun = World.directionAtScreen(this.camera, kStartAt.x * canvas.width, kStartAt.y * canvas.height);
     this.sunPosition = World.sunPosition(this.sun);
@@ -81,9 +84,11 @@ export class FlareView {
     this.flare.enable(this.entity, enabled);
   }
 
+  // '' when `picture` is shown behind the flare (or none, for null), else why not.
   setBackdrop(picture, name) {
-    this.renderer.setBackdrop(picture);
-    this.backdrop = picture ? { name } : null;
+    const problem = this.renderer.setBackdrop(picture);
+    this.backdrop = picture && !problem ? { name } : null;
+    return problem;
   }
 
   frame(milliseconds) {
@@ -101,6 +106,8 @@ export class FlareView {
     const fade = bitsFloat(flare.exports.Fade(entity));
     this.caption.textContent = `${this.sunVisible ? 'sun visible' : 'sun hidden'}   fade ${fade.toFixed(2)}   ` +
       `flare ${this.enabled ? 'on' : 'off'}${this.backdrop ? `   over ${this.backdrop.name}: nothing hides the sun` : ''}`;
+    const state = `${this.sunVisible ? 'sun visible' : 'sun hidden'}, flare ${this.enabled ? 'on' : 'off'}`;
+    if (this.status.textContent !== state) this.status.textContent = state;
   }
 
   // A frame of lines around the square of the row being edited.

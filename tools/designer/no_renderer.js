@@ -17,14 +17,15 @@ export class NoRenderer {
   DrawTriangle() { return 0; }
   BeginFrame() {}
   EndFrame() {}
-  setBackdrop() {}
+  largestPicture() { return 0; }
+  setBackdrop() { return 'this browser gives the page no WebGL, so nothing is drawn'; }
   DrawBackdrop() {}
 }
 
 // The WebGL renderer, or a NoRenderer and why there is no picture.
-export function makeRenderer(canvas, textures) {
+export function makeRenderer(canvas, textures, context) {
   try {
-    return { renderer: new WebGLRenderer(canvas, textures), problem: '' };
+    return { renderer: new WebGLRenderer(canvas, textures, context), problem: '' };
   } catch (error) {
     return { renderer: new NoRenderer(textures.length), problem: error.message };
   }

@@ -69,8 +69,20 @@ export function numberField(table, row, field, column, className = '') {
     table.change(row, { [field]: read.value });
     input.value = held();
   };
+  // Escape puts back what the table holds.
+  input.cancel = () => {
+    input.typing = false;
+    input.value = shortestOf(table.held(row, field));
+    markRefused(input, false);
+  };
   input.addEventListener('change', input.commit);
-  input.addEventListener('keydown', (event) => { if (event.key === 'Enter') input.commit(); });
+  input.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') input.commit();
+    if (event.key === 'Escape' && input.typing) {
+      event.preventDefault();
+      input.cancel();
+    }
+  });
   return input;
 }
 

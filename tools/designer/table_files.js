@@ -5,10 +5,13 @@ import { parseElementTable, rewriteElementTable, kLargestFile } from './element_
 import { bakeTable } from './flare_dll.js';
 import { asBytes, bytesOf, shown, nameBytes } from './bytes.js';
 import { say } from './messages.js';
+import { commitTyping } from './table_editor.js';
 
 const kStarterName = 'lensflare-elements.txt';
 const kModuleFileName = contract.moduleFileName;
 const kDownloadKeptMilliseconds = 10000;
+// The mistakes of a file that are named, so that the message stays short enough to be seen.
+const kMistakesListed = 5;
 
 // The browser's download of `bytes` under `name`.
 export function download(name, bytes, type) {
@@ -60,9 +63,14 @@ export class TableFiles {
     }
     const read = parseElementTable(bytes, nameBytes(chosen.name));
     if (read.errors) {
-      say(`${read.errors.map(shown).join('\n')}\nthe table is unchanged`, true);
+      const listed = read.errors.slice(0, kMistakesListed).map(shown);
+      const more = read.errors.length - listed.length;
+      if (more > 0) listed.push(`and ${more} more mistake${more === 1 ? '' : 's'}`);
+      say(`${listed.join('\n')}\nthe table is unchanged`, true);
       return;
     }
+    // What is being typed belongs to the table it was typed into, not to the one opened.
+    commitTyping();
     this.file = { name: chosen.name, text: bytes, read };
     this.history.markSaved(read.rows);
     this.history.setApart(read.rows);

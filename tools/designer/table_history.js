@@ -59,6 +59,14 @@ export class TableHistory {
     this.set(from.pop(), { remember: false });
   }
 
+  // The table as another page changed it, shown here as a step of this page's own: Undo
+  // brings back what this page showed.
+  take({ rows, clean }) {
+    this.clean = copyRows(clean);
+    if (sameRows(rows, this.rows)) this.changed();
+    else this.setApart(rows);
+  }
+
   markSaved(rows = this.rows) { this.clean = copyRows(rows); }
   unsaved() { return !sameRows(this.rows, this.clean); }
 }

@@ -16,6 +16,9 @@ export function testHooks({ view, history, size, textureCount }) {
   return {
     parts: { WebGLRenderer, FaultyRenderer, RS, shortestOf },
     rendererName: () => renderer.rendererName(),
+    largestPicture: () => renderer.largestPicture(),
+    // What a driver reset does to the page, and undoes: WEBGL_lose_context.
+    contextLoss: () => renderer.gl.getExtension('WEBGL_lose_context'),
     pause: () => { view.running = false; },
     resume: () => { view.running = true; },
     camera: () => view.camera,

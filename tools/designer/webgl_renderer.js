@@ -15,36 +15,60 @@ const kOpaqueWhite = 0xffffffff;
 const kNoFog = 0xff000000;
 
 class WebGLRenderer {
-  // `textures`: the four flare pictures (images), by the digit of their names.
-  constructor(canvas, textures) {
+  // `textures`: the four flare pictures (images), by the digit of their names. A context the
+  // browser loses (a driver reset) is made again when it is restored: `lost()` and
+  // `restored()` are told.
+  constructor(canvas, textures, { lost = () => {}, restored = () => {} } = {}) {
     const gl = canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false,
       premultipliedAlpha: false });
     if (!gl) throw new Error('this browser gives the page no WebGL');
     this.gl = gl;
     this.width = canvas.width;
     this.height = canvas.height;
-    const program = makeProgram(gl, this.width, this.height);
-    this.uniform = (name) => gl.getUniformLocation(program, name);
     this.data = new ArrayBuffer(kMostVertices * kBytesPerVertex);
     this.floats = new Float32Array(this.data);
     this.bytes = new Uint8Array(this.data);
     this.count = 0;
-    this.buffer = gl.createBuffer();
-    gl.bindBuffer(gl.ARRAY_BUFFER, this.buffer);
-    gl.bufferData(gl.ARRAY_BUFFER, this.data.byteLength, gl.DYNAMIC_DRAW);
-    bindVertexLayout(gl, program);
-    gl.disable(gl.CULL_FACE);
-    gl.depthFunc(gl.LEQUAL);
-    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
-    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-    this.textures = textures.map((image) => makeTexture(gl, image));
+    this.pictures = textures;
+    this.backdropPicture = null;
     this.states = new Map(kDefaultStates);
     this.batchTexture = null;
-    this.backdrop = null;
+    this.build();
+    canvas.addEventListener('webglcontextlost', (event) => {
+      event.preventDefault();
+      this.count = 0;
+      lost();
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      this.build();
+      restored();
+    });
     this.blendFactors = new Map([[BLEND.ZERO, gl.ZERO], [BLEND.ONE, gl.ONE], [BLEND.SRCCOLOR, gl.SRC_COLOR],
       [BLEND.INVSRCCOLOR, gl.ONE_MINUS_SRC_COLOR], [BLEND.SRCALPHA, gl.SRC_ALPHA],
       [BLEND.INVSRCALPHA, gl.ONE_MINUS_SRC_ALPHA]]);
   }
+
+  // The program, the buffer and the textures, as a new context needs them.
+  build() {
+    const gl = this.gl;
+    const program = makeProgram(gl, this.width, this.height);
+    this.uniform = (name) => gl.getUniformLocation(program, name);
+    this.buffer = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, this.buffer);
+    gl.bufferData(gl.ARRAY_BUFFER, this.data.byteLength, gl.DYNAMIC_DRAW);
+    bindVertexLayout(gl, program);
+    gl.viewport(0, 0, this.width, this.height);
+    gl.disable(gl.CULL_FACE);
+    gl.depthFunc(gl.LEQUAL);
+    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    this.textures = this.pictures.map((image) => makeTexture(gl, image));
+    this.backdrop = null;
+    if (this.backdropPicture) this.setBackdrop(this.backdropPicture);
+  }
+
+  // The largest picture's side a texture takes here.
+  largestPicture() { return this.gl.getParameter(this.gl.MAX_TEXTURE_SIZE) || 0; }
 
   // The GPU's name for itself, to tell a software rasteriser from a fallback.
   rendererName() {
@@ -61,13 +85,24 @@ class WebGLRenderer {
     this.gl.uniform2f(this.uniform('size'), width, height);
   }
 
-  // `picture` (an image, or null for none) shown by DrawBackdrop.
+  // `picture` (an image no larger than largestPicture(), or null for none) shown by
+  // DrawBackdrop; '' when it is, else why not.
   setBackdrop(picture) {
     const gl = this.gl;
     if (this.backdrop) gl.deleteTexture(this.backdrop.texture);
     this.backdrop = null;
-    if (!picture) return;
-    this.backdrop = { texture: makeTexture(gl, picture), aspect: picture.width / picture.height };
+    this.backdropPicture = picture;
+    if (!picture) return '';
+    while (gl.getError() !== gl.NO_ERROR && !gl.isContextLost());
+    const texture = makeTexture(gl, picture);
+    const error = gl.getError();
+    if (error !== gl.NO_ERROR && !gl.isContextLost()) {
+      gl.deleteTexture(texture);
+      this.backdropPicture = null;
+      return `the graphics card does not take it (WebGL error ${error})`;
+    }
+    this.backdrop = { texture, aspect: picture.width / picture.height };
+    return '';
   }
 
   // The backdrop over the whole picture, its middle scaled to cover it, without depth, blend
