@@ -14,6 +14,7 @@ const { check, same, showSun, openPage, holdSize, kFadeInFrames, kFrameMilliseco
 const person = require('./page_person_checks.js');
 const fileChecks = require('./page_file_checks.js');
 const work = require('./page_work_checks.js');
+const { smallWindows } = require('./page_layout_checks.js');
 
 // Suns in degrees: high over the tower's left, near the top-left corner, half off the right
 // edge, and behind the tower, where the flare has faded out.
@@ -155,6 +156,7 @@ async function main() {
     const { savedFile } = await fileChecks.files(page, o);
     await fileChecks.workKept(page, o.engine);
     await fileChecks.layout(page, o, o.engine);
+    await smallWindows(page, fileChecks.kWorkWindow);
     await fileChecks.backdrop(page, o, o.engine);
     await fileChecks.withoutWebGL(browser, page, o, savedFile);
     await work.typingEnds(page, o);
