@@ -79,11 +79,12 @@ class Page {
     return element.boundingBox();
   }
 
-  // The file at `file` chosen in the file input `selector`, as the browser's file dialog gives it.
+  // The file at `file` (or the files, an array) chosen in the file input `selector`, as the
+  // browser's file dialog gives it.
   async chooseFile(selector, file) {
     if (this.engine === 'chromium') return this.page.setInputFiles(selector, file);
     const element = await this.page.$(selector);
-    return element.uploadFile(file);
+    return element.uploadFile(...[].concat(file));
   }
 
   // Presses `keys`, waits for the file chooser they open, and chooses `file` in it.

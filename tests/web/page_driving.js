@@ -65,7 +65,7 @@ const fieldValue = (page, name) => page.evaluate((n) => document.querySelector(`
 async function chooseFile(page, selector, file) {
   await page.evaluate(() => { document.querySelector('#message').textContent = ''; });
   await page.chooseFile(selector, file);
-  await page.waitFor(`the message after choosing ${path.basename(file)}`,
+  await page.waitFor(`the message after choosing ${[].concat(file).map((f) => path.basename(f)).join(", ")}`,
     () => document.querySelector('#message').textContent !== '');
   return message(page);
 }

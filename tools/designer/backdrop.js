@@ -5,10 +5,11 @@ import { $, say } from './messages.js';
 const kPictureType = /^image\/(png|jpeg)$/;
 const kPictureName = /\.(png|jpe?g)$/i;
 
-// `picture` scaled down to `largest` pixels on its longer side, when it is larger.
-function fitted(picture, largest) {
+// `picture` scaled down to `largest` pixels on its longer side, when it is larger (and a
+// largest is known).
+export function fitted(picture, largest) {
   const scale = largest / Math.max(picture.width, picture.height);
-  if (scale >= 1) return picture;
+  if (!largest || scale >= 1) return picture;
   const canvas = document.createElement('canvas');
   canvas.width = Math.max(1, Math.floor(picture.width * scale));
   canvas.height = Math.max(1, Math.floor(picture.height * scale));

@@ -14,6 +14,7 @@ import { TableFiles } from './table_files.js';
 import { listenForKeys } from './page_keys.js';
 import { listenForSun } from './sun_controls.js';
 import { listenForBackdrop } from './backdrop.js';
+import { OwnTextures } from './own_textures.js';
 import { testHooks } from './test_hooks.js';
 
 const assets = window.DesignerAssets;
@@ -80,6 +81,17 @@ function listenForTools({ view, history, editor, files, keeper, builtIn }) {
   listenForKeys({ undo: step('undoStep'), redo: step('redoStep'), save, open }, () => history.unsaved());
 }
 
+function listenForTextures(own) {
+  $('built-in-textures').disabled = true;
+  $('open-textures').addEventListener('click', () => $('textures').click());
+  $('textures').addEventListener('change', () => {
+    const chosen = [...$('textures').files];
+    $('textures').value = '';
+    if (chosen.length > 0) own.open(chosen);
+  });
+  $('built-in-textures').addEventListener('click', () => own.useBuiltIn());
+}
+
 async function start() {
   const canvas = document.querySelector('#picture canvas');
   const textures = await Promise.all(assets.textures.map(loadImage));
@@ -131,6 +143,12 @@ async function start() {
   }
   listenForTools({ view, history, editor, files, keeper, builtIn });
   listenForBackdrop(view);
+  const own = new OwnTextures(assets.textures, () => renderer.largestPicture(), (slot, url, picture) => {
+    renderer.setTexture(slot, picture || textures[slot]);
+    editor.showTexture(slot, url);
+  });
+  listenForTextures(own);
+  await own.restore();
   listenForSun(view);
 
   showTable();

@@ -18,6 +18,7 @@ export class NoRenderer {
   BeginFrame() {}
   EndFrame() {}
   largestPicture() { return 0; }
+  setTexture() {}
   setBackdrop() { return 'this browser gives the page no WebGL, so nothing is drawn'; }
   DrawBackdrop() {}
 }

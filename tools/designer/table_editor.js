@@ -68,6 +68,11 @@ export class TableEditor {
     });
   }
 
+  // The picture `url` on every row's choice of texture `slot`.
+  showTexture(slot, url) {
+    for (const c of this.controls) c.choices[slot].nextElementSibling.src = url;
+  }
+
   // No field marked refused: after an undo or a redo every field shows the table.
   clearRefused() {
     for (const c of this.controls) {

@@ -29,7 +29,7 @@ class WebGLRenderer {
     this.floats = new Float32Array(this.data);
     this.bytes = new Uint8Array(this.data);
     this.count = 0;
-    this.pictures = textures;
+    this.pictures = [...textures];
     this.backdropPicture = null;
     this.states = new Map(kDefaultStates);
     this.batchTexture = null;
@@ -65,6 +65,14 @@ class WebGLRenderer {
     this.textures = this.pictures.map((image) => makeTexture(gl, image));
     this.backdrop = null;
     if (this.backdropPicture) this.setBackdrop(this.backdropPicture);
+  }
+
+  // `picture` as the flare texture `slot` from now on.
+  setTexture(slot, picture) {
+    this.flush();
+    this.gl.deleteTexture(this.textures[slot]);
+    this.pictures[slot] = picture;
+    this.textures[slot] = makeTexture(this.gl, picture);
   }
 
   // The largest picture's side a texture takes here.

@@ -1,0 +1,107 @@
+// The author's own textures: drawn as the software preview draws the same files, shown in each
+// row's choices, kept over a reload, and given back by "Built-in textures".
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { compare, pagePicture, previewPicture } = require('./page_pictures.js');
+const { check, clickButton, chooseFile, showSun, holdSize, loaded } = require('./page_driving.js');
+
+const kSun = [-5, 14];
+const kSide = 64;
+// Each texture a soft spot of its own colour, unlike any built-in one.
+const kColours = [[200, 70, 40], [40, 190, 100], [50, 80, 200], [190, 190, 50]];
+
+async function writeTextures(page, folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  for (let k = 0; k < kColours.length; k++) {
+    const base64 = await page.evaluate(async ([side, colour]) => {
+      const canvas = new OffscreenCanvas(side, side);
+      const context = canvas.getContext('2d');
+      const spot = context.createRadialGradient(side / 2, side / 2, 0, side / 2, side / 2, side / 2);
+      // A falloff without a sharp step, which bilinear sampling would draw apart.
+      for (let stop = 0; stop <= 8; stop++) {
+        const weight = Math.cos((stop / 8) * Math.PI / 2) ** 2;
+        spot.addColorStop(stop / 8, `rgb(${colour.map((c) => Math.round(c * weight)).join(',')})`);
+      }
+      context.fillStyle = spot;
+      context.fillRect(0, 0, side, side);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      return btoa(String.fromCharCode(...bytes));
+    }, [kSide, kColours[k]]);
+    fs.writeFileSync(path.join(folder, `lensflare${k}.png`), Buffer.from(base64, 'base64'));
+  }
+}
+
+const choicePicture = (page, slot) =>
+  page.evaluate((t) => document.querySelector(`[aria-label^="row 1: texture ${t},"]`).nextElementSibling.src, slot);
+
+async function ownTextures(page, o) {
+  const folder = path.join(o.work, 'my textures');
+  await writeTextures(page, folder);
+  const builtInChoice = await choicePicture(page, 2);
+  // Chosen all at once, in an order of their own: each goes to the slot its name says.
+  const files = [3, 1, 0, 2].map((k) => path.join(folder, `lensflare${k}.png`));
+  const said = await chooseFile(page, '#textures', files);
+  await holdSize(page, 640, 360);
+  await showSun(page, kSun);
+  const drawn = await pagePicture(page);
+  const theirs = compare(drawn, await previewPicture(page, o, kSun, ['--textures', folder]));
+  const builtIn = compare(drawn, await previewPicture(page, o, kSun));
+  const ownChoice = await choicePicture(page, 2);
+  const disc = fs.readFileSync(files[3]).toString('base64');
+  check(said.startsWith('lensflare3.png is texture 3\nlensflare1.png is texture 1') && theirs.agrees &&
+    !builtIn.agrees && ownChoice === `data:image/png;base64,${disc}` && ownChoice !== builtInChoice,
+  'four textures of one\'s own are drawn as the preview draws them with --textures, and shown in the rows',
+  `${JSON.stringify(said)}; ${theirs.text}; against the built-in ones ${builtIn.text}`);
+
+  await page.reload();
+  await loaded(page);
+  await holdSize(page, 640, 360);
+  await showSun(page, kSun);
+  const kept = compare(await pagePicture(page), await previewPicture(page, o, kSun, ['--textures', folder]));
+  check(kept.agrees && await choicePicture(page, 2) === ownChoice, 'they are kept over a reload', kept.text);
+
+  await clickButton(page, '#built-in-textures');
+  await showSun(page, kSun);
+  const back = compare(await pagePicture(page), await previewPicture(page, o, kSun));
+  check(back.agrees && await choicePicture(page, 2) === builtInChoice &&
+    await page.evaluate(() => document.querySelector('#built-in-textures').disabled),
+  '"Built-in textures" gives the built-in ones back', back.text);
+
+  // One file of another name goes to the first slot.
+  const star = path.join(o.work, 'my star.png');
+  fs.copyFileSync(files[0], star);
+  const one = await chooseFile(page, '#textures', star);
+  check(one.startsWith('my star.png is texture 0'), 'a file of another name goes to the first place', one);
+
+  // A texture larger than the browser keeps for the page is shown, and said not to be kept.
+  const noise = path.join(o.work, 'noise.png');
+  const base64 = await page.evaluate(async (side) => {
+    const canvas = new OffscreenCanvas(side, side);
+    const context = canvas.getContext('2d');
+    const pixels = context.createImageData(side, side);
+    // Noise, which no PNG compresses: xorshift32.
+    let x = 2463534242;
+    for (let i = 0; i < pixels.data.length; i++) {
+      x ^= x << 13;
+      x ^= x >>> 17;
+      x ^= x << 5;
+      pixels.data[i] = (i & 3) === 3 ? 255 : x & 255;
+    }
+    context.putImageData(pixels, 0, 0);
+    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return btoa(text);
+  }, 2000);
+  fs.writeFileSync(noise, Buffer.from(base64, 'base64'));
+  const full = await chooseFile(page, '#textures', noise);
+  const marked = await page.evaluate(() => document.querySelector('#message').className);
+  check(full.startsWith('noise.png is texture 0') && full.includes('not kept over a reload') && marked === 'problem',
+    'a texture too large for the browser\'s storage is shown and said not to be kept', JSON.stringify(full));
+  await clickButton(page, '#built-in-textures');
+  await holdSize(page, null);
+}
+
+module.exports = { ownTextures };

@@ -1,0 +1,119 @@
+// The author's own flare textures, in place of the built-in four: shown in the picture and in
+// each row's choices at once, and kept in this browser over a reload. The table and the DLL
+// do not change: the host loads the textures, turned into its own format by its own tools.
+import { $, say } from './messages.js';
+import { fitted } from './backdrop.js';
+
+const kKey = 'lensflare-designer-textures';
+const kSlots = 4;
+// A file named for its slot goes there, as the kit's lensflare0.png to lensflare3.png do.
+const kSlotName = /^lensflare([0-3])\.[a-z]+$/i;
+const kPictureType = /^image\/(png|jpeg)$/;
+const kPictureName = /\.(png|jpe?g)$/i;
+
+function readAsDataUrl(file) {
+  return new Promise((done, failed) => {
+    const reader = new FileReader();
+    reader.onload = () => done(reader.result);
+    reader.onerror = () => failed(reader.error);
+    reader.readAsDataURL(file);
+  });
+}
+
+async function decoded(url) {
+  const image = new Image();
+  image.src = url;
+  await image.decode();
+  return image;
+}
+
+// The slot of each file chosen: its own by its name, else the next one no file named.
+function slotsOf(files) {
+  const named = files.map((file) => kSlotName.exec(file.name));
+  const free = [...Array(kSlots).keys()].filter((slot) => !named.some((m) => m && Number(m[1]) === slot));
+  return named.map((m) => (m ? Number(m[1]) : free.shift()));
+}
+
+export class OwnTextures {
+  // `builtIn`: the four built-in pictures' URLs. `show(slot, url, picture)` puts a picture in
+  // a slot everywhere it is seen.
+  constructor(builtIn, largest, show) {
+    Object.assign(this, { builtIn, largest, show });
+    this.own = Array(kSlots).fill(null); // { name, url } of each slot of the author's own
+  }
+
+  // The textures kept from before a reload.
+  async restore() {
+    let kept = null;
+    try {
+      kept = JSON.parse(window.localStorage.getItem(kKey));
+    } catch (error) {
+      kept = null;
+    }
+    if (!Array.isArray(kept) || kept.length !== kSlots) return;
+    for (let slot = 0; slot < kSlots; slot++) {
+      const texture = kept[slot];
+      if (!texture || typeof texture.name !== 'string' || typeof texture.url !== 'string') continue;
+      try {
+        await this.put(slot, texture.name, texture.url);
+      } catch (error) {
+        this.own[slot] = null;
+      }
+    }
+    this.showState();
+  }
+
+  async put(slot, name, url) {
+    const picture = fitted(await decoded(url), this.largest());
+    this.own[slot] = { name, url };
+    this.show(slot, url, picture);
+  }
+
+  async open(chosen) {
+    const files = [...chosen].slice(0, kSlots);
+    const slots = slotsOf(files);
+    const done = [];
+    const refused = [];
+    for (let i = 0; i < files.length; i++) {
+      const file = files[i];
+      try {
+        if (!kPictureType.test(file.type) && !kPictureName.test(file.name)) throw new Error('');
+        await this.put(slots[i], file.name, await readAsDataUrl(file));
+        done.push(`${file.name} is texture ${slots[i]}`);
+      } catch (error) {
+        refused.push(`${file.name}: not a PNG or JPEG picture this browser can read`);
+      }
+    }
+    if (chosen.length > kSlots) refused.push(`only the first ${kSlots} files are taken`);
+    const kept = this.keep();
+    const said = [...done, ...refused];
+    if (done.length > 0) said.push('the table and the DLL are unchanged: the host loads the textures');
+    if (kept) said.push(kept);
+    say(said.join('\n'), refused.length > 0 || kept !== '');
+    this.showState();
+  }
+
+  useBuiltIn() {
+    for (let slot = 0; slot < kSlots; slot++) {
+      if (this.own[slot]) this.show(slot, this.builtIn[slot], null);
+    }
+    this.own.fill(null);
+    this.keep();
+    this.showState();
+    say('the built-in textures');
+  }
+
+  // '' when the textures are kept over a reload, else why not.
+  keep() {
+    try {
+      if (this.own.every((texture) => !texture)) window.localStorage.removeItem(kKey);
+      else window.localStorage.setItem(kKey, JSON.stringify(this.own));
+      return '';
+    } catch (error) {
+      return `these textures are shown but not kept over a reload: the browser's storage for this page is full ` +
+        `(${error.message || error})`;
+    }
+  }
+
+  showState() { $('built-in-textures').disabled = this.own.every((texture) => !texture); }
+}
