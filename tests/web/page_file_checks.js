@@ -240,7 +240,38 @@ async function largeBackdrop(page, o) {
     `${said}; the corner is ${corner}`);
 }
 
+// "Save picture": the download's name, and its pixels as RGB rows from the top.
+async function savedPicture(page) {
+  const saved = await download(page, () => page.click('#save-picture'));
+  const decoded = await page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return { width: bitmap.width, height: bitmap.height, rgb: btoa(text) };
+  }, saved.bytes.toString('base64'));
+  return { name: saved.name, width: decoded.width, height: decoded.height, rgb: Buffer.from(decoded.rgb, 'base64') };
+}
+
+// The picture saved is the one drawn, named after the table's file.
+async function savePicture(page) {
+  const table = (await download(page, () => page.click('#save'))).name;
+  await holdSize(page, 640, 360);
+  await showSun(page, kHighOverTheTower);
+  const drawn = await pagePicture(page);
+  const saved = await savedPicture(page);
+  check(saved.name === table.replace(/\.txt$/, '.png') && saved.width === 640 && saved.height === 360 &&
+    saved.rgb.equals(drawn), '"Save picture" gives the picture as drawn, at its size, named after the table',
+  `${saved.name} ${saved.width}x${saved.height}, for the table ${table}`);
+}
+
 async function backdrop(page, o, engine) {
+  await savePicture(page);
   const before = await download(page, () => page.click('#download'));
   const pictureFile = path.join(o.work, 'my game — screenshot.jpg');
   await makeBackdrop(page, pictureFile);
@@ -255,6 +286,12 @@ async function backdrop(page, o, engine) {
   'a JPEG of one\'s own is drawn behind the flare, scaled to the view', `${said}; the corner is ${corner}`);
   check(shown.startsWith('sun visible') && shown.includes(`over ${path.basename(pictureFile)}: nothing hides the sun`),
     'with a backdrop the tower hides nothing, and the caption says so', shown);
+  const over = await savedPicture(page);
+  const overCorner = [...over.rgb.slice((10 * over.width + 10) * 3, (10 * over.width + 10) * 3 + 3)];
+  check(over.width === 1280 && over.height === 720 && overCorner.every((c, i) => Math.abs(c - kBackdropColour[i]) <=
+    kJpegLevels) && same(await pagePicture(page), picture),
+  'over a picture of one\'s own, "Save picture" gives it at that picture\'s size, and the view is as it was',
+  `${over.width}x${over.height}, the corner ${overCorner}`);
   const box = await page.boundingBox('#picture canvas');
   await page.evaluate(async () => (await window.designer).resume());
   await page.mouse.move(box.x + 100, box.y + 100);

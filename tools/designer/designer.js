@@ -15,6 +15,7 @@ import { listenForKeys } from './page_keys.js';
 import { listenForSun } from './sun_controls.js';
 import { listenForBackdrop } from './backdrop.js';
 import { OwnTextures } from './own_textures.js';
+import { savePicture } from './picture_export.js';
 import { testHooks } from './test_hooks.js';
 
 const assets = window.DesignerAssets;
@@ -73,6 +74,7 @@ function listenForTools({ view, history, editor, files, keeper, builtIn }) {
     $('toggle').textContent = view.enabled ? 'Flare off' : 'Flare on';
   });
   $('open-table').addEventListener('click', open);
+  $('save-picture').addEventListener('click', () => savePicture(view, files.file.name));
   $('open').addEventListener('change', () => {
     const chosen = $('open').files[0];
     $('open').value = '';

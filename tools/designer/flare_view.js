@@ -87,7 +87,7 @@ export class FlareView {
   // '' when `picture` is shown behind the flare (or none, for null), else why not.
   setBackdrop(picture, name) {
     const problem = this.renderer.setBackdrop(picture);
-    this.backdrop = picture && !problem ? { name } : null;
+    this.backdrop = picture && !problem ? { name, width: picture.width, height: picture.height } : null;
     return problem;
   }
 
