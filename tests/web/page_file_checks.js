@@ -76,6 +76,17 @@ async function files(page, o) {
   const said = await chooseFile(page, '#open', badFile);
   check(said === `${want}\nthe table is unchanged` && same(await rows(page), edited),
     'a bad file gives the reader\'s messages and keeps the table', JSON.stringify(said));
+  // A file wrong on every line names a few of its mistakes, and still says the table is kept.
+  const manyFile = path.join(o.work, 'many.txt');
+  fs.writeFileSync(manyFile, 'not a row\r\n'.repeat(40));
+  const many = (await chooseFile(page, '#open', manyFile)).split('\n');
+  const shown = await page.evaluate(() => {
+    const box = document.querySelector('#message').getBoundingClientRect();
+    return box.bottom <= window.innerHeight;
+  });
+  check(many.length <= 7 && /^and \d+ more mistakes$/.test(many[many.length - 2]) &&
+    many[many.length - 1] === 'the table is unchanged' && shown && same(await rows(page), edited),
+  'a file wrong on every line names a few mistakes, and that the table is unchanged, in view', many.join(' | '));
   const hugeFile = path.join(o.work, 'huge.txt');
   fs.writeFileSync(hugeFile, Buffer.alloc((1 << 20) + 1, 0x23));
   const tooLarge = await chooseFile(page, '#open', hugeFile);
@@ -323,6 +334,13 @@ async function backdrop(page, o, engine) {
     'a file that is no picture is refused, the backdrop kept', refused);
   await page.click('#built-in-world');
   await showSun(page, kBehindTower);
+  // The help's path is wrapped inside its pane, not cut at the window's edge.
+  const help = await page.evaluate(() => {
+    const code = document.querySelector('p.help code').getBoundingClientRect();
+    const pane = document.querySelector('#side').getBoundingClientRect();
+    return [code.right, pane.right];
+  });
+  check(help[0] <= help[1] + 0.5, 'the hostsim.exe path in the help stays inside its pane', help.map(Math.round).join(' in '));
   check((await caption(page)).startsWith('sun hidden   fade 0.00') && !(await caption(page)).includes('over'),
     '"Built-in world" goes back: behind the tower the sun is hidden', await caption(page));
 }

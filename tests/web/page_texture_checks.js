@@ -55,12 +55,18 @@ async function ownTextures(page, o) {
   'four textures of one\'s own are drawn as the preview draws them with --textures, and shown in the rows',
   `${JSON.stringify(said)}; ${theirs.text}; against the built-in ones ${builtIn.text}`);
 
+  // A backdrop is not kept over a reload, and the page then offers none to leave.
+  await chooseFile(page, '#backdrop', path.join(o.work, 'my game — screenshot.jpg'));
   await page.reload();
   await loaded(page);
   await holdSize(page, 640, 360);
   await showSun(page, kSun);
   const kept = compare(await pagePicture(page), await previewPicture(page, o, kSun, ['--textures', folder]));
   check(kept.agrees && await choicePicture(page, 2) === ownChoice, 'they are kept over a reload', kept.text);
+  const world = await page.evaluate(() => [document.querySelector('#built-in-world').disabled,
+    document.querySelector('#caption').textContent]);
+  check(world[0] && !world[1].includes(' over '), 'after a reload "Built-in world" is not offered with no picture open',
+    `disabled ${world[0]}, caption ${world[1]}`);
 
   await clickButton(page, '#built-in-textures');
   await showSun(page, kSun);
