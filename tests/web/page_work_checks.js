@@ -65,6 +65,23 @@ async function twoTabs(page, o) {
     "Undo in a tab steps back over the other tab's change first, and the other tab follows",
     `row 5's blue ${undone[4].blue}, row 4's green ${undone[3].green}`);
   await other.close();
+
+  // Changes that clash: a tab that heard nothing of the other's newer work, when it comes to
+  // keep its own, shows the newer work and keeps its own change in its Undo.
+  const deaf = await openTab(page, o, [deafToOtherTabs]);
+  const kept = await keptRevision(reopened);
+  await typeInto(reopened, 'row 6: red', '66');
+  await keptAfter(reopened, kept);
+  await typeInto(deaf, 'row 7: red', '77');
+  const said = await deaf.waitFor('the clash said', () => document.querySelector('#message').textContent
+    .startsWith('another tab changed the table')).then(() => true, () => false);
+  const shown = await rows(deaf);
+  await clickButton(deaf, '#undo');
+  const own = await rows(deaf);
+  check(said && shown[5].red === 66 && shown[6].red !== 77 && own[6].red === 77,
+    "a tab's change that clashes with newer work: the newer work is shown, and Undo brings back the tab's own",
+    `shown: row 6 ${shown[5].red}, row 7 ${shown[6].red}; undone: row 7 ${own[6].red}`);
+  await deaf.close();
   await reopened.close();
 }
 
