@@ -44,6 +44,7 @@ TEST(ElementTable, DecimalsGiveTheBitsOfTheirLiterals) {
         {"1.000000059604644775390625", 1.000000059604644775390625f},                        // a tie, to even
         {"3.4028235e38", 3.4028235e38f},
         {"1e-40", 1e-40f},  // subnormal
+        {"1e-99999999999999999999999999", 0.0f},  // an exponent beyond every integer type
     };
     for (const auto& c : cases) {
         ElementTable table;
@@ -118,6 +119,8 @@ TEST(ElementTable, RejectsWhatIsNoTableNamingTheLine) {
         {"0 inf 0.1 10 20 30", "t.txt:17: axis-position \"inf\" is not a decimal number"},
         {"0 0x1p3 0.1 10 20 30", "t.txt:17: axis-position \"0x1p3\" is not a decimal number"},
         {"0 1e39 0.1 10 20 30", "t.txt:17: axis-position \"1e39\" is beyond the range of a float, about 3.4e38"},
+        {"0 1e99999999999999999999999999 0.1 10 20 30",
+         "t.txt:17: axis-position \"1e99999999999999999999999999\" is beyond the range of a float, about 3.4e38"},
         {"0 0.5 0.1f 10 20 30", "t.txt:17: relative-size \"0.1f\" is not a decimal number"},
         {"0 0.5 1e 10 20 30", "t.txt:17: relative-size \"1e\" is not a decimal number"},
         {"0 0.5 0,35 10 20 30", "t.txt:17: relative-size \"0,35\": write it with a decimal point, 0.35"},

@@ -111,6 +111,11 @@ malformed "a section over the code" "its .flare section overlaps the section .te
 malformed "a section of no bytes in the file" \
     "its .flare section holds 0 bytes in the file, not the 476 of an element table" \
     set-section-raw "$dll" "$work/malformed.dll" .flare text 0
+"$pe" set-section-raw "$dll" "$work/long-flare.dll" .flare same 1024
+# What must lie apart from the other sections is the rows, not all the section holds in the file.
+"$bake" "$custom_table" --dll "$work/long-flare.dll" --out "$work/long-flare-baked.dll" > "$work/said" 2>&1 &&
+    [ "$("$pe" section "$work/long-flare-baked.dll" .flare)" = "$("$pe" table "$custom_table")" ] ||
+    fail "a .flare section running past its rows over the next section in the file: $(cat "$work/said")"
 for row in "4 0 4 texture 4 is not 0 to 3" "1 0 -1 texture -1 is not 0 to 3" \
     "17 1 nan its axis position is not a finite number" \
     "2 2 inf its relative size is not a finite number of 0 or more" \

@@ -10,7 +10,7 @@ usage: pe_file.py section DLL NAME        the section's bytes, as hex
        pe_file.py set-machine IN OUT MACHINE          IN with the file header's machine changed
        pe_file.py set-section-raw IN OUT NAME OFFSET SIZE
                                           IN with the section's place in the file changed; an
-                                          OFFSET of "text" is the .text section's
+                                          OFFSET of "text" is the .text section's, "same" its own
        pe_file.py set-row IN OUT ROW FIELD VALUE      IN with one field (0 texture, 1 to 5 the
                                           floats, "nan" and "inf" too) of .flare's row ROW,
                                           from 1, changed
@@ -90,8 +90,8 @@ def main(command, *arguments):
                 struct.pack_into("<I", data, at + 8, int(arguments[3]))
     elif command == "set-section-raw":
         offset = arguments[3]
-        if offset == "text":
-            offset = next(raw for name, _, _, _, raw in sections if name == ".text")
+        if offset in ("text", "same"):
+            offset = next(raw for name, _, _, _, raw in sections if name == (".text" if offset == "text" else arguments[2]))
         for name, at, _, _, _ in sections:
             if name == arguments[2]:
                 struct.pack_into("<II", data, at + 16, int(arguments[4]), int(offset))

@@ -68,6 +68,8 @@ const kTyped = [
   ['row 2: axis-position', '1e39', 'is beyond the range of a float, about 3.4e38'],
   ['row 2: axis-position', '0.5 5', 'is not a decimal number'],
   ['row 2: relative-size', '0,041', '0.041'],
+  ['row 2: relative-size', ',5', '0.5'],
+  ['row 2: relative-size', '5,', '5'],
   ['row 2: relative-size', '1,5,0', 'is not a decimal number'],
   ['row 2: relative-size', 'abc', 'is not a decimal number'],
   ['row 2: relative-size', '-0,1', 'is negative'],
@@ -122,6 +124,13 @@ async function slidersKeepTypedValues(page) {
   check(stepped === f(0.046) && (await rows(page))[2].relativeSize === f(0.041) &&
     await fieldValue(page, 'row 3: relative-size') === '0.041',
   'one step right and one left bring 0.041 back, not a grid\'s 0.04', `${stepped}, then ${(await rows(page))[2].relativeSize}`);
+  // A step from the number the field shows, not from its float's noise: 0.004 is
+  // 0.0040000002 as a float, and a step from that reads as 0.0090000005, not 0.009.
+  await typeInto(page, 'row 3: relative-size', '0.004');
+  await page.focus(label('row 3: relative-size slider'));
+  await page.press('ArrowRight');
+  check((await rows(page))[2].relativeSize === f(0.009) && await fieldValue(page, 'row 3: relative-size') === '0.009',
+    'a step right from a typed 0.004 gives 0.009, the number shown and a step', String((await rows(page))[2].relativeSize));
   await typeInto(page, 'row 3: axis-position', '2.5');
   await page.focus(label('row 3: axis-position slider'));
   await page.press('ArrowRight');
@@ -144,6 +153,22 @@ async function keys(page) {
   await page.press('Control+Shift+z');
   check(same(undone, start) && same(redone, typed) && same(await rows(page), typed) &&
     await fieldValue(page, field) === '0.5', 'Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z after typing, in the field');
+  // A new change after an undo leaves nothing to redo; edits of one field a while apart are
+  // steps of their own.
+  await typeInto(page, field, '0.125');
+  await page.press('Control+z');
+  await typeInto(page, field, '0.375');
+  const changed = await rows(page);
+  await page.press('Control+y');
+  check(same(await rows(page), changed) && await page.evaluate(() => document.querySelector('#redo').disabled),
+    'after an undo, a new change leaves nothing to redo', String((await rows(page))[3].relativeSize));
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 1100)));
+  await typeInto(page, field, '0.625');
+  await page.press('Control+z');
+  check((await rows(page))[3].relativeSize === 0.375, 'two edits of one field a second apart are two undo steps',
+    String((await rows(page))[3].relativeSize));
+  await typeInto(page, field, '0.5');
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 1100)));
   // Inside a field being typed in: the text is taken first, then undone.
   await typeInto(page, field, '0.25', { commit: false });
   await page.press('Control+z');
