@@ -12,7 +12,7 @@ D3D9_WINEPREFIX := $(CURDIR)/$(PROGRAMS)/wineprefix-d3d9
 SHIPPED_DLL := build/win32/dist/lensflare.dll
 DESIGNER_PAGE := build/web/dist/lensflare-designer.html
 
-.PHONY: all deps native dll dll-cl designer mingw-programs dist format-check sanitize-build sanitize fuzz bench test demo wine-demo clean
+.PHONY: all deps native dll dll-cl designer mingw-programs dist format-check format sanitize-build sanitize fuzz bench test demo wine-demo clean
 
 all: test
 
@@ -122,9 +122,16 @@ dist: dll native designer
 		$(PROGRAMS)/tools/hostsim/hostsim.exe $(PROGRAMS)/tools/flareview/flareview.exe \
 		$(PROGRAMS)/tools/flarebake/flarebake.exe build/native/tools/preview/preview $(DESIGNER_PAGE)
 
-# Every C++ file as .clang-format lays it out.
+# Every C++ file as .clang-format lays it out, and every script as .prettierrc.json does;
+# `make format` lays them out so.
+PRETTIER := tests/web/node_modules/.bin/prettier
 format-check: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+	$(PRETTIER) --check --log-level warn $$(git ls-files '*.js' '*.mjs')
+
+format: deps
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(PRETTIER) --write --log-level warn $$(git ls-files '*.js' '*.mjs')
 
 clean:
 	rm -rf build dist out

@@ -30,10 +30,11 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing
 fi
 
-# The browser drivers use the system's Chromium and Firefox and download no browser of their own.
+# The browser drivers use the system's Chromium and Firefox and download no browser of their own;
+# prettier holds the scripts' format.
 web=$here/tests/web
 version() { node -p "require(process.argv[1])$2.version" "$1" 2>/dev/null || true; }
-for driver in playwright-core puppeteer-core; do
+for driver in playwright-core puppeteer-core prettier; do
     wanted=$(version "$web/package-lock.json" "['packages']['node_modules/$driver']")
     if [ "$(version "$web/node_modules/$driver/package.json" "")" != "$wanted" ]; then
         echo "installing the page tests' npm packages"
