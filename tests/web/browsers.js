@@ -35,7 +35,9 @@ class Page {
     });
   }
 
-  evaluate(fn, argument) { return this.page.evaluate(fn, argument); }
+  evaluate(fn, argument) {
+    return this.page.evaluate(fn, argument);
+  }
 
   // Waits until `fn(argument)` in the page is true, at most kWaitMilliseconds; `what` names
   // the state waited for when it does not come.
@@ -48,16 +50,31 @@ class Page {
     }
   }
 
-  goto(url) { return this.page.goto(url); }
-  close() { return this.page.close(); }
-  reload() { return this.page.reload(); }
-  screenshot(file) { return this.page.screenshot({ path: file }); }
-  click(selector) { return this.page.click(selector); }
-  focus(selector) { return this.page.focus(selector); }
-  get mouse() { return this.page.mouse; }
+  goto(url) {
+    return this.page.goto(url);
+  }
+  close() {
+    return this.page.close();
+  }
+  reload() {
+    return this.page.reload();
+  }
+  screenshot(file) {
+    return this.page.screenshot({ path: file });
+  }
+  click(selector) {
+    return this.page.click(selector);
+  }
+  focus(selector) {
+    return this.page.focus(selector);
+  }
+  get mouse() {
+    return this.page.mouse;
+  }
 
   setViewport(width, height) {
-    return this.engine === 'chromium' ? this.page.setViewportSize({ width, height })
+    return this.engine === 'chromium'
+      ? this.page.setViewportSize({ width, height })
       : this.page.setViewport({ width, height });
   }
 
@@ -71,7 +88,9 @@ class Page {
     for (const name of names.reverse()) await this.page.keyboard.up(name);
   }
 
-  type(text) { return this.page.keyboard.type(text); }
+  type(text) {
+    return this.page.keyboard.type(text);
+  }
 
   async boundingBox(selector) {
     const element = await this.page.$(selector);
@@ -90,8 +109,10 @@ class Page {
   // Presses `keys`, waits for the file chooser they open, and chooses `file` in it.
   async chooseFileAfterKeys(keys, file) {
     if (this.engine === 'chromium') {
-      const [chooser] = await Promise.all([this.page.waitForEvent('filechooser', { timeout: kWaitMilliseconds }),
-        this.press(keys)]);
+      const [chooser] = await Promise.all([
+        this.page.waitForEvent('filechooser', { timeout: kWaitMilliseconds }),
+        this.press(keys),
+      ]);
       return chooser.setFiles(file);
     }
     const opened = this.page.waitForFileChooser({ timeout: kWaitMilliseconds });
@@ -112,8 +133,15 @@ async function launch(engine) {
     const { chromium } = require('playwright-core');
     const browser = await chromium.launch({
       executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser', 'google-chrome']),
-      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+      args: [
+        '--use-angle=swiftshader',
+        '--enable-unsafe-swiftshader',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--no-first-run',
+        '--disable-quic',
+      ],
     });
     return {
       engine,

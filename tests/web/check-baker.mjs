@@ -37,7 +37,10 @@ for (const [name, make] of cases) {
   fs.rmSync(at('out.dll'), { force: true });
   const run = spawnSync(flarebake, [tablePath, '--dll', at('case.dll'), '--out', at('out.dll')], { encoding: 'utf8' });
   const theirs = run.status === 0 ? fs.readFileSync(at('out.dll')) : null;
-  const reason = run.status === 0 ? null : run.stderr.trim().replace(/^flarebake: [^:]*: (.*?)(, so its table cannot be replaced)?$/, '$1');
+  const reason =
+    run.status === 0
+      ? null
+      : run.stderr.trim().replace(/^flarebake: [^:]*: (.*?)(, so its table cannot be replaced)?$/, '$1');
   let mine = null;
   let refusal = null;
   try {
@@ -45,12 +48,19 @@ for (const [name, make] of cases) {
   } catch (error) {
     refusal = error.message;
   }
-  const same = theirs ? mine !== null && mine.equals(theirs) : refusal !== null && refusal.replace(/^it is /, 'is ') === reason.replace(/^it is /, 'is ');
+  const same = theirs
+    ? mine !== null && mine.equals(theirs)
+    : refusal !== null && refusal.replace(/^it is /, 'is ') === reason.replace(/^it is /, 'is ');
   if (!same) {
     failures++;
-    console.log(`FAILS ${name}: flarebake ${theirs ? 'baked it' : `refused it: ${reason}`}; ` +
-      `the page ${mine ? 'baked it' + (theirs ? ' to other bytes' : '') : `refused it: ${refusal}`}`);
+    console.log(
+      `FAILS ${name}: flarebake ${theirs ? 'baked it' : `refused it: ${reason}`}; ` +
+        `the page ${mine ? 'baked it' + (theirs ? ' to other bytes' : '') : `refused it: ${refusal}`}`,
+    );
   }
 }
-console.log(`${cases.length} DLLs baked alike or refused alike by the page and flarebake` + (failures ? `, but for ${failures}` : ''));
+console.log(
+  `${cases.length} DLLs baked alike or refused alike by the page and flarebake` +
+    (failures ? `, but for ${failures}` : ''),
+);
 process.exit(failures ? 1 : 0);

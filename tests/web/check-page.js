@@ -9,8 +9,16 @@ const path = require('path');
 const { launch } = require('./browsers.js');
 const { compare, pagePicture, previewPicture } = require('./page_pictures.js');
 const { nativeTriangles } = require('./native_frames.js');
-const { check, same, showSun, openPage, holdSize, kFadeInFrames, kFrameMilliseconds, failures } =
-  require('./page_driving.js');
+const {
+  check,
+  same,
+  showSun,
+  openPage,
+  holdSize,
+  kFadeInFrames,
+  kFrameMilliseconds,
+  failures,
+} = require('./page_driving.js');
 const person = require('./page_person_checks.js');
 const fileChecks = require('./page_file_checks.js');
 const work = require('./page_work_checks.js');
@@ -19,7 +27,12 @@ const { ownTextures } = require('./page_texture_checks.js');
 
 // Suns in degrees: high over the tower's left, near the top-left corner, half off the right
 // edge, and behind the tower, where the flare has faded out.
-const kSuns = [[-5, 14], [-34, 24], [39, 9], [10, 15]];
+const kSuns = [
+  [-5, 14],
+  [-34, 24],
+  [39, 9],
+  [10, 15],
+];
 // The software rasteriser each engine draws WebGL with here.
 const kRenderers = { chromium: /SwiftShader/, firefox: /llvmpipe/ };
 const kInputs = ['page', 'starter', 'hostsim', 'preview', 'flarebake', 'reader', 'dll'];
@@ -41,12 +54,20 @@ async function moduleCalls(page, o) {
   const camera = await page.evaluate(async () => (await window.designer).camera());
   for (const sun of kSuns) {
     await showSun(page, sun, 0);
-    const frames = await page.evaluate(async ([count, ms]) => (await window.designer).recordFrames(count, ms),
-      [kFadeInFrames, kFrameMilliseconds]);
+    const frames = await page.evaluate(
+      async ([count, ms]) => (await window.designer).recordFrames(count, ms),
+      [kFadeInFrames, kFrameMilliseconds],
+    );
     const native = nativeTriangles(o, camera, frames);
     const drawn = frames.reduce((n, frame) => n + frame.triangles.length, 0);
-    check(same(frames.map((frame) => frame.triangles), native),
-      `the DrawTriangle calls of ${kFadeInFrames} frames, sun at ${sun}, equal native hostsim's`, `${drawn} triangles`);
+    check(
+      same(
+        frames.map((frame) => frame.triangles),
+        native,
+      ),
+      `the DrawTriangle calls of ${kFadeInFrames} frames, sun at ${sun}, equal native hostsim's`,
+      `${drawn} triangles`,
+    );
   }
 }
 
@@ -64,55 +85,73 @@ async function pictures(page, o) {
     await page.evaluate(async () => (await window.designer).plantFault(null));
   }
   // With depth writes off, a nearer triangle leaves a farther one drawn after it visible.
-  const depthTest = (fault) => page.evaluate(async ([planted]) => {
-    const { WebGLRenderer, FaultyRenderer, RS } = (await window.designer).parts;
-    const canvas = document.createElement('canvas');
-    canvas.width = 8;
-    canvas.height = 8;
-    const real = new WebGLRenderer(canvas, []);
-    const r = planted ? new FaultyRenderer(real, planted, 0) : real;
-    const corner = (x, y, z, diffuse) => ({ x, y, z, rhw: 1, diffuse, specular: 0xff000000, u: 0, v: 0 });
-    const triangle = (z, diffuse) => r.DrawTriangle([corner(0, 0, z, diffuse), corner(16, 0, z, diffuse),
-      corner(0, 16, z, diffuse)], -1);
-    r.BeginFrame(0, 0, 0);
-    r.SetRenderState(RS.ZENABLE, 1);
-    r.SetRenderState(RS.ZWRITEENABLE, 0);
-    triangle(0.2, 0xffff0000);
-    triangle(0.8, 0xff00ff00);
-    r.EndFrame();
-    const pixel = new Uint8Array(4);
-    real.gl.readPixels(2, 5, 1, 1, real.gl.RGBA, real.gl.UNSIGNED_BYTE, pixel);
-    const lose = real.gl.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return [...pixel.slice(0, 3)];
-  }, [fault]);
+  const depthTest = (fault) =>
+    page.evaluate(
+      async ([planted]) => {
+        const { WebGLRenderer, FaultyRenderer, RS } = (await window.designer).parts;
+        const canvas = document.createElement('canvas');
+        canvas.width = 8;
+        canvas.height = 8;
+        const real = new WebGLRenderer(canvas, []);
+        const r = planted ? new FaultyRenderer(real, planted, 0) : real;
+        const corner = (x, y, z, diffuse) => ({ x, y, z, rhw: 1, diffuse, specular: 0xff000000, u: 0, v: 0 });
+        const triangle = (z, diffuse) =>
+          r.DrawTriangle([corner(0, 0, z, diffuse), corner(16, 0, z, diffuse), corner(0, 16, z, diffuse)], -1);
+        r.BeginFrame(0, 0, 0);
+        r.SetRenderState(RS.ZENABLE, 1);
+        r.SetRenderState(RS.ZWRITEENABLE, 0);
+        triangle(0.2, 0xffff0000);
+        triangle(0.8, 0xff00ff00);
+        r.EndFrame();
+        const pixel = new Uint8Array(4);
+        real.gl.readPixels(2, 5, 1, 1, real.gl.RGBA, real.gl.UNSIGNED_BYTE, pixel);
+        const lose = real.gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+        return [...pixel.slice(0, 3)];
+      },
+      [fault],
+    );
   const drawn = await depthTest(null);
   const planted = await depthTest('depth-always-written');
-  check(same(drawn, [0, 255, 0]) && same(planted, [255, 0, 0]),
+  check(
+    same(drawn, [0, 255, 0]) && same(planted, [255, 0, 0]),
     'with depth writes off a farther triangle drawn after a nearer one shows; forced on, it does not',
-    `${drawn}, and ${planted}`);
+    `${drawn}, and ${planted}`,
+  );
 }
 
 // A driver reset: the page says the picture is lost, and draws it again, as before, once the
 // context is back, without a reload.
 async function contextLoss(page, o) {
-  const said = async (what, pattern) => page.waitFor(what, (p) => new RegExp(p).test(
-    document.querySelector('#message').textContent), pattern).then(() => true, () => false);
-  await page.evaluate(() => { window.lostContext = window.started.contextLoss(); window.lostContext.loseContext(); });
+  const said = async (what, pattern) =>
+    page
+      .waitFor(what, (p) => new RegExp(p).test(document.querySelector('#message').textContent), pattern)
+      .then(
+        () => true,
+        () => false,
+      );
+  await page.evaluate(() => {
+    window.lostContext = window.started.contextLoss();
+    window.lostContext.loseContext();
+  });
   const lost = await said('the message of a lost context', 'context is lost');
   await page.evaluate(() => window.lostContext.restoreContext());
   const back = await said('the message of the context given back', 'drawn again');
   await showSun(page, kSuns[0]);
   const agreement = compare(await pagePicture(page), await previewPicture(page, o, kSuns[0]));
-  check(lost && back && agreement.agrees,
-    'a lost WebGL context is said, and once it is back the picture matches the preview again', agreement.text);
+  check(
+    lost && back && agreement.agrees,
+    'a lost WebGL context is said, and once it is back the picture matches the preview again',
+    agreement.text,
+  );
 }
 
 // The figures of each frame are not spoken: only a change of the sun or the flare is.
 async function quietStatus(page) {
   const spoken = await page.evaluate(async () => {
-    const live = [...document.querySelectorAll('[role=status], [role=alert], [aria-live]')]
-      .filter((e) => e.id !== 'message' && e.id !== 'no-picture');
+    const live = [...document.querySelectorAll('[role=status], [role=alert], [aria-live]')].filter(
+      (e) => e.id !== 'message' && e.id !== 'no-picture',
+    );
     const changes = [];
     const watch = new MutationObserver((records) => records.forEach((r) => changes.push(r.target.textContent)));
     live.forEach((e) => watch.observe(e, { childList: true, characterData: true, subtree: true }));
@@ -127,9 +166,14 @@ async function quietStatus(page) {
     watch.disconnect();
     return { still, toggled: changes.slice(still), regions: live.map((e) => e.id) };
   });
-  check(spoken.still === 0 && spoken.toggled.length === 2 && /flare off/.test(spoken.toggled[0]) &&
-    /flare on/.test(spoken.toggled[1]), 'the live region is quiet while nothing changes and says the flare off and on',
-  `${spoken.still} changes in 2 s, then ${JSON.stringify(spoken.toggled)} in ${spoken.regions}`);
+  check(
+    spoken.still === 0 &&
+      spoken.toggled.length === 2 &&
+      /flare off/.test(spoken.toggled[0]) &&
+      /flare on/.test(spoken.toggled[1]),
+    'the live region is quiet while nothing changes and says the flare off and on',
+    `${spoken.still} changes in 2 s, then ${JSON.stringify(spoken.toggled)} in ${spoken.regions}`,
+  );
 }
 
 async function main() {
@@ -170,10 +214,13 @@ async function main() {
   }
 }
 
-main().then(() => {
-  console.log(failures() === 0 ? 'the page passes' : `${failures()} checks failed`);
-  process.exitCode = failures() === 0 ? 0 : 1;
-}, (error) => {
-  console.error(`check-page: ${error.stack || error.message}`);
-  process.exitCode = 1;
-});
+main().then(
+  () => {
+    console.log(failures() === 0 ? 'the page passes' : `${failures()} checks failed`);
+    process.exitCode = failures() === 0 ? 0 : 1;
+  },
+  (error) => {
+    console.error(`check-page: ${error.stack || error.message}`);
+    process.exitCode = 1;
+  },
+);

@@ -19,7 +19,10 @@ async function main() {
   const [wasmPath, sceneFolder, hostsim, first, count] = process.argv.slice(2);
   const wasm = fs.readFileSync(wasmPath);
   let failures = 0;
-  const scenes = fs.readdirSync(sceneFolder).filter((name) => name.endsWith('.scene')).sort();
+  const scenes = fs
+    .readdirSync(sceneFolder)
+    .filter((name) => name.endsWith('.scene'))
+    .sort();
   for (const name of scenes) {
     const scene = path.join(sceneFolder, name);
     const want = fs.readFileSync(scene.replace(/\.scene$/, '.trace'), 'latin1');

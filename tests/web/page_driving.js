@@ -63,10 +63,17 @@ const fieldValue = (page, name) => page.evaluate((n) => document.querySelector(`
 // Opens `file` through the input `selector` and waits, with a bound, for the message the
 // page's asynchronous read puts up; that message.
 async function chooseFile(page, selector, file) {
-  await page.evaluate(() => { document.querySelector('#message').textContent = ''; });
+  await page.evaluate(() => {
+    document.querySelector('#message').textContent = '';
+  });
   await page.chooseFile(selector, file);
-  await page.waitFor(`the message after choosing ${[].concat(file).map((f) => path.basename(f)).join(", ")}`,
-    () => document.querySelector('#message').textContent !== '');
+  await page.waitFor(
+    `the message after choosing ${[]
+      .concat(file)
+      .map((f) => path.basename(f))
+      .join(', ')}`,
+    () => document.querySelector('#message').textContent !== '',
+  );
   return message(page);
 }
 
@@ -87,12 +94,15 @@ async function typeInto(page, name, text, { commit = true } = {}) {
 
 // The page's frames: a fresh flare, the sun at `sun`, fifteen frames.
 async function showSun(page, sun, frames = kFadeInFrames) {
-  await page.evaluate(async ([azimuth, elevation, count, ms]) => {
-    const d = await window.designer;
-    d.pause();
-    d.restart();
-    d.showSun(azimuth, elevation, count, ms);
-  }, [...sun, frames, kFrameMilliseconds]);
+  await page.evaluate(
+    async ([azimuth, elevation, count, ms]) => {
+      const d = await window.designer;
+      d.pause();
+      d.restart();
+      d.showSun(azimuth, elevation, count, ms);
+    },
+    [...sun, frames, kFrameMilliseconds],
+  );
 }
 
 // A new page of `size` [width, height] showing the designer, with `startScripts` run before
@@ -118,11 +128,34 @@ async function openTab(page, o, startScripts = []) {
 // wait tests at once (a wait takes a promise for true).
 async function loaded(page) {
   await page.waitFor('the designer to start', () => window.designer !== undefined);
-  await page.evaluate(async () => { window.started = await window.designer; });
+  await page.evaluate(async () => {
+    window.started = await window.designer;
+  });
 }
 
 const holdSize = (page, width, height) =>
   page.evaluate(async ([w, h]) => (await window.designer).holdSize(w, h), [width, height]);
 
-module.exports = { inView, check, clickButton, note, same, label, rows, message, caption, fieldValue, chooseFile, typeInto, showSun,
-  openPage, openTab, loaded, holdSize, download, kFadeInFrames, kFrameMilliseconds, failures: () => failures };
+module.exports = {
+  inView,
+  check,
+  clickButton,
+  note,
+  same,
+  label,
+  rows,
+  message,
+  caption,
+  fieldValue,
+  chooseFile,
+  typeInto,
+  showSun,
+  openPage,
+  openTab,
+  loaded,
+  holdSize,
+  download,
+  kFadeInFrames,
+  kFrameMilliseconds,
+  failures: () => failures,
+};

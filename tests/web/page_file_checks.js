@@ -6,12 +6,30 @@
 const fs = require('fs');
 const path = require('path');
 const { run, compare, pagePicture, previewPicture } = require('./page_pictures.js');
-const { check, clickButton, same, label, rows, caption, chooseFile, typeInto, showSun, openPage, loaded, holdSize,
-  download } = require('./page_driving.js');
+const {
+  check,
+  clickButton,
+  same,
+  label,
+  rows,
+  caption,
+  chooseFile,
+  typeInto,
+  showSun,
+  openPage,
+  loaded,
+  holdSize,
+  download,
+} = require('./page_driving.js');
 
 const kHighOverTheTower = [-5, 14];
 const kBehindTower = [10, 15];
-const kWindows = [[1280, 800], [1366, 768], [800, 600], [1920, 1080]];
+const kWindows = [
+  [1280, 800],
+  [1366, 768],
+  [800, 600],
+  [1920, 1080],
+];
 const kScreenshotWindow = [1366, 768];
 const kWorkWindow = [1500, 1000];
 const kScreenshotRow = 14;
@@ -42,8 +60,11 @@ function withField(text, row, field, value) {
 
 async function starterSave(page, o) {
   const saved = await download(page, () => page.click('#save'));
-  check(saved.name === kStarterName && saved.bytes.equals(starterBytes(o)),
-    'a table saved from scratch is the starter file, its comments and all', saved.name);
+  check(
+    saved.name === kStarterName && saved.bytes.equals(starterBytes(o)),
+    'a table saved from scratch is the starter file, its comments and all',
+    saved.name,
+  );
 }
 
 async function files(page, o) {
@@ -54,15 +75,20 @@ async function files(page, o) {
   fs.writeFileSync(savedFile, saved.bytes);
   const starterLines = starterBytes(o).toString('latin1').split('\r\n');
   const savedLines = saved.bytes.toString('latin1').split('\r\n');
-  check(saved.name === kStarterName && starterLines.every((line, i) => !line.startsWith('#') || savedLines[i] === line),
-    'Save proposes lensflare-elements.txt and keeps the starter file\'s comments');
+  check(
+    saved.name === kStarterName && starterLines.every((line, i) => !line.startsWith('#') || savedLines[i] === line),
+    "Save proposes lensflare-elements.txt and keeps the starter file's comments",
+  );
   const readBack = run(o.reader, [savedFile, `${savedFile}.cpp`]);
-  check(readBack.status === 0, 'the project\'s reader reads the saved table', readBack.stderr.trim());
+  check(readBack.status === 0, "the project's reader reads the saved table", readBack.stderr.trim());
   const sourceRows = readBack.status === 0 ? fs.readFileSync(`${savedFile}.cpp`, 'latin1').match(/\{\d, [^}]*\}/g) : [];
   check(sourceRows.length === 17 && sourceRows[16].includes('-0x0p+0f'), 'it holds the -0 exactly', sourceRows[16]);
   await holdSize(page, 640, 360);
   await showSun(page, kHighOverTheTower);
-  const own = compare(await pagePicture(page), await previewPicture(page, o, kHighOverTheTower, ['--elements', savedFile]));
+  const own = compare(
+    await pagePicture(page),
+    await previewPicture(page, o, kHighOverTheTower, ['--elements', savedFile]),
+  );
   check(own.agrees, 'preview --elements draws the saved table as the page does', own.text);
 
   // A bad file keeps the table and says why, as the project's reader does.
@@ -74,8 +100,11 @@ async function files(page, o) {
   fs.writeFileSync(badFile, Buffer.from(lines.join('\r\n') + '0 0 0 0 0 0\r\n', 'latin1'));
   const want = run(o.reader, ['bad.txt', 'bad.cpp'], { cwd: o.work }).stderr.trim();
   const said = await chooseFile(page, '#open', badFile);
-  check(said === `${want}\nthe table is unchanged` && same(await rows(page), edited),
-    'a bad file gives the reader\'s messages and keeps the table', JSON.stringify(said));
+  check(
+    said === `${want}\nthe table is unchanged` && same(await rows(page), edited),
+    "a bad file gives the reader's messages and keeps the table",
+    JSON.stringify(said),
+  );
   // A file wrong on every line names a few of its mistakes, and still says the table is kept.
   const manyFile = path.join(o.work, 'many.txt');
   fs.writeFileSync(manyFile, 'not a row\r\n'.repeat(40));
@@ -84,32 +113,54 @@ async function files(page, o) {
     const box = document.querySelector('#message').getBoundingClientRect();
     return box.bottom <= window.innerHeight;
   });
-  check(many.length <= 7 && /^and \d+ more mistakes$/.test(many[many.length - 2]) &&
-    many[many.length - 1] === 'the table is unchanged' && shown && same(await rows(page), edited),
-  'a file wrong on every line names a few mistakes, and that the table is unchanged, in view', many.join(' | '));
+  check(
+    many.length <= 7 &&
+      /^and \d+ more mistakes$/.test(many[many.length - 2]) &&
+      many[many.length - 1] === 'the table is unchanged' &&
+      shown &&
+      same(await rows(page), edited),
+    'a file wrong on every line names a few mistakes, and that the table is unchanged, in view',
+    many.join(' | '),
+  );
   const hugeFile = path.join(o.work, 'huge.txt');
   fs.writeFileSync(hugeFile, Buffer.alloc((1 << 20) + 1, 0x23));
   const tooLarge = await chooseFile(page, '#open', hugeFile);
-  check(tooLarge === 'huge.txt: over 1 MiB, too large for an element table\nthe table is unchanged' &&
-    same(await rows(page), edited), 'a file over 1 MiB is refused unread', tooLarge);
+  check(
+    tooLarge === 'huge.txt: over 1 MiB, too large for an element table\nthe table is unchanged' &&
+      same(await rows(page), edited),
+    'a file over 1 MiB is refused unread',
+    tooLarge,
+  );
 
   // The downloaded DLL is the baker's (the Windows programs' tests check the baker's DLLs
   // under Wine).
   const dll = await download(page, () => page.click('#download'));
   const baked = path.join(o.work, 'baked.dll');
   const bake = run(o.flarebake, [savedFile, '--dll', o.dll, '--out', baked, '--force']);
-  check(dll.name === 'lensflare.dll' && bake.status === 0 && dll.bytes.equals(fs.readFileSync(baked)),
-    'the downloaded DLL is byte for byte what flarebake writes', bake.stderr.trim());
+  check(
+    dll.name === 'lensflare.dll' && bake.status === 0 && dll.bytes.equals(fs.readFileSync(baked)),
+    'the downloaded DLL is byte for byte what flarebake writes',
+    bake.stderr.trim(),
+  );
 
   // A file of the author's own: opened with Ctrl+O from a field, one number changed, saved
   // with Ctrl+S under its name with every other byte as it was.
-  const ownText = ['# Ёжик\'s flare for José\'s game \u2014 tuned by hand', '', '#  t   axis   size   r    g    b']
-    .join('\n') + '\n' + starterBytes(o).toString('latin1').split('\r\n').filter((l) => /^\d/.test(l))
-    .map((l, i) => (i === 4 ? `${l.replace(/ +/g, '\t')}   # the ring` : l)).join('\n') + '\n# end\n';
+  const ownText =
+    ["# Ёжик's flare for José's game \u2014 tuned by hand", '', '#  t   axis   size   r    g    b'].join('\n') +
+    '\n' +
+    starterBytes(o)
+      .toString('latin1')
+      .split('\r\n')
+      .filter((l) => /^\d/.test(l))
+      .map((l, i) => (i === 4 ? `${l.replace(/ +/g, '\t')}   # the ring` : l))
+      .join('\n') +
+    '\n# end\n';
   const ownBytes = Buffer.from(ownText, 'utf8');
   const ownFile = path.join(o.work, 'my-flare.txt');
   fs.writeFileSync(ownFile, ownBytes);
-  await page.evaluate(() => { document.querySelector('#message').textContent = ''; });
+  await page.evaluate(() => {
+    document.querySelector('#message').textContent = '';
+  });
   await page.focus(label('row 2: red'));
   await page.chooseFileAfterKeys('Control+o', ownFile);
   await page.waitFor('the message after Ctrl+O', () => document.querySelector('#message').textContent !== '');
@@ -118,11 +169,15 @@ async function files(page, o) {
   const resaved = await download(page, () => page.press('Control+s'));
   const expected = Buffer.from(withField(ownBytes.toString('latin1'), 4, 2, '0.33'), 'latin1');
   const differsAt = [...expected].findIndex((byte, i) => byte !== resaved.bytes[i]);
-  check(opened === 'opened my-flare.txt' && resaved.name === 'my-flare.txt' && resaved.bytes.equals(expected),
-    'Ctrl+O, then Ctrl+S: the file\'s name, and every byte but the changed number',
+  check(
+    opened === 'opened my-flare.txt' && resaved.name === 'my-flare.txt' && resaved.bytes.equals(expected),
+    "Ctrl+O, then Ctrl+S: the file's name, and every byte but the changed number",
     `${opened}; saved ${resaved.name}, ${resaved.bytes.length} bytes for ${expected.length}` +
-    (differsAt >= 0 ? `, from byte ${differsAt}: ${JSON.stringify(resaved.bytes.toString('latin1', differsAt - 20, differsAt + 20))} ` +
-      `for ${JSON.stringify(expected.toString('latin1', differsAt - 20, differsAt + 20))}` : ''));
+      (differsAt >= 0
+        ? `, from byte ${differsAt}: ${JSON.stringify(resaved.bytes.toString('latin1', differsAt - 20, differsAt + 20))} ` +
+          `for ${JSON.stringify(expected.toString('latin1', differsAt - 20, differsAt + 20))}`
+        : ''),
+  );
 
   // Open, reset, undo: the opened table.
   await chooseFile(page, '#open', ownFile);
@@ -142,11 +197,12 @@ async function files(page, o) {
 async function workKept(page, engine) {
   await typeInto(page, 'row 6: red', '77');
   const kept = await rows(page);
-  const asks = () => page.evaluate(() => {
-    const event = new Event('beforeunload', { cancelable: true });
-    window.dispatchEvent(event);
-    return event.defaultPrevented;
-  });
+  const asks = () =>
+    page.evaluate(() => {
+      const event = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
   check(await asks(), 'with unsaved changes, leaving the page asks first');
   await page.reload();
   await loaded(page);
@@ -154,8 +210,15 @@ async function workKept(page, engine) {
   check(page.dialogs.includes('beforeunload'), 'the reload asked first', page.dialogs.join());
   await clickButton(page, '#undo');
   const undone = await rows(page);
-  check(undone[5].red !== 77 && same(undone.filter((r, i) => i !== 5), kept.filter((r, i) => i !== 5)),
-    'and its undo history', `row 6's red is ${undone[5].red}`);
+  check(
+    undone[5].red !== 77 &&
+      same(
+        undone.filter((r, i) => i !== 5),
+        kept.filter((r, i) => i !== 5),
+      ),
+    'and its undo history',
+    `row 6's red is ${undone[5].red}`,
+  );
   await page.click('#redo');
   const saved = await download(page, () => page.click('#save'));
   check(saved.name === 'my-flare.txt', 'and the name of the file it saves into', saved.name);
@@ -174,23 +237,39 @@ async function layout(page, o, engine) {
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const seen = await page.evaluate(() => {
       const canvas = document.querySelector('#picture canvas');
-      const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+      const box = (e) => {
+        const r = e.getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom];
+      };
       const heights = [...document.querySelectorAll('#rows tr')].map((tr) => tr.getBoundingClientRect().height);
-      return { canvas: box(canvas), field: box(document.activeElement), pixels: [canvas.width, canvas.height],
-        ratio: window.devicePixelRatio, heights, window: [window.innerWidth, window.innerHeight] };
+      return {
+        canvas: box(canvas),
+        field: box(document.activeElement),
+        pixels: [canvas.width, canvas.height],
+        ratio: window.devicePixelRatio,
+        heights,
+        window: [window.innerWidth, window.innerHeight],
+      };
     });
     const inside = ([l, t, r, b]) => l >= 0 && t >= 0 && r <= seen.window[0] && b <= seen.window[1];
     const cssWidth = seen.canvas[2] - seen.canvas[0];
     const oneLine = seen.heights.every((h) => h === seen.heights[0] && h < 40);
-    const sharp = Math.abs(seen.pixels[0] - (cssWidth - 2) * seen.ratio) <= 1 &&
+    const sharp =
+      Math.abs(seen.pixels[0] - (cssWidth - 2) * seen.ratio) <= 1 &&
       Math.abs(seen.pixels[0] / seen.pixels[1] - 16 / 9) < 0.01;
     widths.push(cssWidth);
-    check(inside(seen.canvas) && inside(seen.field) && oneLine && sharp,
+    check(
+      inside(seen.canvas) && inside(seen.field) && oneLine && sharp,
       `at ${width}x${height} the picture stays in view while row 17 is edited, at 16:9 and the screen's pixels`,
       `picture ${seen.canvas.map(Math.round)}, field ${seen.field.map(Math.round)}, drawn at ${seen.pixels.join('x')}, ` +
-      `rows ${Math.min(...seen.heights)} to ${Math.max(...seen.heights)} px high`);
+        `rows ${Math.min(...seen.heights)} to ${Math.max(...seen.heights)} px high`,
+    );
   }
-  check(widths[3] > widths[1] && widths[1] > widths[2], 'the picture grows with the window', widths.map(Math.round).join(', '));
+  check(
+    widths[3] > widths[1] && widths[1] > widths[2],
+    'the picture grows with the window',
+    widths.map(Math.round).join(', '),
+  );
   await page.setViewport(...kScreenshotWindow);
   await page.focus(label(`row ${kScreenshotRow}: relative-size`));
   await page.evaluate(async () => (await window.designer).resume());
@@ -212,7 +291,9 @@ async function makeBackdrop(page, file) {
     context.fillRect(0, 0, 1280, 720);
     context.fillStyle = `rgb(${colour.join(',')})`;
     context.fillRect(0, 0, 640, 360);
-    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.95 })).arrayBuffer());
+    const bytes = new Uint8Array(
+      await (await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.95 })).arrayBuffer(),
+    );
     let text = '';
     for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
     return btoa(text);
@@ -222,16 +303,19 @@ async function makeBackdrop(page, file) {
 
 // A PNG of one colour, `width` x `height`, made by the browser.
 async function makeFlatPicture(page, file, width, height) {
-  const base64 = await page.evaluate(async ([w, h, colour]) => {
-    const canvas = new OffscreenCanvas(w, h);
-    const context = canvas.getContext('2d');
-    context.fillStyle = `rgb(${colour.join(',')})`;
-    context.fillRect(0, 0, w, h);
-    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-    return btoa(text);
-  }, [width, height, kBackdropColour]);
+  const base64 = await page.evaluate(
+    async ([w, h, colour]) => {
+      const canvas = new OffscreenCanvas(w, h);
+      const context = canvas.getContext('2d');
+      context.fillStyle = `rgb(${colour.join(',')})`;
+      context.fillRect(0, 0, w, h);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+      return btoa(text);
+    },
+    [width, height, kBackdropColour],
+  );
   fs.writeFileSync(file, Buffer.from(base64, 'base64'));
 }
 
@@ -245,10 +329,12 @@ async function largeBackdrop(page, o) {
   await showSun(page, kBehindTower);
   const picture = await pagePicture(page);
   const corner = [...picture.slice((10 * 640 + 10) * 3, (10 * 640 + 10) * 3 + 3)];
-  const scaled = `${width}x${height} scaled to ${largest}x${Math.floor(height * largest / width)}`;
-  check(said.includes(scaled) && same(corner, kBackdropColour),
+  const scaled = `${width}x${height} scaled to ${largest}x${Math.floor((height * largest) / width)}`;
+  check(
+    said.includes(scaled) && same(corner, kBackdropColour),
     `a picture ${width} pixels wide, beyond the ${largest} the graphics card takes, is scaled down and drawn`,
-    `${said}; the corner is ${corner}`);
+    `${said}; the corner is ${corner}`,
+  );
 }
 
 // "Save picture": the download's name, and its pixels as RGB rows from the top.
@@ -256,8 +342,10 @@ async function savedPicture(page) {
   const saved = await download(page, () => page.click('#save-picture'));
   const decoded = await page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
+      colorSpaceConversion: 'none',
+      premultiplyAlpha: 'none',
+    });
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d');
     context.drawImage(bitmap, 0, 0);
@@ -276,9 +364,14 @@ async function savePicture(page) {
   await showSun(page, kHighOverTheTower);
   const drawn = await pagePicture(page);
   const saved = await savedPicture(page);
-  check(saved.name === table.replace(/\.txt$/, '.png') && saved.width === 640 && saved.height === 360 &&
-    saved.rgb.equals(drawn), '"Save picture" gives the picture as drawn, at its size, named after the table',
-  `${saved.name} ${saved.width}x${saved.height}, for the table ${table}`);
+  check(
+    saved.name === table.replace(/\.txt$/, '.png') &&
+      saved.width === 640 &&
+      saved.height === 360 &&
+      saved.rgb.equals(drawn),
+    '"Save picture" gives the picture as drawn, at its size, named after the table',
+    `${saved.name} ${saved.width}x${saved.height}, for the table ${table}`,
+  );
 }
 
 async function backdrop(page, o, engine) {
@@ -292,27 +385,42 @@ async function backdrop(page, o, engine) {
   const picture = await pagePicture(page);
   const corner = [...picture.slice((10 * 640 + 10) * 3, (10 * 640 + 10) * 3 + 3)];
   const shown = await caption(page);
-  check(said.startsWith(`${path.basename(pictureFile)} behind the flare`) &&
-    corner.every((c, i) => Math.abs(c - kBackdropColour[i]) <= kJpegLevels),
-  'a JPEG of one\'s own is drawn behind the flare, scaled to the view', `${said}; the corner is ${corner}`);
-  check(shown.startsWith('sun visible') && shown.includes(`over ${path.basename(pictureFile)}: nothing hides the sun`),
-    'with a backdrop the tower hides nothing, and the caption says so', shown);
+  check(
+    said.startsWith(`${path.basename(pictureFile)} behind the flare`) &&
+      corner.every((c, i) => Math.abs(c - kBackdropColour[i]) <= kJpegLevels),
+    "a JPEG of one's own is drawn behind the flare, scaled to the view",
+    `${said}; the corner is ${corner}`,
+  );
+  check(
+    shown.startsWith('sun visible') && shown.includes(`over ${path.basename(pictureFile)}: nothing hides the sun`),
+    'with a backdrop the tower hides nothing, and the caption says so',
+    shown,
+  );
   const over = await savedPicture(page);
   const overCorner = [...over.rgb.slice((10 * over.width + 10) * 3, (10 * over.width + 10) * 3 + 3)];
-  check(over.width === 1280 && over.height === 720 && overCorner.every((c, i) => Math.abs(c - kBackdropColour[i]) <=
-    kJpegLevels) && same(await pagePicture(page), picture),
-  'over a picture of one\'s own, "Save picture" gives it at that picture\'s size, and the view is as it was',
-  `${over.width}x${over.height}, the corner ${overCorner}`);
+  check(
+    over.width === 1280 &&
+      over.height === 720 &&
+      overCorner.every((c, i) => Math.abs(c - kBackdropColour[i]) <= kJpegLevels) &&
+      same(await pagePicture(page), picture),
+    'over a picture of one\'s own, "Save picture" gives it at that picture\'s size, and the view is as it was',
+    `${over.width}x${over.height}, the corner ${overCorner}`,
+  );
   const box = await page.boundingBox('#picture canvas');
   await page.evaluate(async () => (await window.designer).resume());
   await page.mouse.move(box.x + 100, box.y + 100);
   await page.mouse.down();
   await page.mouse.move(box.x + 1 + 300, box.y + 1 + 200, { steps: 6 });
   await page.mouse.up();
-  const dragged = await page.waitFor('the sun dragged over the backdrop', () => {
-    const seen = window.started.sunOnScreen();
-    return Math.abs(seen.x - 300) < 0.5 && Math.abs(seen.y - 200) < 0.5;
-  }).then(() => true, () => false);
+  const dragged = await page
+    .waitFor('the sun dragged over the backdrop', () => {
+      const seen = window.started.sunOnScreen();
+      return Math.abs(seen.x - 300) < 0.5 && Math.abs(seen.y - 200) < 0.5;
+    })
+    .then(
+      () => true,
+      () => false,
+    );
   check(dragged, 'the sun can be dragged over it');
   await page.evaluate(async () => (await window.designer).pause());
   const after = await download(page, () => page.click('#download'));
@@ -330,8 +438,11 @@ async function backdrop(page, o, engine) {
   const notPicture = path.join(o.work, 'notes.png');
   fs.writeFileSync(notPicture, 'not a picture\n');
   const refused = await chooseFile(page, '#backdrop', notPicture);
-  check(refused === 'notes.png: not a PNG or JPEG picture this browser can read; the picture is unchanged',
-    'a file that is no picture is refused, the backdrop kept', refused);
+  check(
+    refused === 'notes.png: not a PNG or JPEG picture this browser can read; the picture is unchanged',
+    'a file that is no picture is refused, the backdrop kept',
+    refused,
+  );
   await page.click('#built-in-world');
   await showSun(page, kBehindTower);
   // The help's path is wrapped inside its pane, not cut at the window's edge.
@@ -340,9 +451,16 @@ async function backdrop(page, o, engine) {
     const pane = document.querySelector('#side').getBoundingClientRect();
     return [code.right, pane.right];
   });
-  check(help[0] <= help[1] + 0.5, 'the hostsim.exe path in the help stays inside its pane', help.map(Math.round).join(' in '));
-  check((await caption(page)).startsWith('sun hidden   fade 0.00') && !(await caption(page)).includes('over'),
-    '"Built-in world" goes back: behind the tower the sun is hidden', await caption(page));
+  check(
+    help[0] <= help[1] + 0.5,
+    'the hostsim.exe path in the help stays inside its pane',
+    help.map(Math.round).join(' in '),
+  );
+  check(
+    (await caption(page)).startsWith('sun hidden   fade 0.00') && !(await caption(page)).includes('over'),
+    '"Built-in world" goes back: behind the tower the sun is hidden',
+    await caption(page),
+  );
 }
 
 // Without WebGL the table editor, Open, Save and Download give what they give with it.
@@ -355,18 +473,28 @@ async function withoutWebGL(browser, page, o, savedFile) {
     return { table, dll };
   };
   const drawn = await results(page);
-  const plain = await openPage(browser, o, kWorkWindow, [() => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
-    };
-  }]);
+  const plain = await openPage(browser, o, kWorkWindow, [
+    () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+      };
+    },
+  ]);
   const said = await plain.evaluate(() => document.querySelector('#no-picture').textContent);
   const hidden = await plain.evaluate(() => document.querySelector('#picture canvas').hidden);
   const got = await results(plain);
-  check(hidden && /^No picture: this browser gives the page no WebGL/.test(said), 'without WebGL the picture says why', said);
-  check(got.table.bytes.equals(drawn.table.bytes) && got.dll.bytes.equals(drawn.dll.bytes) &&
-    got.table.name === drawn.table.name, 'and Open, typing, Save and Download give the same files as with it');
+  check(
+    hidden && /^No picture: this browser gives the page no WebGL/.test(said),
+    'without WebGL the picture says why',
+    said,
+  );
+  check(
+    got.table.bytes.equals(drawn.table.bytes) &&
+      got.dll.bytes.equals(drawn.dll.bytes) &&
+      got.table.name === drawn.table.name,
+    'and Open, typing, Save and Download give the same files as with it',
+  );
   check(plain.errors.length === 0, 'with no script errors', plain.errors.join('; '));
   await plain.close();
 }

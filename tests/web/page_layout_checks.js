@@ -6,7 +6,10 @@ const { check, holdSize } = require('./page_driving.js');
 
 // 200 % zoom on a 1366x768 laptop (the browser's bars take the rest), and 400 % on a large
 // screen, in CSS pixels.
-const kSmallWindows = [[683, 342], [320, 640]];
+const kSmallWindows = [
+  [683, 342],
+  [320, 640],
+];
 // The least a control takes each way, in CSS pixels.
 const kSmallestTarget = 24;
 
@@ -17,8 +20,9 @@ async function smallWindows(page, restore) {
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const seen = await page.evaluate(async (smallest) => {
       const root = document.documentElement;
-      const controls = [...document.querySelectorAll('button, input, canvas')].filter((e) =>
-        !e.hidden && !e.disabled && e.type !== 'file');
+      const controls = [...document.querySelectorAll('button, input, canvas')].filter(
+        (e) => !e.hidden && !e.disabled && e.type !== 'file',
+      );
       const small = [];
       const outside = [];
       for (const control of controls) {
@@ -34,16 +38,28 @@ async function smallWindows(page, restore) {
         }
       }
       const canvas = document.querySelector('#picture canvas').getBoundingClientRect();
-      return { small, outside, count: controls.length, scrolls: root.scrollHeight > window.innerHeight,
-        wide: root.scrollWidth - window.innerWidth, picture: [canvas.width, canvas.height] };
+      return {
+        small,
+        outside,
+        count: controls.length,
+        scrolls: root.scrollHeight > window.innerHeight,
+        wide: root.scrollWidth - window.innerWidth,
+        picture: [canvas.width, canvas.height],
+      };
     }, kSmallestTarget);
     const aspect = seen.picture[0] / seen.picture[1];
-    check(seen.scrolls && seen.wide <= 0 && seen.small.length === 0 && seen.outside.length === 0 &&
-      Math.abs(aspect - 16 / 9) < 0.02 && seen.picture[0] <= width,
-    `at ${width}x${height} CSS pixels the page is one column that scrolls, and each of its ${seen.count} controls ` +
-      `is ${kSmallestTarget} pixels or more and in the window when focused`,
-    `${seen.wide} pixels too wide, picture ${seen.picture.map(Math.round).join('x')}, small: ` +
-      `${seen.small.slice(0, 3).join(', ') || 'none'}, outside: ${seen.outside.slice(0, 3).join(', ') || 'none'}`);
+    check(
+      seen.scrolls &&
+        seen.wide <= 0 &&
+        seen.small.length === 0 &&
+        seen.outside.length === 0 &&
+        Math.abs(aspect - 16 / 9) < 0.02 &&
+        seen.picture[0] <= width,
+      `at ${width}x${height} CSS pixels the page is one column that scrolls, and each of its ${seen.count} controls ` +
+        `is ${kSmallestTarget} pixels or more and in the window when focused`,
+      `${seen.wide} pixels too wide, picture ${seen.picture.map(Math.round).join('x')}, small: ` +
+        `${seen.small.slice(0, 3).join(', ') || 'none'}, outside: ${seen.outside.slice(0, 3).join(', ') || 'none'}`,
+    );
   }
   await page.setViewport(...restore);
 }

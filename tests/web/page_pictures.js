@@ -29,7 +29,8 @@ function run(program, args, how = {}) {
 
 // Mean channel difference and share of far pixels between two RGB pictures, above the caption bar.
 function compare(a, b) {
-  let total = 0, far = 0;
+  let total = 0,
+    far = 0;
   const pixels = kWidth * (kHeight - kCaptionBar);
   for (let i = 0; i < pixels; i++) {
     let largest = 0;
@@ -42,15 +43,18 @@ function compare(a, b) {
   }
   const mean = total / (pixels * 3);
   const farShare = far / pixels;
-  return { agrees: mean <= kMostMeanDifference && farShare <= kMostFarShare,
-    text: `mean ${mean.toFixed(3)} (at most ${kMostMeanDifference}), far pixels ${(farShare * 100).toFixed(3)}% ` +
-      `(at most ${kMostFarShare * 100}%)` };
+  return {
+    agrees: mean <= kMostMeanDifference && farShare <= kMostFarShare,
+    text:
+      `mean ${mean.toFixed(3)} (at most ${kMostMeanDifference}), far pixels ${(farShare * 100).toFixed(3)}% ` +
+      `(at most ${kMostFarShare * 100}%)`,
+  };
 }
 
 // The canvas, held at kWidth x kHeight, as RGB rows from the top.
 async function pagePicture(page) {
   const rgba = Buffer.from(await page.evaluate(async () => (await window.designer).pixels()), 'base64');
-  if (rgba.length !== kWidth * kHeight * 4) throw new Error('the page\'s picture is not held at 640x360');
+  if (rgba.length !== kWidth * kHeight * 4) throw new Error("the page's picture is not held at 640x360");
   const rgb = Buffer.alloc(kWidth * kHeight * 3);
   for (let y = 0; y < kHeight; y++) {
     for (let x = 0; x < kWidth; x++) {
@@ -70,8 +74,10 @@ async function previewPicture(page, o, sun, extra = []) {
   const png = fs.readFileSync(path.join(folder, 'sun.png')).toString('base64');
   const decoded = await page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
+      colorSpaceConversion: 'none',
+      premultiplyAlpha: 'none',
+    });
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d');
     context.drawImage(bitmap, 0, 0);

@@ -10,25 +10,33 @@ const { check, clickButton, chooseFile, showSun, holdSize, loaded } = require('.
 const kSun = [-5, 14];
 const kSide = 64;
 // Each texture a soft spot of its own colour, unlike any built-in one.
-const kColours = [[200, 70, 40], [40, 190, 100], [50, 80, 200], [190, 190, 50]];
+const kColours = [
+  [200, 70, 40],
+  [40, 190, 100],
+  [50, 80, 200],
+  [190, 190, 50],
+];
 
 async function writeTextures(page, folder) {
   fs.mkdirSync(folder, { recursive: true });
   for (let k = 0; k < kColours.length; k++) {
-    const base64 = await page.evaluate(async ([side, colour]) => {
-      const canvas = new OffscreenCanvas(side, side);
-      const context = canvas.getContext('2d');
-      const spot = context.createRadialGradient(side / 2, side / 2, 0, side / 2, side / 2, side / 2);
-      // A falloff without a sharp step, which bilinear sampling would draw apart.
-      for (let stop = 0; stop <= 8; stop++) {
-        const weight = Math.cos((stop / 8) * Math.PI / 2) ** 2;
-        spot.addColorStop(stop / 8, `rgb(${colour.map((c) => Math.round(c * weight)).join(',')})`);
-      }
-      context.fillStyle = spot;
-      context.fillRect(0, 0, side, side);
-      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-      return btoa(String.fromCharCode(...bytes));
-    }, [kSide, kColours[k]]);
+    const base64 = await page.evaluate(
+      async ([side, colour]) => {
+        const canvas = new OffscreenCanvas(side, side);
+        const context = canvas.getContext('2d');
+        const spot = context.createRadialGradient(side / 2, side / 2, 0, side / 2, side / 2, side / 2);
+        // A falloff without a sharp step, which bilinear sampling would draw apart.
+        for (let stop = 0; stop <= 8; stop++) {
+          const weight = Math.cos(((stop / 8) * Math.PI) / 2) ** 2;
+          spot.addColorStop(stop / 8, `rgb(${colour.map((c) => Math.round(c * weight)).join(',')})`);
+        }
+        context.fillStyle = spot;
+        context.fillRect(0, 0, side, side);
+        const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+        return btoa(String.fromCharCode(...bytes));
+      },
+      [kSide, kColours[k]],
+    );
     fs.writeFileSync(path.join(folder, `lensflare${k}.png`), Buffer.from(base64, 'base64'));
   }
 }
@@ -50,10 +58,15 @@ async function ownTextures(page, o) {
   const builtIn = compare(drawn, await previewPicture(page, o, kSun));
   const ownChoice = await choicePicture(page, 2);
   const disc = fs.readFileSync(files[3]).toString('base64');
-  check(said.startsWith('lensflare3.png is texture 3\nlensflare1.png is texture 1') && theirs.agrees &&
-    !builtIn.agrees && ownChoice === `data:image/png;base64,${disc}` && ownChoice !== builtInChoice,
-  'four textures of one\'s own are drawn as the preview draws them with --textures, and shown in the rows',
-  `${JSON.stringify(said)}; ${theirs.text}; against the built-in ones ${builtIn.text}`);
+  check(
+    said.startsWith('lensflare3.png is texture 3\nlensflare1.png is texture 1') &&
+      theirs.agrees &&
+      !builtIn.agrees &&
+      ownChoice === `data:image/png;base64,${disc}` &&
+      ownChoice !== builtInChoice,
+    "four textures of one's own are drawn as the preview draws them with --textures, and shown in the rows",
+    `${JSON.stringify(said)}; ${theirs.text}; against the built-in ones ${builtIn.text}`,
+  );
 
   // A backdrop is not kept over a reload, and the page then offers none to leave.
   await chooseFile(page, '#backdrop', path.join(o.work, 'my game — screenshot.jpg'));
@@ -62,18 +75,27 @@ async function ownTextures(page, o) {
   await holdSize(page, 640, 360);
   await showSun(page, kSun);
   const kept = compare(await pagePicture(page), await previewPicture(page, o, kSun, ['--textures', folder]));
-  check(kept.agrees && await choicePicture(page, 2) === ownChoice, 'they are kept over a reload', kept.text);
-  const world = await page.evaluate(() => [document.querySelector('#built-in-world').disabled,
-    document.querySelector('#caption').textContent]);
-  check(world[0] && !world[1].includes(' over '), 'after a reload "Built-in world" is not offered with no picture open',
-    `disabled ${world[0]}, caption ${world[1]}`);
+  check(kept.agrees && (await choicePicture(page, 2)) === ownChoice, 'they are kept over a reload', kept.text);
+  const world = await page.evaluate(() => [
+    document.querySelector('#built-in-world').disabled,
+    document.querySelector('#caption').textContent,
+  ]);
+  check(
+    world[0] && !world[1].includes(' over '),
+    'after a reload "Built-in world" is not offered with no picture open',
+    `disabled ${world[0]}, caption ${world[1]}`,
+  );
 
   await clickButton(page, '#built-in-textures');
   await showSun(page, kSun);
   const back = compare(await pagePicture(page), await previewPicture(page, o, kSun));
-  check(back.agrees && await choicePicture(page, 2) === builtInChoice &&
-    await page.evaluate(() => document.querySelector('#built-in-textures').disabled),
-  '"Built-in textures" gives the built-in ones back', back.text);
+  check(
+    back.agrees &&
+      (await choicePicture(page, 2)) === builtInChoice &&
+      (await page.evaluate(() => document.querySelector('#built-in-textures').disabled)),
+    '"Built-in textures" gives the built-in ones back',
+    back.text,
+  );
 
   // One file of another name goes to the first slot.
   const star = path.join(o.work, 'my star.png');
@@ -104,8 +126,11 @@ async function ownTextures(page, o) {
   fs.writeFileSync(noise, Buffer.from(base64, 'base64'));
   const full = await chooseFile(page, '#textures', noise);
   const marked = await page.evaluate(() => document.querySelector('#message').className);
-  check(full.startsWith('noise.png is texture 0') && full.includes('not kept over a reload') && marked === 'problem',
-    'a texture too large for the browser\'s storage is shown and said not to be kept', JSON.stringify(full));
+  check(
+    full.startsWith('noise.png is texture 0') && full.includes('not kept over a reload') && marked === 'problem',
+    "a texture too large for the browser's storage is shown and said not to be kept",
+    JSON.stringify(full),
+  );
   await clickButton(page, '#built-in-textures');
   await holdSize(page, null);
 }

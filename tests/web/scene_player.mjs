@@ -53,28 +53,42 @@ class ScenePlayer {
   constructor() {
     this.lines = [];
     this.script = {
-      hasRenderer: true, hasCamera: true, refuseTexture: -1, textureBase: 100, meteoId: 7, modelId: 42,
-      rayResult: 0x40000000, drawResult: 0, readsStates: true,
+      hasRenderer: true,
+      hasCamera: true,
+      refuseTexture: -1,
+      textureBase: 100,
+      meteoId: 7,
+      modelId: 42,
+      rayResult: 0x40000000,
+      drawResult: 0,
+      readsStates: true,
     };
     this.states = new Uint32Array(kRenderStates);
-    this.camera = { position: [0, 0, 0], pitch: 0, yaw: 0, roll: 0,
-      viewport: [0, 0, 640, 480], scale: 0x3f800000 };
+    this.camera = { position: [0, 0, 0], pitch: 0, yaw: 0, roll: 0, viewport: [0, 0, 640, 480], scale: 0x3f800000 };
     // Up to four entities alive at once; the steps work on the current one.
     this.entities = [0, 0, 0, 0];
     this.current = 0;
   }
 
-  get entity() { return this.entities[this.current]; }
+  get entity() {
+    return this.entities[this.current];
+  }
 
-  set entity(value) { this.entities[this.current] = value; }
+  set entity(value) {
+    this.entities[this.current] = value;
+  }
 
-  out(line) { this.lines.push(line); }
+  out(line) {
+    this.lines.push(line);
+  }
 
   hostFunctions() {
     const s = this.script;
     return {
       LookupId: (name, kind, oneText) => {
-        this.out(`  host.LookupId(${quoted(name)}, ${quoted(kind)}, ${oneText ? 'one text' : 'two texts'}) -> ${s.modelId}`);
+        this.out(
+          `  host.LookupId(${quoted(name)}, ${quoted(kind)}, ${oneText ? 'one text' : 'two texts'}) -> ${s.modelId}`,
+        );
         return s.modelId;
       },
       FindEntity: (name, zero) => {
@@ -83,7 +97,9 @@ class ScenePlayer {
       },
       SendFlag: (code, target, zero, format, flag, value) => {
         const offset = (flag - this.entity) >>> 0;
-        this.out(`  host.SendEntityMessage(${code}, ${target}, ${zero}, ${quoted(format)}, entity+${offset} holding ${value}) -> 0`);
+        this.out(
+          `  host.SendEntityMessage(${code}, ${target}, ${zero}, ${quoted(format)}, entity+${offset} holding ${value}) -> 0`,
+        );
         return 0;
       },
       GetSubsystem: (which) => {
@@ -109,8 +125,10 @@ class ScenePlayer {
         this.out(`  renderer.DrawTriangle(texture ${texture}) -> ${s.drawResult}`);
         for (const v of vertices) {
           const b = v.bits;
-          this.out(`    x ${float(b[0])} y ${float(b[1])} z ${float(b[2])} rhw ${float(b[3])} diffuse ${hex(b[4])}` +
-            ` specular ${hex(b[5])} u ${float(b[6])} v ${float(b[7])}`);
+          this.out(
+            `    x ${float(b[0])} y ${float(b[1])} z ${float(b[2])} rhw ${float(b[3])} diffuse ${hex(b[4])}` +
+              ` specular ${hex(b[5])} u ${float(b[6])} v ${float(b[7])}`,
+          );
         }
         return s.drawResult;
       },
@@ -130,10 +148,12 @@ class ScenePlayer {
       },
       RayTest: (ray) => {
         const p = (xyz) => `(${xyz.map(float).join(', ')})`;
-        this.out(`  renderer.RayTest(from ${p(ray.from)}${ray.fromAddress === this.module.cameraPosition() ? ' camera position' : ' copy'}` +
-          `, to ${p(ray.to)}${ray.oneScratch ? ', one scratch float x3' : ', three scratch floats'}` +
-          `${ray.hasScratchPoint ? ', scratch point, ' : ', no scratch point, '}${ray.zero}` +
-          `, ids {${ray.ids[0]}, ${ray.ids[1]}}) -> ${float(s.rayResult)}`);
+        this.out(
+          `  renderer.RayTest(from ${p(ray.from)}${ray.fromAddress === this.module.cameraPosition() ? ' camera position' : ' copy'}` +
+            `, to ${p(ray.to)}${ray.oneScratch ? ', one scratch float x3' : ', three scratch floats'}` +
+            `${ray.hasScratchPoint ? ', scratch point, ' : ', no scratch point, '}${ray.zero}` +
+            `, ids {${ray.ids[0]}, ${ray.ids[1]}}) -> ${float(s.rayResult)}`,
+        );
         return s.rayResult;
       },
     };
@@ -148,13 +168,19 @@ class ScenePlayer {
     e.SetCameraScale(c.scale);
   }
 
-  result(value) { this.out(`  = ${value}`); }
+  result(value) {
+    this.out(`  = ${value}`);
+  }
 
   // The scene's trace; throws "NAME:LINE: what is wrong" for a step it cannot play.
   play(text, name) {
     const sourceLines = text.split('\n');
     sourceLines.forEach((raw, i) => {
-      const words = raw.replace(/#.*/, '').replace(/[\t\r]/g, ' ').split(' ').filter((w) => w !== '');
+      const words = raw
+        .replace(/#.*/, '')
+        .replace(/[\t\r]/g, ' ')
+        .split(' ')
+        .filter((w) => w !== '');
       if (words.length === 0) return;
       this.out(words.join(' '));
       try {
@@ -188,12 +214,17 @@ class ScenePlayer {
       case 'host': {
         const yes = () => a[1] === 'yes';
         const settings = {
-          renderer: () => (s.hasRenderer = yes()), camera: () => (s.hasCamera = yes()),
-          'reads-states': () => (s.readsStates = yes()), 'refuse-texture': () => (s.refuseTexture = int(1, -1n, 3n)),
-          'texture-base': () => (s.textureBase = int(1)), meteo: () => (s.meteoId = int(1)),
-          model: () => (s.modelId = int(1)), 'draw-result': () => (s.drawResult = int(1)),
+          renderer: () => (s.hasRenderer = yes()),
+          camera: () => (s.hasCamera = yes()),
+          'reads-states': () => (s.readsStates = yes()),
+          'refuse-texture': () => (s.refuseTexture = int(1, -1n, 3n)),
+          'texture-base': () => (s.textureBase = int(1)),
+          meteo: () => (s.meteoId = int(1)),
+          model: () => (s.modelId = int(1)),
+          'draw-result': () => (s.drawResult = int(1)),
           // The web has no floating-point control state to hand over.
-          x87: () => int(1, 0n, 0xffffn), mxcsr: () => int(1, 0n, 0xffffn),
+          x87: () => int(1, 0n, 0xffffn),
+          mxcsr: () => int(1, 0n, 0xffffn),
         };
         if (!settings[a[0]]) throw new Error(`unknown host setting ${a[0]}`);
         settings[a[0]]();
@@ -209,21 +240,30 @@ class ScenePlayer {
         this.pushCamera();
         return;
       }
-      case 'ray': s.rayResult = flt(0); return;
-      case 'state': this.states[int(0, 0n, 255n)] = int(1) >>> 0; return;
-      case 'entity': this.current = int(0, 0n, 3n); return;
+      case 'ray':
+        s.rayResult = flt(0);
+        return;
+      case 'state':
+        this.states[int(0, 0n, 255n)] = int(1) >>> 0;
+        return;
+      case 'entity':
+        this.current = int(0, 0n, 3n);
+        return;
       case 'create':
         if (this.entity !== 0) throw new Error('an entity already');
         this.pushCamera();
         this.entity = this.module.create();
         this.out(this.entity !== 0 ? '  = entity' : '  = null');
         return;
-      default: break;
+      default:
+        break;
     }
     if (entity === 0) throw new Error(`no entity for ${step}`);
     const light = (x, y, z) => this.result(e.SendLight(entity, x, y, z));
     switch (step) {
-      case 'init': this.result(e.Init(entity, a[0] === 'null' ? 0 : 1)); return;
+      case 'init':
+        this.result(e.Init(entity, a[0] === 'null' ? 0 : 1));
+        return;
       case 'render': {
         const frames = a.length === 1 ? int(0, 0n, BigInt(kMaxFrames)) : 1;
         for (let i = 0; i < frames; i++) this.result(e.Render(entity));
@@ -242,9 +282,15 @@ class ScenePlayer {
         }
         return;
       }
-      case 'timestep': this.result(e.SetTimeStep(entity, int(0, 0n, 2n ** 32n - 1n) >>> 0)); return;
-      case 'light': light(flt(0), flt(1), flt(2)); return;
-      case 'enable': this.result(e.SendMessage(entity, kEnableMessage, int(0) >>> 0)); return;
+      case 'timestep':
+        this.result(e.SetTimeStep(entity, int(0, 0n, 2n ** 32n - 1n) >>> 0));
+        return;
+      case 'light':
+        light(flt(0), flt(1), flt(2));
+        return;
+      case 'enable':
+        this.result(e.SendMessage(entity, kEnableMessage, int(0) >>> 0));
+        return;
       case 'message': {
         if (a[0] === 'null') {
           this.result(e.SendNullMessage(entity));
@@ -256,11 +302,21 @@ class ScenePlayer {
         this.result(e.SendMessage(entity, code, data));
         return;
       }
-      case 'param': this.result(e.SetParam(entity, int(0), flt(1))); return;
-      case 'params': this.result(e.SetParams(entity, ...[0, 1, 2, 3, 4, 5].map(flt))); return;
-      case 'command': this.result(e.OnCommand(entity, int(0), int(1), int(2))); return;
-      case 'destroy': e.Destroy(entity); this.entity = 0; return;
-      default: throw new Error(`unknown step ${step}`);
+      case 'param':
+        this.result(e.SetParam(entity, int(0), flt(1)));
+        return;
+      case 'params':
+        this.result(e.SetParams(entity, ...[0, 1, 2, 3, 4, 5].map(flt)));
+        return;
+      case 'command':
+        this.result(e.OnCommand(entity, int(0), int(1), int(2)));
+        return;
+      case 'destroy':
+        e.Destroy(entity);
+        this.entity = 0;
+        return;
+      default:
+        throw new Error(`unknown step ${step}`);
     }
   }
 }

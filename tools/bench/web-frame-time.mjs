@@ -11,9 +11,17 @@ const kRuns = 3;
 async function frameTime(wasm, kind) {
   let rayBits = floatBits(kind === 'hidden' ? 0.5 : 2);
   const host = {
-    LookupId: () => 42, FindEntity: () => 7, SendFlag: () => 0, GetSubsystem: () => 0x5150,
-    HasRenderer: () => 1, HasCamera: () => 1, LoadTexture: () => 0, DrawTriangle: () => 0,
-    SetRenderState: () => 0, GetRenderState: () => 0, RayTest: () => rayBits,
+    LookupId: () => 42,
+    FindEntity: () => 7,
+    SendFlag: () => 0,
+    GetSubsystem: () => 0x5150,
+    HasRenderer: () => 1,
+    HasCamera: () => 1,
+    LoadTexture: () => 0,
+    DrawTriangle: () => 0,
+    SetRenderState: () => 0,
+    GetRenderState: () => 0,
+    RayTest: () => rayBits,
   };
   const { instance } = await WebAssembly.instantiate(wasm, { host });
   const e = instance.exports;
@@ -39,7 +47,8 @@ async function frameTime(wasm, kind) {
   if (process.argv.length !== 3) throw new Error('usage: node web-frame-time.mjs WASM');
   const wasm = fs.readFileSync(process.argv[2]);
   const rows = [];
-  for (const kind of ['drawn', 'hidden', 'disabled']) rows.push(`${kind} ${(await frameTime(wasm, kind)).toFixed(1)} ns`);
+  for (const kind of ['drawn', 'hidden', 'disabled'])
+    rows.push(`${kind} ${(await frameTime(wasm, kind)).toFixed(1)} ns`);
   console.log(`web build in Node ${process.versions.node} (V8 ${process.versions.v8}): ${rows.join(', ')} a frame`);
 })().catch((error) => {
   console.error(`web-frame-time: ${error.message}`);

@@ -40,9 +40,11 @@ async function openBackdrop(view, chosen) {
     return;
   }
   $('built-in-world').disabled = false;
-  const scaled = shown === picture ? ''
-    : ` (${picture.width}x${picture.height} scaled to ${shown.width}x${shown.height}, the largest picture ` +
-      `this graphics card takes)`;
+  const scaled =
+    shown === picture
+      ? ''
+      : ` (${picture.width}x${picture.height} scaled to ${shown.width}x${shown.height}, the largest picture ` +
+        `this graphics card takes)`;
   say(`${chosen.name} behind the flare${scaled}; it is not saved into the table or the DLL`);
 }
 

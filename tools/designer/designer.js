@@ -99,8 +99,12 @@ async function start() {
   const textures = await Promise.all(assets.textures.map(loadImage));
   let view = null;
   const { renderer, problem } = makeRenderer(canvas, textures, {
-    lost: () => say('the graphics card stopped drawing the picture (its WebGL context is lost); it comes back ' +
-      'when the browser gives the context back', true),
+    lost: () =>
+      say(
+        'the graphics card stopped drawing the picture (its WebGL context is lost); it comes back ' +
+          'when the browser gives the context back',
+        true,
+      ),
     restored: () => {
       view.frame(0);
       say('the picture is drawn again: the browser gave the WebGL context back');
@@ -125,19 +129,32 @@ async function start() {
   const revision = restoreWork(history, files);
   keeper = new WorkStore.WorkKeeper({
     revision,
-    work: () => ({ rows: history.rows, clean: history.clean, undo: history.undo, redo: history.redo,
-      fileName: files.file.name, fileText: files.file.text }),
+    work: () => ({
+      rows: history.rows,
+      clean: history.clean,
+      undo: history.undo,
+      redo: history.redo,
+      fileName: files.file.name,
+      fileText: files.file.text,
+    }),
     settle: commitTyping,
     take: (kept, clash) => {
       if (!files.restore(kept.fileName, kept.fileText)) return;
       history.take(kept);
       editor.clearRefused();
-      say(clash ? 'another tab changed the table while this one did: this tab now shows its table, and Undo ' +
-        'brings back this tab\'s' : 'the table as another tab changed it', clash);
+      say(
+        clash
+          ? 'another tab changed the table while this one did: this tab now shows its table, and Undo ' +
+              "brings back this tab's"
+          : 'the table as another tab changed it',
+        clash,
+      );
     },
     problem: (why) => say(`the browser does not keep this work over a reload: ${why}`, true),
   });
-  editor = new TableEditor($('rows'), history, assets.textures, (row) => { view.editing = row; });
+  editor = new TableEditor($('rows'), history, assets.textures, (row) => {
+    view.editing = row;
+  });
   function showTable() {
     editor.show();
     $('undo').disabled = history.undo.length === 0;
@@ -145,10 +162,14 @@ async function start() {
   }
   listenForTools({ view, history, editor, files, keeper, builtIn });
   listenForBackdrop(view);
-  const own = new OwnTextures(assets.textures, () => renderer.largestPicture(), (slot, url, picture) => {
-    renderer.setTexture(slot, picture || textures[slot]);
-    editor.showTexture(slot, url);
-  });
+  const own = new OwnTextures(
+    assets.textures,
+    () => renderer.largestPicture(),
+    (slot, url, picture) => {
+      renderer.setTexture(slot, picture || textures[slot]);
+      editor.showTexture(slot, url);
+    },
+  );
   listenForTextures(own);
   await own.restore();
   listenForSun(view);

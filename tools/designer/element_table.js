@@ -40,8 +40,10 @@ function fieldsOf(line) {
 // A row's faults, each as "what is wrong"; fills `row`.
 function parseRow(fields, row) {
   if (fields.length !== kColumns) {
-    return [`${fields.length} ${fields.length === 1 ? 'column' : 'columns'} where a row has ${kColumns}: ` +
-      kColumnNames.join(' ')];
+    return [
+      `${fields.length} ${fields.length === 1 ? 'column' : 'columns'} where a row has ${kColumns}: ` +
+        kColumnNames.join(' '),
+    ];
   }
   const faults = [];
   const texture = fields[0];
@@ -68,7 +70,8 @@ function parseRow(fields, row) {
     const value = bitsFloat(read.bits);
     row[kFloatFields[i - 1]] = value;
     if (i === 2 && value < 0) faults.push(`${quoted} is negative`);
-    else if (i >= 3 && (value < 0 || value > kLargestChannel)) faults.push(`${quoted} is outside 0 to ${kLargestChannel}`);
+    else if (i >= 3 && (value < 0 || value > kLargestChannel))
+      faults.push(`${quoted} is outside 0 to ${kLargestChannel}`);
   }
   return faults;
 }
@@ -99,13 +102,19 @@ function parseElementTable(file, fileName) {
       return;
     }
     const row = { texture: 0, axisPosition: 0, relativeSize: 0, red: 0, green: 0, blue: 0 };
-    for (const fault of parseRow(fields.map((field) => field.text), row)) errors.push(where + fault);
+    for (const fault of parseRow(
+      fields.map((field) => field.text),
+      row,
+    ))
+      errors.push(where + fault);
     rows.push(row);
     places.push(fields.map((field) => [start + field.start, start + field.start + field.text.length]));
   });
   if (count < kRows) {
-    errors.push(`${fileName}:${lines.length > 0 ? lines.length : 1}: ${count} ${count === 1 ? 'row' : 'rows'}` +
-      `, but the table has exactly ${kRows} rows`);
+    errors.push(
+      `${fileName}:${lines.length > 0 ? lines.length : 1}: ${count} ${count === 1 ? 'row' : 'rows'}` +
+        `, but the table has exactly ${kRows} rows`,
+    );
   }
   return errors.length > 0 ? { errors } : { rows, places };
 }
@@ -128,15 +137,18 @@ function readTypedNumber(column, typed) {
     return { problem: `${kColumnNames[column]} "${text}"${problem.slice(readAs.length)}` };
   }
   const row = {};
-  parseRow(kColumnNames.map((name, i) => (i === column ? decimal : '0')), row);
+  parseRow(
+    kColumnNames.map((name, i) => (i === column ? decimal : '0')),
+    row,
+  );
   return { value: row[kFloatFields[column - 1]] };
 }
 
 const kHeader = [
-  '# The flare\'s seventeen elements, in drawing order, one a line:',
+  "# The flare's seventeen elements, in drawing order, one a line:",
   '#   texture  0 glow, 1 ring, 2 disc, 3 star',
   '#   axis-position  1 at the light, 0 at the centre, negative past it',
-  '#   relative-size  the square\'s side as a fraction of the view\'s width',
+  "#   relative-size  the square's side as a fraction of the view's width",
   '#   red green blue  its colour at full brightness, 0 to 255',
   '',
   '# texture  axis-position  relative-size  red  green  blue',

@@ -16,24 +16,35 @@ class FaultyRenderer {
     this.textureCount = textureCount;
   }
 
-  LoadTexture(name) { return this.renderer.LoadTexture(name); }
+  LoadTexture(name) {
+    return this.renderer.LoadTexture(name);
+  }
 
   SetRenderState(state, value) {
     if (this.fault === 'not-additive' && state === RS.ALPHABLENDENABLE) return this.renderer.SetRenderState(state, 0);
-    if (this.fault === 'depth-always-written' && state === RS.ZWRITEENABLE) return this.renderer.SetRenderState(state, 1);
+    if (this.fault === 'depth-always-written' && state === RS.ZWRITEENABLE)
+      return this.renderer.SetRenderState(state, 1);
     return this.renderer.SetRenderState(state, value);
   }
 
-  GetRenderState(state) { return this.renderer.GetRenderState(state); }
+  GetRenderState(state) {
+    return this.renderer.GetRenderState(state);
+  }
 
   DrawTriangle(vertices, texture) {
     const next = this.fault === 'next-texture' && texture >= 0 ? (texture + 1) % this.textureCount : texture;
     return this.renderer.DrawTriangle(vertices, next);
   }
 
-  BeginFrame(r, g, b) { this.renderer.BeginFrame(r, g, b); }
-  EndFrame() { this.renderer.EndFrame(); }
-  DrawBackdrop() { this.renderer.DrawBackdrop(); }
+  BeginFrame(r, g, b) {
+    this.renderer.BeginFrame(r, g, b);
+  }
+  EndFrame() {
+    this.renderer.EndFrame();
+  }
+  DrawBackdrop() {
+    this.renderer.DrawBackdrop();
+  }
 }
 
 export { FaultyRenderer };

@@ -20,10 +20,13 @@ const kHeadersSizeInOptionalHeader = 60;
 // file is instead of a 32-bit DLL with a table.
 function locateTable(bytes) {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  const fail = (what) => { throw new Error(what); };
+  const fail = (what) => {
+    throw new Error(what);
+  };
   if (bytes.length < 64 || view.getUint16(0, true) !== 0x5a4d) fail('it is not a Windows DLL: it has no PE header');
   const pe = view.getUint32(0x3c, true);
-  if (pe + 24 > bytes.length || view.getUint32(pe, true) !== kPeSignature) fail('it is not a Windows DLL: it has no PE header');
+  if (pe + 24 > bytes.length || view.getUint32(pe, true) !== kPeSignature)
+    fail('it is not a Windows DLL: it has no PE header');
   if (view.getUint16(pe + 4, true) !== kMachineI386) fail('it is not a 32-bit x86 Windows DLL');
   if ((view.getUint16(pe + 22, true) & kCharacteristicDll) === 0) fail('it is a Windows program, not a DLL');
   const sections = view.getUint16(pe + 6, true);
@@ -37,10 +40,13 @@ function locateTable(bytes) {
     if (at + kSectionHeaderBytes > bytes.length) break;
     const name = String.fromCharCode(...bytes.subarray(at, at + 8)).replace(/\0+$/, '');
     const place = {
-      name, virtualSize: view.getUint32(at + 8, true), rawSize: view.getUint32(at + 16, true),
+      name,
+      virtualSize: view.getUint32(at + 8, true),
+      rawSize: view.getUint32(at + 16, true),
       rawOffset: view.getUint32(at + 20, true),
     };
-    if (place.rawOffset + place.rawSize > bytes.length) fail(`it is not a Windows DLL: its section ${name} lies beyond the end of the file`);
+    if (place.rawOffset + place.rawSize > bytes.length)
+      fail(`it is not a Windows DLL: its section ${name} lies beyond the end of the file`);
     if (name === kSectionName) flare = place;
     places.push(place);
   }
@@ -55,7 +61,8 @@ function locateTable(bytes) {
     if (flare.rawOffset === 0 || flare.rawOffset < headersSize) fail(`${section} lies over the file's headers`);
     for (const other of places) {
       if (other === flare || other.rawSize === 0) continue;
-      const apart = other.rawOffset + other.rawSize <= flare.rawOffset || flare.rawOffset + kSectionBytes <= other.rawOffset;
+      const apart =
+        other.rawOffset + other.rawSize <= flare.rawOffset || flare.rawOffset + kSectionBytes <= other.rawOffset;
       if (!apart) fail(`${section} overlaps the section ${other.name}`);
     }
     return { rows: flare.rawOffset, checksum: optional + kChecksumInOptionalHeader };
@@ -86,7 +93,8 @@ function bakeTable(dll, rows) {
     kFloatFields.forEach((field, k) => view.setFloat32(at + 4 + 4 * k, row[field], true));
     view.setUint32(at + 24, 0, true);
   });
-  if (view.getUint32(where.checksum, true) !== 0) view.setUint32(where.checksum, peChecksum(bytes, where.checksum), true);
+  if (view.getUint32(where.checksum, true) !== 0)
+    view.setUint32(where.checksum, peChecksum(bytes, where.checksum), true);
   return bytes;
 }
 

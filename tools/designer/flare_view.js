@@ -42,7 +42,10 @@ export class FlareView {
     return {
       LookupId: () => kModelId,
       FindEntity: () => kMeteoId,
-      SendFlag: (code, target, zero, format, flag, value) => { this.sunVisible = value !== 0; return 0; },
+      SendFlag: (code, target, zero, format, flag, value) => {
+        this.sunVisible = value !== 0;
+        return 0;
+      },
       GetSubsystem: () => kSubsystemHandle,
       HasRenderer: () => true,
       HasCamera: () => true,
@@ -54,7 +57,8 @@ export class FlareView {
       SetRenderState: (state, value) => this.drawing.SetRenderState(state, value),
       GetRenderState: (state) => this.drawing.GetRenderState(state),
       RayTest: (ray) => {
-        const ratio = this.backdrop ? kRayMeetsNothing
+        const ratio = this.backdrop
+          ? kRayMeetsNothing
           : World.occlusionRatio(ray.from.map(bitsFloat), ray.to.map(bitsFloat));
         const bits = floatBits(ratio);
         if (this.recording) this.recording.rays.push(bits);
@@ -77,7 +81,9 @@ export class FlareView {
     if (this.entity === 0 || this.flare.init(this.entity) !== 1) throw new Error('the flare did not attach');
   }
 
-  writeRows(rows) { this.flare.writeElements(this.entity, rows); }
+  writeRows(rows) {
+    this.flare.writeElements(this.entity, rows);
+  }
 
   enable(enabled) {
     this.enabled = enabled;
@@ -104,7 +110,8 @@ export class FlareView {
     if (this.editing >= 0) this.outline(this.editing);
     drawing.EndFrame();
     const fade = bitsFloat(flare.exports.Fade(entity));
-    this.caption.textContent = `${this.sunVisible ? 'sun visible' : 'sun hidden'}   fade ${fade.toFixed(2)}   ` +
+    this.caption.textContent =
+      `${this.sunVisible ? 'sun visible' : 'sun hidden'}   fade ${fade.toFixed(2)}   ` +
       `flare ${this.enabled ? 'on' : 'off'}${this.backdrop ? `   over ${this.backdrop.name}: nothing hides the sun` : ''}`;
     const state = `${this.sunVisible ? 'sun visible' : 'sun hidden'}, flare ${this.enabled ? 'on' : 'off'}`;
     if (this.status.textContent !== state) this.status.textContent = state;
@@ -116,8 +123,16 @@ export class FlareView {
     const at = flare.exports.ElementSquare(this.entity, row) >>> 2;
     const [x, y, side] = new Float32Array(flare.memory().buffer, at * 4, 3);
     const h = Math.max(side / 2, 3);
-    const vertex = (vx, vy) => ({ x: vx, y: vy, z: 0, rhw: 1, diffuse: (0xff000000 | kHighlightColour) >>> 0,
-      specular: 0xff000000, u: 0, v: 0 });
+    const vertex = (vx, vy) => ({
+      x: vx,
+      y: vy,
+      z: 0,
+      rhw: 1,
+      diffuse: (0xff000000 | kHighlightColour) >>> 0,
+      specular: 0xff000000,
+      u: 0,
+      v: 0,
+    });
     const bar = (x0, y0, x1, y1) => {
       renderer.DrawTriangle([vertex(x0, y0), vertex(x1, y0), vertex(x1, y1)], -1);
       renderer.DrawTriangle([vertex(x0, y0), vertex(x1, y1), vertex(x0, y1)], -1);

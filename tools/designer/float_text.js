@@ -10,7 +10,6 @@ const kLowestScale = -149; // the smallest subnormal is 2^-149
 const kHighestScale = 104; // the largest float is (2^24 - 1) * 2^104
 const kNegativeZeroBits = 0x80000000;
 
-
 const bitLength = (n) => n.toString(2).length;
 
 // [+-]digits[.digits][e[+-]digits], or with the digits only after the point.
@@ -74,9 +73,10 @@ function parseDecimal(text) {
     scale++;
   }
   if (scale > kHighestScale) return { beyondFloat: true };
-  const magnitude = q < 1n << BigInt(kSignificandBits - 1)
-    ? Number(q)
-    : ((scale - kLowestScale + 1) * 2 ** (kSignificandBits - 1)) + Number(q - (1n << BigInt(kSignificandBits - 1)));
+  const magnitude =
+    q < 1n << BigInt(kSignificandBits - 1)
+      ? Number(q)
+      : (scale - kLowestScale + 1) * 2 ** (kSignificandBits - 1) + Number(q - (1n << BigInt(kSignificandBits - 1)));
   return { bits: (sign + magnitude) >>> 0 };
 }
 

@@ -8,8 +8,15 @@ const kVertexWords = 8; // x y z rhw diffuse specular u v
 function readVertex(words, floats, first) {
   const bits = Array.from(words.subarray(first, first + kVertexWords));
   return {
-    x: floats[first], y: floats[first + 1], z: floats[first + 2], rhw: floats[first + 3],
-    diffuse: bits[4], specular: bits[5], u: floats[first + 6], v: floats[first + 7], bits,
+    x: floats[first],
+    y: floats[first + 1],
+    z: floats[first + 2],
+    rhw: floats[first + 3],
+    diffuse: bits[4],
+    specular: bits[5],
+    u: floats[first + 6],
+    v: floats[first + 7],
+    bits,
   };
 }
 
@@ -63,11 +70,17 @@ function hostImports(host, { u32, f32, text, point }) {
     RayTest: (from, to, scratchA, scratchB, scratchC, scratchPoint, zero, ids) => {
       const words = u32();
       const idWords = [words[ids >>> 2] | 0, words[(ids >>> 2) + 1] | 0];
-      return host.RayTest({
-        from: point(from), to: point(to), fromAddress: from >>> 0,
-        oneScratch: scratchA === scratchB && scratchB === scratchC,
-        hasScratchPoint: scratchPoint !== 0, zero, ids: idWords,
-      }) >>> 0;
+      return (
+        host.RayTest({
+          from: point(from),
+          to: point(to),
+          fromAddress: from >>> 0,
+          oneScratch: scratchA === scratchB && scratchB === scratchC,
+          hasScratchPoint: scratchPoint !== 0,
+          zero,
+          ids: idWords,
+        }) >>> 0
+      );
     },
   };
 }
@@ -94,15 +107,31 @@ function moduleCalls(e) {
     },
     // rows: [{texture, axisPosition, relativeSize, red, green, blue}], floats as numbers.
     writeElements: (entity, rows) => {
-      rows.forEach((row, i) => e.WriteElement(entity, i, row.texture, floatBits(row.axisPosition),
-        floatBits(row.relativeSize), floatBits(row.red), floatBits(row.green), floatBits(row.blue)));
+      rows.forEach((row, i) =>
+        e.WriteElement(
+          entity,
+          i,
+          row.texture,
+          floatBits(row.axisPosition),
+          floatBits(row.relativeSize),
+          floatBits(row.red),
+          floatBits(row.green),
+          floatBits(row.blue),
+        ),
+      );
     },
     builtInElements: () => {
       const rows = [];
       for (let i = 0; i < e.ElementCount(); i++) {
         const field = (f) => bitsFloat(e.BuiltInElementField(i, f));
-        rows.push({ texture: e.BuiltInElementField(i, 0) | 0, axisPosition: field(1), relativeSize: field(2),
-          red: field(3), green: field(4), blue: field(5) });
+        rows.push({
+          texture: e.BuiltInElementField(i, 0) | 0,
+          axisPosition: field(1),
+          relativeSize: field(2),
+          red: field(3),
+          green: field(4),
+          blue: field(5),
+        });
       }
       return rows;
     },
@@ -112,7 +141,12 @@ function moduleCalls(e) {
 // `host` answers the module's calls; see hostImports for what each gets and returns.
 async function instantiate(wasmBytes, host) {
   let memory = null;
-  const imports = { host: hostImports(host, memoryReader(() => memory)) };
+  const imports = {
+    host: hostImports(
+      host,
+      memoryReader(() => memory),
+    ),
+  };
   const { instance } = await WebAssembly.instantiate(wasmBytes, imports);
   memory = instance.exports.memory;
   return moduleCalls(instance.exports);

@@ -9,17 +9,32 @@ export class NoRenderer {
     this.states = new Map();
   }
 
-  rendererName() { return 'none'; }
+  rendererName() {
+    return 'none';
+  }
   resize() {}
-  LoadTexture(name) { return flareTextureIndex(name, this.textureCount); }
-  SetRenderState(state, value) { this.states.set(state, value >>> 0); return 0; }
-  GetRenderState(state) { return this.states.get(state) || 0; }
-  DrawTriangle() { return 0; }
+  LoadTexture(name) {
+    return flareTextureIndex(name, this.textureCount);
+  }
+  SetRenderState(state, value) {
+    this.states.set(state, value >>> 0);
+    return 0;
+  }
+  GetRenderState(state) {
+    return this.states.get(state) || 0;
+  }
+  DrawTriangle() {
+    return 0;
+  }
   BeginFrame() {}
   EndFrame() {}
-  largestPicture() { return 0; }
+  largestPicture() {
+    return 0;
+  }
   setTexture() {}
-  setBackdrop() { return 'this browser gives the page no WebGL, so nothing is drawn'; }
+  setBackdrop() {
+    return 'this browser gives the page no WebGL, so nothing is drawn';
+  }
   DrawBackdrop() {}
 }
 

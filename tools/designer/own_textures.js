@@ -110,10 +110,14 @@ export class OwnTextures {
       else window.localStorage.setItem(kKey, JSON.stringify(this.own));
       return '';
     } catch (error) {
-      return `these textures are shown but not kept over a reload: the browser's storage for this page is full ` +
-        `(${error.message || error})`;
+      return (
+        `these textures are shown but not kept over a reload: the browser's storage for this page is full ` +
+        `(${error.message || error})`
+      );
     }
   }
 
-  showState() { $('built-in-textures').disabled = this.own.every((texture) => !texture); }
+  showState() {
+    $('built-in-textures').disabled = this.own.every((texture) => !texture);
+  }
 }

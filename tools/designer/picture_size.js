@@ -21,7 +21,10 @@ export class PictureSize {
     if (this.held) return;
     const { place } = this;
     const style = this.view.canvas.style;
-    const width = Math.max(kSmallestWidth, Math.min(place.clientWidth - kBorders, (place.clientHeight - kBorders) * kAspect));
+    const width = Math.max(
+      kSmallestWidth,
+      Math.min(place.clientWidth - kBorders, (place.clientHeight - kBorders) * kAspect),
+    );
     style.width = `${width}px`;
     style.height = `${width / kAspect}px`;
     style.left = `${Math.max(0, (place.clientWidth - kBorders - width) / 2)}px`;

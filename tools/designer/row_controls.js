@@ -8,7 +8,14 @@ import { say } from './messages.js';
 // A slider's step; Shift, Page Up and Page Down take ten.
 const kSliderStep = 0.005;
 export const kLargeStep = 10;
-const kSliderKeys = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: kLargeStep, PageDown: -kLargeStep };
+const kSliderKeys = {
+  ArrowRight: 1,
+  ArrowUp: 1,
+  ArrowLeft: -1,
+  ArrowDown: -1,
+  PageUp: kLargeStep,
+  PageDown: -kLargeStep,
+};
 
 const label = (row, what) => `row ${row + 1}: ${what}`;
 

@@ -22,7 +22,9 @@ export function listenForSun(view) {
     canvas.setPointerCapture(event.pointerId);
     sunAt(event);
   });
-  canvas.addEventListener('pointermove', (event) => { if (canvas.hasPointerCapture(event.pointerId)) sunAt(event); });
+  canvas.addEventListener('pointermove', (event) => {
+    if (canvas.hasPointerCapture(event.pointerId)) sunAt(event);
+  });
   canvas.addEventListener('keydown', (event) => {
     const move = kArrows[event.key];
     if (!move) return;
@@ -30,7 +32,9 @@ export function listenForSun(view) {
     const step = radians(kSunStepDegrees * (event.shiftKey ? kLargeStep : 1));
     const highest = radians(kHighestSun);
     const { azimuth, elevation } = view.sun;
-    view.sun = { azimuth: Math.fround(azimuth + move[0] * step),
-      elevation: Math.fround(Math.min(highest, Math.max(-highest, elevation + move[1] * step))) };
+    view.sun = {
+      azimuth: Math.fround(azimuth + move[0] * step),
+      elevation: Math.fround(Math.min(highest, Math.max(-highest, elevation + move[1] * step))),
+    };
   });
 }

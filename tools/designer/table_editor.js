@@ -7,7 +7,10 @@ import { textureChoices, numberField, slider, colourPicker } from './row_control
 const kTextureNames = ['glow', 'ring', 'disc', 'star'];
 const kChannels = ['red', 'green', 'blue'];
 const kFirstChannelColumn = 3;
-const hex2 = (value) => Math.min(255, Math.max(0, Math.round(value))).toString(16).padStart(2, '0');
+const hex2 = (value) =>
+  Math.min(255, Math.max(0, Math.round(value)))
+    .toString(16)
+    .padStart(2, '0');
 
 export class TableEditor {
   // `editRow(row)` is told the row being edited, or -1.
@@ -15,15 +18,24 @@ export class TableEditor {
     this.tbody = tbody;
     this.history = history;
     this.editRow = editRow;
-    const table = { change: (row, fields) => history.change(row, fields), held: (row, field) => history.rows[row][field] };
+    const table = {
+      change: (row, fields) => history.change(row, fields),
+      held: (row, field) => history.rows[row][field],
+    };
     this.controls = [];
     for (let i = 0; i < kRows; i++) this.controls.push(this.buildRow(table, i, texturePictures));
-    tbody.addEventListener('pointerleave', () => { if (!tbody.contains(document.activeElement)) this.edit(-1); });
+    tbody.addEventListener('pointerleave', () => {
+      if (!tbody.contains(document.activeElement)) this.edit(-1);
+    });
   }
 
   buildRow(table, i, texturePictures) {
     const tr = document.createElement('tr');
-    const cell = (...children) => { const td = document.createElement('td'); td.append(...children); tr.append(td); };
+    const cell = (...children) => {
+      const td = document.createElement('td');
+      td.append(...children);
+      tr.append(td);
+    };
     cell(String(i + 1));
     const textures = textureChoices(table, i, texturePictures, kTextureNames);
     cell(textures.element);
@@ -41,8 +53,12 @@ export class TableEditor {
       return input;
     });
     tr.addEventListener('focusin', () => this.edit(i));
-    tr.addEventListener('pointerenter', () => { if (!tr.contains(document.activeElement)) this.edit(i); });
-    tr.addEventListener('focusout', (event) => { if (!tr.contains(event.relatedTarget)) this.edit(-1); });
+    tr.addEventListener('pointerenter', () => {
+      if (!tr.contains(document.activeElement)) this.edit(i);
+    });
+    tr.addEventListener('focusout', (event) => {
+      if (!tr.contains(event.relatedTarget)) this.edit(-1);
+    });
     this.tbody.append(tr);
     return { tr, choices: textures.choices, positionSlider, position, sizeSlider, size, picker, channels };
   }
@@ -57,8 +73,12 @@ export class TableEditor {
   show() {
     this.history.rows.forEach((row, i) => {
       const c = this.controls[i];
-      c.choices.forEach((input, t) => { input.checked = t === row.texture; });
-      const text = (input, value) => { if (!input.typing) input.value = shortestOf(value); };
+      c.choices.forEach((input, t) => {
+        input.checked = t === row.texture;
+      });
+      const text = (input, value) => {
+        if (!input.typing) input.value = shortestOf(value);
+      };
       c.positionSlider.value = String(row.axisPosition);
       text(c.position, row.axisPosition);
       c.sizeSlider.value = String(row.relativeSize);

@@ -25,7 +25,8 @@ export class TableHistory {
 
   set(next, { remember = true, key = null } = {}) {
     const now = performance.now();
-    const continues = key !== null && key === this.lastChange.key && now - this.lastChange.time < kOneChangeMilliseconds;
+    const continues =
+      key !== null && key === this.lastChange.key && now - this.lastChange.time < kOneChangeMilliseconds;
     this.lastChange = { key, time: now };
     if (remember && !continues) {
       this.undo.push(this.rows);
@@ -49,8 +50,12 @@ export class TableHistory {
     this.set(next, { key: `${index}:${Object.keys(fields).join()}` });
   }
 
-  undoStep() { this.step(this.undo, this.redo); }
-  redoStep() { this.step(this.redo, this.undo); }
+  undoStep() {
+    this.step(this.undo, this.redo);
+  }
+  redoStep() {
+    this.step(this.redo, this.undo);
+  }
 
   step(from, to) {
     if (from.length === 0) return;
@@ -67,6 +72,10 @@ export class TableHistory {
     else this.setApart(rows);
   }
 
-  markSaved(rows = this.rows) { this.clean = copyRows(rows); }
-  unsaved() { return !sameRows(this.rows, this.clean); }
+  markSaved(rows = this.rows) {
+    this.clean = copyRows(rows);
+  }
+  unsaved() {
+    return !sameRows(this.rows, this.clean);
+  }
 }

@@ -9,7 +9,7 @@ import { FaultyRenderer } from './faulty_renderer.js';
 import { copyRows } from './table_history.js';
 import { asBytes } from './bytes.js';
 
-const radians = (degrees) => Math.fround(degrees * Math.PI / 180);
+const radians = (degrees) => Math.fround((degrees * Math.PI) / 180);
 
 export function testHooks({ view, history, size, textureCount }) {
   const { renderer, canvas } = view;
@@ -19,8 +19,12 @@ export function testHooks({ view, history, size, textureCount }) {
     largestPicture: () => renderer.largestPicture(),
     // What a driver reset does to the page, and undoes: WEBGL_lose_context.
     contextLoss: () => renderer.gl.getExtension('WEBGL_lose_context'),
-    pause: () => { view.running = false; },
-    resume: () => { view.running = true; },
+    pause: () => {
+      view.running = false;
+    },
+    resume: () => {
+      view.running = true;
+    },
     camera: () => view.camera,
     rows: () => copyRows(history.rows),
     sunOnScreen: () => projectWorld(view.camera, view.sunPosition),

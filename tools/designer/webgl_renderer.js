@@ -6,8 +6,15 @@ import { flareTextureIndex } from './flare_textures.js';
 import { kBytesPerVertex, makeProgram, bindVertexLayout, makeTexture } from './webgl_program.js';
 
 // Direct3D's defaults for the states this renderer reads.
-const kDefaultStates = [[RS.ZENABLE, 1], [RS.ZWRITEENABLE, 1], [RS.ALPHABLENDENABLE, 0], [RS.SRCBLEND, BLEND.ONE],
-  [RS.DESTBLEND, BLEND.ZERO], [RS.FOGENABLE, 0], [RS.FOGCOLOR, 0]];
+const kDefaultStates = [
+  [RS.ZENABLE, 1],
+  [RS.ZWRITEENABLE, 1],
+  [RS.ALPHABLENDENABLE, 0],
+  [RS.SRCBLEND, BLEND.ONE],
+  [RS.DESTBLEND, BLEND.ZERO],
+  [RS.FOGENABLE, 0],
+  [RS.FOGCOLOR, 0],
+];
 const kMostVertices = 3 * 4096;
 // The batch that samples the backdrop, a picture behind everything the host draws.
 const kBackdropBatch = -2;
@@ -19,8 +26,12 @@ class WebGLRenderer {
   // browser loses (a driver reset) is made again when it is restored: `lost()` and
   // `restored()` are told.
   constructor(canvas, textures, { lost = () => {}, restored = () => {} } = {}) {
-    const gl = canvas.getContext('webgl', { antialias: false, preserveDrawingBuffer: true, alpha: false,
-      premultipliedAlpha: false });
+    const gl = canvas.getContext('webgl', {
+      antialias: false,
+      preserveDrawingBuffer: true,
+      alpha: false,
+      premultipliedAlpha: false,
+    });
     if (!gl) throw new Error('this browser gives the page no WebGL');
     this.gl = gl;
     this.width = canvas.width;
@@ -43,9 +54,14 @@ class WebGLRenderer {
       this.build();
       restored();
     });
-    this.blendFactors = new Map([[BLEND.ZERO, gl.ZERO], [BLEND.ONE, gl.ONE], [BLEND.SRCCOLOR, gl.SRC_COLOR],
-      [BLEND.INVSRCCOLOR, gl.ONE_MINUS_SRC_COLOR], [BLEND.SRCALPHA, gl.SRC_ALPHA],
-      [BLEND.INVSRCALPHA, gl.ONE_MINUS_SRC_ALPHA]]);
+    this.blendFactors = new Map([
+      [BLEND.ZERO, gl.ZERO],
+      [BLEND.ONE, gl.ONE],
+      [BLEND.SRCCOLOR, gl.SRC_COLOR],
+      [BLEND.INVSRCCOLOR, gl.ONE_MINUS_SRC_COLOR],
+      [BLEND.SRCALPHA, gl.SRC_ALPHA],
+      [BLEND.INVSRCALPHA, gl.ONE_MINUS_SRC_ALPHA],
+    ]);
   }
 
   // The program, the buffer and the textures, as a new context needs them.
@@ -76,7 +92,9 @@ class WebGLRenderer {
   }
 
   // The largest picture's side a texture takes here.
-  largestPicture() { return this.gl.getParameter(this.gl.MAX_TEXTURE_SIZE) || 0; }
+  largestPicture() {
+    return this.gl.getParameter(this.gl.MAX_TEXTURE_SIZE) || 0;
+  }
 
   // The GPU's name for itself, to tell a software rasteriser from a fallback.
   rendererName() {
@@ -123,17 +141,28 @@ class WebGLRenderer {
     const keepV = Math.min(1, this.backdrop.aspect / view);
     const [u0, u1, v0, v1] = [(1 - keepU) / 2, (1 + keepU) / 2, (1 - keepV) / 2, (1 + keepV) / 2];
     const corner = (x, y, u, v) => ({ x, y, z: 0, diffuse: kOpaqueWhite, specular: kNoFog, u, v });
-    const [a, b, c, d] = [corner(0, 0, u0, v0), corner(this.width, 0, u1, v0),
-      corner(this.width, this.height, u1, v1), corner(0, this.height, u0, v1)];
+    const [a, b, c, d] = [
+      corner(0, 0, u0, v0),
+      corner(this.width, 0, u1, v0),
+      corner(this.width, this.height, u1, v1),
+      corner(0, this.height, u0, v1),
+    ];
     const states = this.states;
-    this.states = new Map([[RS.ZENABLE, 0], [RS.ZWRITEENABLE, 0], [RS.ALPHABLENDENABLE, 0], [RS.FOGENABLE, 0]]);
+    this.states = new Map([
+      [RS.ZENABLE, 0],
+      [RS.ZWRITEENABLE, 0],
+      [RS.ALPHABLENDENABLE, 0],
+      [RS.FOGENABLE, 0],
+    ]);
     this.batchTexture = kBackdropBatch;
     for (const v of [a, b, c, a, c, d]) this.addVertex(v);
     this.flush();
     this.states = states;
   }
 
-  LoadTexture(name) { return flareTextureIndex(name, this.textures.length); }
+  LoadTexture(name) {
+    return flareTextureIndex(name, this.textures.length);
+  }
 
   SetRenderState(state, value) {
     if (this.states.get(state) !== value) this.flush();
@@ -141,7 +170,9 @@ class WebGLRenderer {
     return 0;
   }
 
-  GetRenderState(state) { return this.states.get(state) || 0; }
+  GetRenderState(state) {
+    return this.states.get(state) || 0;
+  }
 
   DrawTriangle(vertices, texture) {
     const sampled = texture >= 0 && texture < this.textures.length ? texture : -1;
@@ -177,7 +208,9 @@ class WebGLRenderer {
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
   }
 
-  EndFrame() { this.flush(); }
+  EndFrame() {
+    this.flush();
+  }
 
   flush() {
     if (this.count === 0) return;

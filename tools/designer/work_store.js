@@ -25,13 +25,25 @@ const unpackRows = (packed) => {
 function load() {
   try {
     const kept = JSON.parse(window.localStorage.getItem(kKey));
-    if (!kept || kept.format !== kFormat || typeof kept.fileName !== 'string' || typeof kept.fileText !== 'string' ||
-        !Number.isSafeInteger(kept.revision)) {
+    if (
+      !kept ||
+      kept.format !== kFormat ||
+      typeof kept.fileName !== 'string' ||
+      typeof kept.fileText !== 'string' ||
+      !Number.isSafeInteger(kept.revision)
+    ) {
       return null;
     }
     const list = (packed) => (Array.isArray(packed) ? packed.map(unpackRows) : []);
-    return { rows: unpackRows(kept.rows), clean: unpackRows(kept.clean), undo: list(kept.undo),
-      redo: list(kept.redo), fileName: kept.fileName, fileText: kept.fileText, revision: kept.revision };
+    return {
+      rows: unpackRows(kept.rows),
+      clean: unpackRows(kept.clean),
+      undo: list(kept.undo),
+      redo: list(kept.redo),
+      fileName: kept.fileName,
+      fileText: kept.fileText,
+      revision: kept.revision,
+    };
   } catch (error) {
     return null;
   }
@@ -50,9 +62,19 @@ function keptRevision() {
 // '' when kept, else why not.
 function save(work, revision) {
   try {
-    window.localStorage.setItem(kKey, JSON.stringify({ format: kFormat, revision, rows: packRows(work.rows),
-      clean: packRows(work.clean), undo: work.undo.map(packRows), redo: work.redo.map(packRows),
-      fileName: work.fileName, fileText: work.fileText }));
+    window.localStorage.setItem(
+      kKey,
+      JSON.stringify({
+        format: kFormat,
+        revision,
+        rows: packRows(work.rows),
+        clean: packRows(work.clean),
+        undo: work.undo.map(packRows),
+        redo: work.redo.map(packRows),
+        fileName: work.fileName,
+        fileText: work.fileText,
+      }),
+    );
     return '';
   } catch (error) {
     return error.message || String(error);
@@ -79,7 +101,9 @@ class WorkKeeper {
       if (document.visibilityState === 'hidden') this.now();
       else this.takeNewer();
     });
-    window.addEventListener('storage', (event) => { if (event.key === kKey) this.takeNewer(); });
+    window.addEventListener('storage', (event) => {
+      if (event.key === kKey) this.takeNewer();
+    });
   }
 
   // Newer work than this page shows, when another page kept some: shown here. True if taken.

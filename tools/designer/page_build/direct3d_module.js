@@ -17,7 +17,9 @@ export function direct3dModule(headers) {
     }
   }
   const names = headers.map(([name]) => name).join(' and ');
-  return `// Written by the build from ${names}.\n` +
+  return (
+    `// Written by the build from ${names}.\n` +
     `export const RS = Object.freeze(${JSON.stringify(numbers.RS)});\n` +
-    `export const BLEND = Object.freeze(${JSON.stringify(numbers.BLEND)});\n`;
+    `export const BLEND = Object.freeze(${JSON.stringify(numbers.BLEND)});\n`
+  );
 }

@@ -19,13 +19,17 @@ const kIdentifier = /^[A-Za-z_$][\w$]*$/;
 class LinkError extends Error {}
 
 function names(list, file) {
-  return list.split(',').map((item) => item.trim()).filter((item) => item !== '').map((item) => {
-    const [name, as = name, ...rest] = item.split(/\s+as\s+/);
-    if (rest.length > 0 || !kIdentifier.test(name) || !kIdentifier.test(as)) {
-      throw new LinkError(`${file}: cannot read the name list { ${list.trim()} }`);
-    }
-    return { name, as };
-  });
+  return list
+    .split(',')
+    .map((item) => item.trim())
+    .filter((item) => item !== '')
+    .map((item) => {
+      const [name, as = name, ...rest] = item.split(/\s+as\s+/);
+      if (rest.length > 0 || !kIdentifier.test(name) || !kIdentifier.test(as)) {
+        throw new LinkError(`${file}: cannot read the name list { ${list.trim()} }`);
+      }
+      return { name, as };
+    });
 }
 
 // One import statement's clause and source, as { from, bindings | whole | json }.
@@ -43,9 +47,18 @@ function parse(file, text) {
   const imports = [];
   const exports = [];
   let body = text
-    .replace(kImport, (line, clause, from, json) => { imports.push(importOf(file, line, clause, from, json)); return ''; })
-    .replace(kListed, (line, list) => { exports.push(...names(list, file)); return ''; })
-    .replace(kDeclared, (line, kind, name) => { exports.push({ name, as: name }); return `${kind} ${name}`; });
+    .replace(kImport, (line, clause, from, json) => {
+      imports.push(importOf(file, line, clause, from, json));
+      return '';
+    })
+    .replace(kListed, (line, list) => {
+      exports.push(...names(list, file));
+      return '';
+    })
+    .replace(kDeclared, (line, kind, name) => {
+      exports.push({ name, as: name });
+      return `${kind} ${name}`;
+    });
   const left = body.match(/^\s*(import|export)\b.*$/m) || body.match(/\bimport\s*\(|\bimport\.meta\b/);
   if (left) throw new LinkError(`${file}: "${left[0].trim()}" is not a form this page's modules are linked in`);
   body = body.replace(/^\s*'use strict';\s*$/m, '');
@@ -93,14 +106,19 @@ export function linkModules(entry, read, generated = new Map()) {
       if (item.whole) return `const ${item.whole} = ${target.variable};`;
       if (item.json) return `const ${item.json} = ${target.variable}.default;`;
       for (const { name } of item.bindings) {
-        if (!target.exports.has(name)) throw new LinkError(`${shown}: imports ${name}, which ${item.from} does not export`);
+        if (!target.exports.has(name))
+          throw new LinkError(`${shown}: imports ${name}, which ${item.from} does not export`);
       }
-      return `const { ${item.bindings.map(({ name, as }) => (name === as ? name : `${name}: ${as}`)).join(', ')} } = ` +
-        `${target.variable};`;
+      return (
+        `const { ${item.bindings.map(({ name, as }) => (name === as ? name : `${name}: ${as}`)).join(', ')} } = ` +
+        `${target.variable};`
+      );
     });
     const returned = exports.map(({ name, as }) => (name === as ? name : `${as}: ${name}`)).join(', ');
-    parts.push(`// ${shown}\nconst ${variable} = (() => {\n${lines.join('\n')}\n${body.trim()}\n` +
-      `return Object.freeze({ ${returned} });\n})();`);
+    parts.push(
+      `// ${shown}\nconst ${variable} = (() => {\n${lines.join('\n')}\n${body.trim()}\n` +
+        `return Object.freeze({ ${returned} });\n})();`,
+    );
     modules.set(file, { variable, exports: new Set(exports.map(({ as }) => as)) });
     visiting.delete(file);
     return modules.get(file);

@@ -60,12 +60,18 @@ for (let k = 0; k < contract.flareTextureCount; k++) {
   textures.push('data:image/png;base64,' + read(path.join(o.textures, `lensflare${k}.png`)).toString('base64'));
 }
 const starter = Buffer.from(read(o.starter).toString('latin1').replace(/\r?\n/g, '\r\n'), 'latin1');
-const assets = { version: o.version, wasm: read(o.wasm).toString('base64'), dll: read(o.dll).toString('base64'), textures,
-  starter: starter.toString('base64') };
+const assets = {
+  version: o.version,
+  wasm: read(o.wasm).toString('base64'),
+  dll: read(o.dll).toString('base64'),
+  textures,
+  starter: starter.toString('base64'),
+};
 const script = `window.DesignerAssets = ${JSON.stringify(assets)};\n${linkedScript(o.direct3d)}`;
 // A closing script tag inside the script would end it early.
 if (/<\/script/i.test(script)) fail('the linked script holds a closing script tag');
-const page = read(path.join(designer, 'designer.html')).toString('utf8')
+const page = read(path.join(designer, 'designer.html'))
+  .toString('utf8')
   .replace(/@VERSION@/g, o.version)
   .replace('@SCRIPTS@', () => `\n${script}`);
 
@@ -76,7 +82,11 @@ try {
   fs.renameSync(temporary, o.out);
 } catch (error) {
   if (error.code !== 'EEXIST') {
-    try { fs.unlinkSync(temporary); } catch (ignored) { /* nothing was left */ }
+    try {
+      fs.unlinkSync(temporary);
+    } catch (ignored) {
+      /* nothing was left */
+    }
   }
   fail(`${o.out}: cannot write it (${error.message})`);
 }
