@@ -43,7 +43,7 @@ TEST(ElementTable, DecimalsGiveTheBitsOfTheirLiterals) {
         {"1.00000005960464477539062500000000001", 1.00000005960464477539062500000000001f},  // just past a tie
         {"1.000000059604644775390625", 1.000000059604644775390625f},                        // a tie, to even
         {"3.4028235e38", 3.4028235e38f},
-        {"1e-40", 1e-40f},  // subnormal
+        {"1e-40", 1e-40f},                        // subnormal
         {"1e-99999999999999999999999999", 0.0f},  // an exponent beyond every integer type
     };
     for (const auto& c : cases) {
