@@ -63,7 +63,7 @@ file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
 include_directories(SYSTEM ${CMAKE_BINARY_DIR}/stb-include)
 add_subdirectory(tools/preview_world)
 add_subdirectory(tools/pictures)
-add_subdirectory(tools/command_line)
+add_subdirectory(tools/picture_options)
 add_subdirectory(tools/flareview)
 
 # Each DLL's build also makes one with the test table, tests/elements/custom-flare.txt.

@@ -1,6 +1,6 @@
 // A picture of the author's own behind the flare, in place of the preview's world: a PNG or a
 // JPEG the browser reads. Nothing of it goes into the table or the DLL.
-import { $, say } from './messages.js';
+import { $, say } from './status_line.js';
 
 const kPictureType = /^image\/(png|jpeg)$/;
 const kPictureName = /\.(png|jpe?g)$/i;

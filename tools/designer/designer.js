@@ -4,7 +4,7 @@
 import { instantiate } from './lensflare_module.js';
 import * as WorkStore from './work_store.js';
 import { asBytes, decodeBase64 } from './bytes.js';
-import { $, say } from './messages.js';
+import { $, say } from './status_line.js';
 import { makeRenderer } from './no_renderer.js';
 import { FlareView } from './flare_view.js';
 import { PictureSize } from './picture_size.js';

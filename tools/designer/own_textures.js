@@ -1,7 +1,7 @@
 // The author's own flare textures, in place of the built-in four: shown in the picture and in
 // each row's choices at once, and kept in this browser over a reload. The table and the DLL
 // do not change: the host loads the textures, turned into its own format by its own tools.
-import { $, say } from './messages.js';
+import { $, say } from './status_line.js';
 import { fitted } from './backdrop.js';
 
 const kKey = 'lensflare-designer-textures';

@@ -4,7 +4,7 @@ import contract from '../../host/dll_contract.json' with { type: 'json' };
 import { parseElementTable, rewriteElementTable, kLargestFile } from './element_table.js';
 import { bakeTable } from './flare_dll.js';
 import { asBytes, bytesOf, shown, nameBytes } from './bytes.js';
-import { say } from './messages.js';
+import { say } from './status_line.js';
 import { commitTyping } from './table_editor.js';
 
 const kStarterName = 'lensflare-elements.txt';

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "tools/command_line/flare_options.h"
 #include "tools/entity_calls/entity_calls.h"
 #include "tools/files/file_names.h"
 #include "tools/files/input_file.h"
@@ -17,6 +16,7 @@
 #include "tools/flareview/scene_trace.h"
 #include "tools/flareview/state_check.h"
 #include "tools/host_doubles/default_camera.h"
+#include "tools/picture_options/flare_options.h"
 #include "tools/pictures/preview_pictures.h"
 #include "tools/preview_world/faulty_renderer.h"
 #include "tools/preview_world/texture.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/command_line/flare_options.h"
 #include "tools/files/file_names.h"
 #include "tools/files/output_folder.h"
 #include "tools/files/standard_output.h"
 #include "tools/files/standard_text.h"
+#include "tools/picture_options/flare_options.h"
 #include "tools/pictures/contact_sheet.h"
 #include "tools/pictures/picture_agreement.h"
 #include "tools/pictures/preview_pictures.h"

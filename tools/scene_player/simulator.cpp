@@ -50,7 +50,8 @@ constexpr StepForm kStepForms[] = {
     {"command", 3, "command ID A B"},
     {"render", -1, "render, or render FRAMES"},
 };
-constexpr int32_t kMaxFrames = 100000;
+// The most frames one render step of a scene plays.
+constexpr int32_t kMostSceneFrames = 100000;
 
 const StepForm* FormOf(const char* step) {
     for (const StepForm& form : kStepForms) {
@@ -446,14 +447,14 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
             a.Fail("render takes one frame count at most", a[1], FormOf("render")->usage);
             return;
         }
-        if (a.count() == 1 && !a.Int(0, frames, 0, kMaxFrames)) return;
+        if (a.count() == 1 && !a.Int(0, frames, 0, kMostSceneFrames)) return;
         for (int32_t i = 0; i < frames; ++i) {
             Result(RenderFrame(entity));
         }
     } else if (Is(step, "sweep")) {
         float ends[6];
         int32_t frames;
-        if (!a.Floats(0, 6, ends) || !a.Int(6, frames, 1, kMaxFrames)) return;
+        if (!a.Floats(0, 6, ends) || !a.Int(6, frames, 1, kMostSceneFrames)) return;
         for (int32_t k = 0; k < frames; ++k) {
             // From the first point to the second, both included, in equal steps.
             const float t = frames == 1 ? 0.0f : static_cast<float>(k) / static_cast<float>(frames - 1);

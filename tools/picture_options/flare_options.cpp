@@ -1,10 +1,10 @@
-#include "tools/command_line/flare_options.h"
+#include "tools/picture_options/flare_options.h"
 
 Option FramesOption(int& frames) {
     return ValueOption("--frames", [&frames](const std::string& value, std::string& error) {
-        if (ReadWholeNumber(value, kFewestFrames, kMaxFrames, frames)) return true;
-        error = "--frames takes a whole number from " + std::to_string(kFewestFrames) + " to " +
-                std::to_string(kMaxFrames) + ", not " + value;
+        if (ReadWholeNumber(value, kFewestSweepFrames, kMostSweepFrames, frames)) return true;
+        error = "--frames takes a whole number from " + std::to_string(kFewestSweepFrames) + " to " +
+                std::to_string(kMostSweepFrames) + ", not " + value;
         return false;
     });
 }

@@ -4,10 +4,11 @@
 #include "tools/program/command_line.h"
 
 // The options that the preview and flareview share.
-constexpr int kMaxFrames = 2000;
+// The most pictures a sweep of the camera writes.
+constexpr int kMostSweepFrames = 2000;
 // The fewest frames with which each camera path hides the sun behind the tower long enough for
 // the still of the flare fading out; with fewer, one of the stills could not be made.
-constexpr int kFewestFrames = 25;
+constexpr int kFewestSweepFrames = 25;
 Option FramesOption(int& frames);
 // "WxH", each side a whole number from 16 to `largest`.
 constexpr int kSmallestSide = 16;
