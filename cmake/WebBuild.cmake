@@ -5,8 +5,8 @@ add_executable(lensflare_web
     platform/web/heap_web.cpp
     platform/format_portable.cpp
     platform/freestanding/memory_functions.cpp
-    tools/designer/web_host.cpp
-    tools/designer/web_exports.cpp
+    tools/designer/host/web_host.cpp
+    tools/designer/host/web_exports.cpp
 )
 target_include_directories(lensflare_web PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare_web PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
@@ -24,7 +24,7 @@ lensflare_built_input(LENSFLARE_SHIPPED_DLL ${LENSFLARE_SHIPPED_DLL_BUILT}
 lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/preview/preview
     "The native preview, which writes the textures the page holds" "the native preset (make native)")
 set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
-file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/page_build/*.js ${designer_dir}/*.html)
+file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/test/*.js ${designer_dir}/page_build/*.js ${designer_dir}/*.html)
 set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)
 # The C++ headers that declare the Direct3D numbers the page's renderer and world use.
 set(direct3d_headers ${PROJECT_SOURCE_DIR}/host/renderer.h ${PROJECT_SOURCE_DIR}/tools/preview_world/scene_renderer.h)

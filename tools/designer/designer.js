@@ -16,7 +16,7 @@ import { listenForSun } from './sun_controls.js';
 import { listenForBackdrop } from './backdrop.js';
 import { OwnTextures } from './own_textures.js';
 import { savePicture } from './picture_export.js';
-import { testHooks } from './test_hooks.js';
+import { testHooks } from './test/test_hooks.js';
 
 const assets = window.DesignerAssets;
 

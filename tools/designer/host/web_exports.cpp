@@ -3,7 +3,7 @@
 #include "host/message.h"
 #include "platform/maths.h"
 #include "platform/web/web_interface.h"
-#include "tools/designer/web_host.h"
+#include "tools/designer/host/web_host.h"
 
 // What the page calls: the entity's operations as the host calls them, the camera record the
 // host owns, the light block it hands over, and the entity's copy of the element table. Entity

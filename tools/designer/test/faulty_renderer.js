@@ -4,7 +4,7 @@
 //   'not-additive'          blending never switched on (the native programs' fault of that name)
 //   'next-texture'          each textured triangle drawn with the next texture
 //   'depth-always-written'  depth written whatever the state says
-import { RS } from './direct3d.js';
+import { RS } from '../direct3d.js';
 
 const kFaults = ['not-additive', 'next-texture', 'depth-always-written'];
 

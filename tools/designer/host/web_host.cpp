@@ -1,4 +1,4 @@
-#include "tools/designer/web_host.h"
+#include "tools/designer/host/web_host.h"
 
 #include <stdarg.h>
 
