@@ -22,17 +22,12 @@
 
 namespace {
 
-const char kHelp[] =
+const char kHelpHead[] =
     "flarebake: writes a copy of a lens flare DLL that draws another element table.\n"
     "\n"
     "usage: flarebake TABLE [--out OUT] [--dll IN] [--force]\n"
-    "  TABLE        the element table, a file like lensflare-elements.txt\n"
-    "  --out OUT    the DLL to write (default: TABLE's name with .dll, beside it,\n"
-    "               never written over); never IN itself\n"
-    "  --dll IN     the DLL to start from (default: the lensflare.dll beside\n"
-    "               flarebake)\n"
-    "  --force      write over an existing OUT\n"
-    "  --help, -h, /?  this text\n"
+    "  TABLE               the element table, a file like lensflare-elements.txt\n";
+const char kHelpTail[] =
     "\n"
     "A table dropped on flarebake.exe is baked so: my-flare.txt gives my-flare.dll.\n"
     "OUT is IN with the 17 rows of its .flare section replaced by TABLE's, and its\n"
@@ -41,9 +36,8 @@ const char kHelp[] =
     "failure leaves nothing behind.\n"
     "\n";
 
-const std::string& Help() {
-    static const std::string help = WithExitStatuses(kHelp);
-    return help;
+std::string HelpOf(const std::vector<Option>& options) {
+    return WithExitStatuses((kHelpHead + OptionsHelp(options) + kHelpTail).c_str());
 }
 
 int Refuse(const std::string& what, const std::string& why, int status) {
@@ -65,10 +59,15 @@ int Bake(const std::vector<std::string>& arguments) {
     bool force = false;
     std::vector<std::string> operands;
     std::string error;
-    const int status = StatusAfter(
-        ReadCommandLine(arguments, {TextOption("--dll", in), TextOption("--out", out), FlagOption("--force", force)},
-                        Help().c_str(), error, operands, 1),
-        "flarebake", error);
+    const std::vector<Option> options = {
+        Described(TextOption("--out", out), "OUT",
+                  "the DLL to write (default: TABLE's name with .dll, beside it, never written over); never IN "
+                  "itself"),
+        Described(TextOption("--dll", in), "IN", "the DLL to start from (default: the lensflare.dll beside flarebake)"),
+        Described(FlagOption("--force", force), "", "write over an existing OUT"),
+    };
+    const int status = StatusAfter(ReadCommandLine(arguments, options, HelpOf(options).c_str(), error, operands, 1),
+                                   "flarebake", error);
     if (status >= 0) return status;
     if (operands.empty()) return Mistake("no element table given");
     const std::string table = operands[0];

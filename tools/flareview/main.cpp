@@ -27,28 +27,11 @@
 
 namespace {
 
-const char kHelp[] =
+const char kHelpHead[] =
     "flareview: shows the lens flare DLL in a Direct3D 9 window, as the host does.\n"
     "\n"
-    "usage: flareview [DLL] [TABLE] [options]\n"
-    "  DLL, --dll DLL  the lens flare DLL to draw (default: the lensflare.dll\n"
-    "                  beside flareview.exe); a DLL dropped on flareview.exe is\n"
-    "                  drawn\n"
-    "  TABLE, --elements TABLE\n"
-    "                  draw the element table in TABLE, a file like\n"
-    "                  lensflare-elements.txt, instead of the DLL's own; the window\n"
-    "                  draws it again whenever the file changes, and keeps the last\n"
-    "                  good table while it is wrong; a table dropped on\n"
-    "                  flareview.exe is drawn so\n"
-    "  --textures DIR  the flare textures DIR\\lensflare0.png to lensflare3.png\n"
-    "                  (default: those beside flareview.exe)\n"
-    "  --out DIR       write the stills, the sweep's frames\n"
-    "                  (DIR\\sweep\\frame-NN.png) and its contact sheet, read back\n"
-    "                  from the device, and stop\n"
-    "  --frames N      frames in the sweep, 25 to 2000 (default 60)\n"
-    "  --size WxH      the window's or the pictures' size in pixels\n"
-    "                  (default 640x360, the window's scaled as the screen is)\n"
-    "  --help, -h, /?  this text\n"
+    "usage: flareview [DLL] [TABLE] [options]\n";
+const char kHelpTail[] =
     "\n"
     "In the window the mouse moves the sun, space switches the flare on and off,\n"
     "1 to 4 give the window the shape of 16:9, 16:10, 4:3 or 21:9 at its width,\n"
@@ -56,9 +39,8 @@ const char kHelp[] =
     "The window can be resized and maximised: the flare is drawn at its size.\n"
     "\n";
 
-const std::string& Help() {
-    static const std::string help = WithExitStatuses(kHelp);
-    return help;
+std::string HelpOf(const std::vector<Option>& options) {
+    return WithExitStatuses((kHelpHead + OptionsHelp(options) + kHelpTail).c_str());
 }
 
 // The window's largest side: a screen's.
@@ -86,13 +68,26 @@ struct Options {
 
 std::vector<Option> FlareviewOptions(Options& o) {
     return {
-        TextOption("--dll", o.dll),
-        TexturesOption(o.look),
-        ElementsOption(o.look, "flareview", &o.elementsFile),
-        TextOption("--out", o.out),
+        Described(TextOption("--dll", o.dll), "DLL",
+                  "the lens flare DLL to draw (default: the lensflare.dll beside flareview.exe); a DLL dropped on "
+                  "flareview.exe is drawn",
+                  "DLL"),
+        Described(ElementsOption(o.look, "flareview", &o.elementsFile), "TABLE",
+                  "draw the element table in TABLE, a file like lensflare-elements.txt, instead of the DLL's own; "
+                  "the window draws it again whenever the file changes, and keeps the last good table while it is "
+                  "wrong; a table dropped on flareview.exe is drawn so",
+                  "TABLE"),
+        Described(TexturesOption(o.look), "DIR",
+                  "the flare textures DIR\\lensflare0.png to lensflare3.png (default: those beside flareview.exe)"),
+        Described(TextOption("--out", o.out), "DIR",
+                  "write the stills, the sweep's frames (DIR\\sweep\\frame-NN.png) and its contact sheet, read "
+                  "back from the device, and stop"),
         TextOption("--scene", o.scene),
         FramesOption(o.frames),
-        SizeOption(o.width, o.height, kLargestSide),
+        Described(SizeOption(o.width, o.height, kLargestSide), "WxH",
+                  "the window's or the pictures' size in pixels, " + SizeRange(kLargestSide) + " (default " +
+                      std::to_string(kDefaultWidth) + "x" + std::to_string(kDefaultHeight) +
+                      ", the window's scaled as the screen is)"),
         FlagOption("--check-states", o.checkStates),
         ValueOption("--fault",
                     [&o](const std::string& value, std::string& error) {
@@ -162,11 +157,12 @@ bool TexturesFound(const std::string& folder) {
 int main(int argc, char** argv) {
     StartStandardText("flareview");
     Options o;
+    const std::vector<Option> options = FlareviewOptions(o);
     std::string error;
     std::vector<std::string> operands;
-    int status = StatusAfter(
-        ReadCommandLine(ProgramArguments(argc, argv), FlareviewOptions(o), Help().c_str(), error, operands, 2),
-        "flareview", error);
+    int status =
+        StatusAfter(ReadCommandLine(ProgramArguments(argc, argv), options, HelpOf(options).c_str(), error, operands, 2),
+                    "flareview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
         return status == kStatusUsage && error.empty() ? o.look.elementsStatus : status;

@@ -33,7 +33,7 @@ constexpr int kLongestTimeLimit = 3600;
 char sceneText[kSceneCapacity];
 TextOut out;
 
-const char kHelp[] =
+const std::string kHelp =
     "hostsim: plays scenes through the lens flare DLL as the host engine would, and\n"
     "checks every call the DLL makes.\n"
     "\n"
@@ -47,16 +47,11 @@ const char kHelp[] =
     "  hostsim DLL\n"
     "      the same: a DLL dropped on hostsim.exe is checked\n"
     "\n"
-    "options:\n"
-    "  --elements TABLE      with --check: the DLL's element table must be that of\n"
-    "                        TABLE, a file like lensflare-elements.txt\n"
-    "  --time-limit SECONDS  with --check: how long a scene may take (default 20)\n"
-    "  --help, -h, /?        this text\n"
-    "\n";
+    "options:\n";
 
-const std::string& Help() {
-    static const std::string help = WithExitStatuses(kHelp);
-    return help;
+// The help: what hostsim does, each option's entry, the exit statuses.
+std::string HelpOf(const std::vector<Option>& options) {
+    return WithExitStatuses((kHelp + OptionsHelp(options) + "\n").c_str());
 }
 
 int Mistake(const std::string& what) { return SayMistake("hostsim", what); }
@@ -103,26 +98,32 @@ std::vector<Option> HostsimOptions(Request& r) {
                         r.hostMxcsr = static_cast<uint32_t>(word);
                         return true;
                     }),
-        ValueOption("--elements",
-                    [&r](const std::string& value, std::string& error) {
-                        error.clear();
-                        ElementTable table;
-                        if (!ReadElementTableOrSay(value, table, "hostsim", &r.elementsStatus)) return false;
-                        r.elements = table;
-                        r.elementsFile = value;
-                        return true;
-                    }),
-        ValueOption("--time-limit",
-                    [&r](const std::string& value, std::string& error) {
-                        int32_t seconds = 0;
-                        if (!ParseInt(value.c_str(), seconds) || seconds < 1 || seconds > kLongestTimeLimit) {
-                            error = "--time-limit takes whole seconds from 1 to " + std::to_string(kLongestTimeLimit) +
-                                    ", not " + value;
-                            return false;
-                        }
-                        r.timeLimit = seconds;
-                        return true;
-                    }),
+        Described(ValueOption("--elements",
+                              [&r](const std::string& value, std::string& error) {
+                                  error.clear();
+                                  ElementTable table;
+                                  if (!ReadElementTableOrSay(value, table, "hostsim", &r.elementsStatus)) return false;
+                                  r.elements = table;
+                                  r.elementsFile = value;
+                                  return true;
+                              }),
+                  "TABLE",
+                  "with --check: the DLL's element table must be that of TABLE, a file like "
+                  "lensflare-elements.txt"),
+        Described(ValueOption("--time-limit",
+                              [&r](const std::string& value, std::string& error) {
+                                  int32_t seconds = 0;
+                                  if (!ParseInt(value.c_str(), seconds) || seconds < 1 || seconds > kLongestTimeLimit) {
+                                      error = "--time-limit takes whole seconds from 1 to " +
+                                              std::to_string(kLongestTimeLimit) + ", not " + value;
+                                      return false;
+                                  }
+                                  r.timeLimit = seconds;
+                                  return true;
+                              }),
+                  "SECONDS",
+                  "with --check: how long a scene may take, 1 to " + std::to_string(kLongestTimeLimit) + " (default " +
+                      std::to_string(kDefaultTimeLimit) + ")"),
         ValueOption("--random-scene",
                     [&r](const std::string& value, std::string& error) {
                         return ReadSeed("--random-scene", value, r.randomScene, error);
@@ -153,7 +154,8 @@ std::vector<Option> HostsimOptions(Request& r) {
              }
              r.parity = std::make_pair(static_cast<uint32_t>(seed), static_cast<uint32_t>(scenes));
              return true;
-         }},
+         },
+         "", ""},
         {kReplayRandomOption, 2,
          [&r](const std::vector<std::string>& values, std::string& error) {
              std::optional<int32_t> first, last;
@@ -163,7 +165,8 @@ std::vector<Option> HostsimOptions(Request& r) {
              }
              r.replayRandom = std::make_pair(static_cast<uint32_t>(*first), static_cast<uint32_t>(*last));
              return true;
-         }},
+         },
+         "", ""},
         TextOption(kTraceToOption, r.traceTo),
         FlagOption("--host-mxcsrs", r.hostMxcsrs),
         FlagOption(kProbeEntityOption, r.probe),
@@ -278,11 +281,13 @@ int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation pre
     preparation = prepare;
     Request& r = request;
     std::string error;
-    const int status = StatusAfter(ReadCommandLine(arguments, HostsimOptions(r), Help().c_str(), error, r.operands, 1),
-                                   "hostsim", error);
+    const std::vector<Option> options = HostsimOptions(r);
+    const std::string help = HelpOf(options);
+    const int status =
+        StatusAfter(ReadCommandLine(arguments, options, help.c_str(), error, r.operands, 1), "hostsim", error);
     if (status >= 0) return status == kStatusUsage && error.empty() ? r.elementsStatus : status;
     if (arguments.empty()) {
-        WriteText(stderr, Help());
+        WriteText(stderr, help);
         return kStatusUsage;
     }
     const bool child = r.playCommitted || r.probe || r.playRandom || r.replayRandom;

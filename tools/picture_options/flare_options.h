@@ -13,6 +13,8 @@ Option FramesOption(int& frames);
 // "WxH", each side a whole number from 16 to `largest`.
 constexpr int kSmallestSide = 16;
 Option SizeOption(int& width, int& height, int largest);
+// "each side 16 to LARGEST", for a help.
+std::string SizeRange(int largest);
 // A folder that holds the four flare textures.
 Option TexturesOption(FlareLook& look);
 // Reads the table at once; `file` keeps its path for a program that watches it.

@@ -24,38 +24,20 @@
 
 namespace {
 
-const char kHelp[] =
+const char kHelpHead[] =
     "preview: draws the lens flare as the host would show it and writes pictures.\n"
     "\n"
-    "usage: preview [options]\n"
-    "  --out DIR        output folder (default out/preview)\n"
-    "  --size WxH       frame size in pixels (default 640x360)\n"
-    "  --frames N       frames in the animation, 25 to 2000 (default 60)\n"
-    "  --path NAME      camera path: sweep (the sun crosses a still camera, passing behind a\n"
-    "                   tower; the default) or pan (the camera turns past a still sun)\n"
-    "  --sun AZ,EL      write only sun.png: the sun at azimuth AZ and elevation EL in degrees,\n"
-    "                   after the flare has faded in\n"
-    "  --textures DIR   flare textures from DIR/lensflare0.png to lensflare3.png instead of\n"
-    "                   the built-in glow, ring, disc and star\n"
-    "  --elements FILE  draw the element table in FILE instead of the built-in one (the format\n"
-    "                   of flare/flare_elements.txt)\n"
-    "  --write-textures DIR  write the four built-in flare textures as DIR/lensflare0.png to\n"
-    "                   lensflare3.png, for artists to convert to the host's format, and stop\n"
-    "  --compare DIR    compare the four stills of --out with those of the same names in DIR\n"
-    "                   (flareview's), write --out/compare.png with them side by side\n"
-    "                   (software | Direct3D 9 | difference x 8), and stop; status 1 when one\n"
-    "                   differs beyond the tolerance or is missing\n"
-    "  --help           this text\n"
+    "usage: preview [options]\n";
+const char kHelpTail[] =
     "\n"
     "Without --sun it writes into --out four stills (sun-high.png, sun-near-corner.png,\n"
-    "sun-half-off-screen.png, sun-behind-tower-fading.png), contact-sheet.png (numbered frames\n"
-    "of the path) and the path animated as sweep.gif or pan.gif. Each frame is written as it\n"
-    "is drawn, so memory does not grow with --frames.\n"
+    "sun-half-off-screen.png, sun-behind-tower-fading.png), contact-sheet.png (numbered\n"
+    "frames of the path) and the path animated as sweep.gif or pan.gif. Each frame is\n"
+    "written as it is drawn, so memory does not grow with --frames.\n"
     "\n";
 
-const std::string& Help() {
-    static const std::string help = WithExitStatuses(kHelp);
-    return help;
+std::string HelpOf(const std::vector<Option>& options) {
+    return WithExitStatuses((kHelpHead + OptionsHelp(options) + kHelpTail).c_str());
 }
 
 constexpr int kMaxSide = 8192;
@@ -94,27 +76,42 @@ bool ReadSun(const std::string& text, SkyDirection& sun) {
 
 std::vector<Option> PreviewOptions(Options& o) {
     return {
-        TextOption("--out", o.out),
+        Described(TextOption("--out", o.out), "DIR", "output folder (default " + o.out + ")"),
         SizeOption(o.width, o.height, kMaxSide),
         FramesOption(o.frames),
-        ValueOption("--path",
-                    [&o](const std::string& value, std::string& error) {
-                        o.path = value;
-                        if (IsPath(value)) return true;
-                        error = "--path takes sweep or pan, not " + value;
-                        return false;
-                    }),
-        ValueOption("--sun",
-                    [&o](const std::string& value, std::string& error) {
-                        o.oneSun = true;
-                        if (ReadSun(value, o.sun)) return true;
-                        error = "--sun takes AZ,EL, two finite numbers of degrees, not " + value;
-                        return false;
-                    }),
-        TexturesOption(o.look),
-        ElementsOption(o.look, "preview"),
-        TextOption("--write-textures", o.writeTextures),
-        TextOption("--compare", o.compare),
+        Described(ValueOption("--path",
+                              [&o](const std::string& value, std::string& error) {
+                                  o.path = value;
+                                  if (IsPath(value)) return true;
+                                  error = "--path takes sweep or pan, not " + value;
+                                  return false;
+                              }),
+                  "NAME",
+                  "camera path: sweep (the sun crosses a still camera, passing behind a tower; the default) or pan "
+                  "(the camera turns past a still sun)"),
+        Described(ValueOption("--sun",
+                              [&o](const std::string& value, std::string& error) {
+                                  o.oneSun = true;
+                                  if (ReadSun(value, o.sun)) return true;
+                                  error = "--sun takes AZ,EL, two finite numbers of degrees, not " + value;
+                                  return false;
+                              }),
+                  "AZ,EL",
+                  "write only sun.png: the sun at azimuth AZ and elevation EL in degrees, after the flare has faded "
+                  "in"),
+        Described(TexturesOption(o.look), "DIR",
+                  "flare textures from DIR/lensflare0.png to lensflare3.png instead of the built-in glow, ring, disc "
+                  "and star"),
+        Described(ElementsOption(o.look, "preview"), "FILE",
+                  "draw the element table in FILE instead of the built-in one (the format of "
+                  "flare/flare_elements.txt)"),
+        Described(TextOption("--write-textures", o.writeTextures), "DIR",
+                  "write the four built-in flare textures as DIR/lensflare0.png to lensflare3.png, for artists to "
+                  "convert to the host's format, and stop"),
+        Described(TextOption("--compare", o.compare), "DIR",
+                  "compare the four stills of --out with those of the same names in DIR (flareview's), write "
+                  "--out/compare.png with them side by side (software | Direct3D 9 | difference x 8), and stop; "
+                  "status 1 when one differs beyond the tolerance or is missing"),
     };
 }
 
@@ -163,11 +160,12 @@ int main(int argc, char** argv) {
     // Each line as it is written, so that what goes to stdout and stderr keeps its order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Options o;
+    const std::vector<Option> options = PreviewOptions(o);
     std::string error;
     std::vector<std::string> operands;
-    const int status = StatusAfter(
-        ReadCommandLine(ProgramArguments(argc, argv), PreviewOptions(o), Help().c_str(), error, operands, 0), "preview",
-        error);
+    const int status =
+        StatusAfter(ReadCommandLine(ProgramArguments(argc, argv), options, HelpOf(options).c_str(), error, operands, 0),
+                    "preview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
         return status == kStatusUsage ? o.look.elementsStatus : status;

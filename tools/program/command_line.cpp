@@ -10,6 +10,31 @@
 
 namespace {
 
+// The help's width, and where an option's text starts.
+constexpr size_t kHelpWidth = 79;
+constexpr size_t kTextColumn = 22;
+
+// `text` wrapped into lines of kHelpWidth, each after kTextColumn spaces but the first, which
+// goes on from `line`.
+std::string Wrapped(std::string line, const std::string& text) {
+    std::string lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        start = end + 1;
+        const bool fresh = line.size() <= kTextColumn;
+        if (!fresh && line.size() + 1 + word.size() > kHelpWidth) {
+            lines += line + "\n";
+            line = std::string(kTextColumn, ' ');
+        }
+        if (line.size() > kTextColumn) line += ' ';
+        line += word;
+    }
+    return lines + line + "\n";
+}
+
 bool IsHelp(const std::string& word) { return word == "--help" || word == "-h" || word == "/?"; }
 
 // A word meant as an option: "-" alone is a name, as is a Windows path such as "/tmp/x".
@@ -18,15 +43,43 @@ bool LooksLikeOption(const std::string& word) { return word.size() > 1 && word[0
 }  // namespace
 
 Option FlagOption(const char* name, bool& field) {
-    return {name, 0, [&field](const std::vector<std::string>&, std::string&) {
+    return {name, 0,
+            [&field](const std::vector<std::string>&, std::string&) {
                 field = true;
                 return true;
-            }};
+            },
+            "", ""};
 }
 
 Option ValueOption(const char* name, std::function<bool(const std::string& value, std::string& error)> read) {
     return {name, 1,
-            [read](const std::vector<std::string>& values, std::string& error) { return read(values[0], error); }};
+            [read](const std::vector<std::string>& values, std::string& error) { return read(values[0], error); }, "",
+            ""};
+}
+
+Option Described(Option option, const std::string& values, std::string help, const char* alsoAs) {
+    option.shown =
+        (alsoAs != nullptr ? std::string(alsoAs) + ", " : "") + option.name + (values.empty() ? "" : " " + values);
+    option.help = std::move(help);
+    return option;
+}
+
+std::string OptionsHelp(const std::vector<Option>& options) {
+    std::string help;
+    auto entry = [&help](const std::string& shown, const std::string& text) {
+        std::string line = "  " + shown;
+        if (line.size() + 2 > kTextColumn) {
+            help += line + "\n";
+            line.clear();
+        }
+        line.resize(kTextColumn, ' ');
+        help += Wrapped(line, text);
+    };
+    for (const Option& option : options) {
+        if (!option.help.empty()) entry(option.shown, option.help);
+    }
+    entry("--help, -h, /?", "this text");
+    return help;
 }
 
 Option TextOption(const char* name, std::string& field) {

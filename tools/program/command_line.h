@@ -12,7 +12,18 @@ struct Option {
     // Takes the values; false, with `error` saying what was wrong, when they are no good. An
     // empty error means the reader has already said so itself.
     std::function<bool(const std::vector<std::string>& values, std::string& error)> read;
+    // The help's entry: its left column ("--frames N"), and what the option does. An option
+    // without a text is one the project's own tests use, and the help does not list it.
+    std::string shown;
+    std::string help;
 };
+
+// `option` with its entry in the help: `values` names its values ("N"), `alsoAs` the operand
+// that does the same ("DLL" for "DLL, --dll DLL").
+Option Described(Option option, const std::string& values, std::string help, const char* alsoAs = nullptr);
+// The entries of the options that have one, then --help's: each "  LEFT  text", the text
+// wrapped under itself at the help's width, below LEFT when that is wide.
+std::string OptionsHelp(const std::vector<Option>& options);
 
 // An option without a value, which sets `field`.
 Option FlagOption(const char* name, bool& field);
