@@ -109,7 +109,7 @@ demo: dll native designer
 # The DLL under Wine playing one scene, with every call it makes into the host.
 wine-demo: mingw-programs
 	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh $(PROGRAMS)/tools/hostsim/hostsim.exe \
-		--dll $(SHIPPED_DLL) tests/scenes/seventeen-rows.scene
+		--dll $(SHIPPED_DLL) tools/hostsim/scenes/seventeen-rows.scene
 
 # What ships: the DLL, the flare textures as PNG files, flareview.exe and hostsim.exe to look
 # at it and check it, flarebake.exe and the starter table to make it one's own, and how to drop

@@ -10,7 +10,7 @@ set -u
 preview=$1 hostsim=$2 hostsim_exe=$3 flareview=$4 dll=$5
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/wine-run.sh
-scene=$here/tests/scenes/seventeen-rows.scene
+scene=$here/tools/hostsim/scenes/seventeen-rows.scene
 failed=0
 
 # expect_failure WHAT STATUS STDERR_FILE PATTERN: the run failed, saying PATTERN.

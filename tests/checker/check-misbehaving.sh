@@ -22,7 +22,7 @@ failed=0
 # cannot make it look like one.
 hang_limit=2
 limit=60
-scenes=$(ls "$here"/tests/scenes/*.scene | wc -l)
+scenes=$(ls "$here"/tools/hostsim/scenes/*.scene | wc -l)
 
 # check NAME DLL TIME_LIMIT EXPECTED_STATUS LINE_REGEX [LINES]: --check of the DLL, which must end
 # with that status within a bound, print the DLL's full path first, and a line for every scene
@@ -127,7 +127,7 @@ for form in check play; do
         "$here/tools/wine-run.sh" "$hostsim" --elements "$table" --check "$foreign" > "$work/out" 2> "$work/err"
     else
         "$here/tools/wine-run.sh" "$hostsim" --dll "$foreign" --elements "$table" \
-            "$here/tests/scenes/seventeen-rows.scene" > "$work/out" 2> "$work/err"
+            "$here/tools/hostsim/scenes/seventeen-rows.scene" > "$work/out" 2> "$work/err"
     fi
     got=$?
     if [ "$got" -ne 1 ] || ! grep -q "foreign-entity.dll: not a lens flare: its Init loaded 0 textures" "$work/err"; then

@@ -1,10 +1,10 @@
 #!/bin/sh
-# Plays every scene beside this script with the host thread at each MXCSR the simulator lists
+# Plays every scene hostsim carries (tools/hostsim/scenes) with the host thread at each MXCSR the simulator lists
 # and passes when each trace is exactly the committed one: the same calls, and no line saying
 # that a call into the host, or a return to it, found another MXCSR than the host's.
 # Usage: check-traces-under-mxcsr.sh COMMAND [ARGUMENTS...]   (COMMAND runs the simulator)
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
+scenes=$(cd "$(dirname "$0")/../../tools/hostsim/scenes" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! "$@" --host-mxcsrs | tr -d '\r' > "$work/values" || [ ! -s "$work/values" ]; then
@@ -14,7 +14,7 @@ fi
 failed=0
 plays=0
 for mxcsr in $(cat "$work/values"); do
-    for scene in "$here"/*.scene; do
+    for scene in "$scenes"/*.scene; do
         name=$(basename "$scene" .scene)
         plays=$((plays + 1))
         "$@" --mxcsr "$mxcsr" "$scene" > "$work/actual"
@@ -22,9 +22,9 @@ for mxcsr in $(cat "$work/values"); do
         if [ "$status" -ne 0 ]; then
             echo "$name at MXCSR $mxcsr: exit status $status"
             failed=1
-        elif ! cmp -s "$here/$name.trace" "$work/actual"; then
+        elif ! cmp -s "$scenes/$name.trace" "$work/actual"; then
             echo "$name: the trace at MXCSR $mxcsr differs from $name.trace:"
-            diff -u "$here/$name.trace" "$work/actual" | head -n 20
+            diff -u "$scenes/$name.trace" "$work/actual" | head -n 20
             failed=1
         fi
     done

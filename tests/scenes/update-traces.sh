@@ -6,10 +6,11 @@
 # Usage: update-traces.sh [NATIVE_HOSTSIM]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+scenes=$here/../../tools/hostsim/scenes
 hostsim=${1:-$here/../../build/native/tools/hostsim/hostsim}
 [ -x "$hostsim" ] || { echo "update-traces.sh: $hostsim is not built (make native)" >&2; exit 2; }
 changed=0
-for scene in "$here"/*.scene; do
+for scene in "$scenes"/*.scene; do
     name=$(basename "$scene" .scene)
     trace=${scene%.scene}.trace
     new=$(mktemp)
