@@ -102,13 +102,13 @@ demo: dll native designer
 	cmake --preset mingw-programs
 	cmake --build --preset mingw-programs -j $(JOBS) --target flareview
 	./build/native/tools/preview/preview --out out/preview
-	WINEPREFIX=$(D3D9_WINEPREFIX) ./tools/with-xvfb.sh ./tools/wine-run.sh \
+	WINEPREFIX=$(D3D9_WINEPREFIX) ./tools/scripts/with-xvfb.sh ./tools/scripts/wine-run.sh \
 		$(PROGRAMS)/tools/flareview/flareview.exe --dll $(SHIPPED_DLL) --out out/preview/d3d9
 	./build/native/tools/preview/preview --out out/preview --compare out/preview/d3d9
 
 # The DLL under Wine playing one scene, with every call it makes into the host.
 wine-demo: mingw-programs
-	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/wine-run.sh $(PROGRAMS)/tools/hostsim/hostsim.exe \
+	WINEPREFIX=$(WINEPREFIX_DIR) ./tools/scripts/wine-run.sh $(PROGRAMS)/tools/hostsim/hostsim.exe \
 		--dll $(SHIPPED_DLL) tools/hostsim/scenes/seventeen-rows.scene
 
 # What ships: the DLL, the flare textures as PNG files, flareview.exe and hostsim.exe to look
@@ -118,16 +118,17 @@ dist: dll native designer
 	cmake --preset mingw-programs
 	cmake --build --preset mingw-programs -j $(JOBS) --target flareview hostsim flarebake
 	mkdir -p dist
-	./tools/make-kit.sh dist/lensflare-$(VERSION).zip $(VERSION) $(SHIPPED_DLL) \
+	./tools/scripts/make-kit.sh dist/lensflare-$(VERSION).zip $(VERSION) $(SHIPPED_DLL) \
 		$(PROGRAMS)/tools/hostsim/hostsim.exe $(PROGRAMS)/tools/flareview/flareview.exe \
 		$(PROGRAMS)/tools/flarebake/flarebake.exe build/native/tools/preview/preview $(DESIGNER_PAGE)
 
-# Every C++ file as .clang-format lays it out, and every script as .prettierrc.json does;
-# `make format` lays them out so.
+# Every C++ file as .clang-format lays it out, every script as .prettierrc.json does, and no
+# library of the tools including a program's file; `make format` lays the files out so.
 PRETTIER := tests/web/node_modules/.bin/prettier
 format-check: deps
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 	$(PRETTIER) --check --log-level warn $$(git ls-files '*.js' '*.mjs')
+	tools/scripts/check-layers.sh
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -14,11 +14,19 @@ if(NOT EXISTS ${LENSFLARE_ELEMENTS_FILE})
 endif()
 
 set(host_tools ${CMAKE_BINARY_DIR}/host-tools)
+set(host_tools_source ${PROJECT_SOURCE_DIR}/tools/lib/elements)
+# A build of the table writer from another place of its sources is made again.
+if(EXISTS ${host_tools}/CMakeCache.txt)
+    file(STRINGS ${host_tools}/CMakeCache.txt host_tools_home REGEX "^CMAKE_HOME_DIRECTORY:INTERNAL=")
+    if(NOT host_tools_home STREQUAL "CMAKE_HOME_DIRECTORY:INTERNAL=${host_tools_source}")
+        file(REMOVE_RECURSE ${host_tools})
+    endif()
+endif()
 if(NOT EXISTS ${host_tools}/CMakeCache.txt)
     # The compilers and flags in the environment are the target's, not this machine's.
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env --unset=CC --unset=CXX --unset=CFLAGS --unset=CXXFLAGS --unset=LDFLAGS
-                ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/tools/elements -B ${host_tools} -G ${CMAKE_GENERATOR}
+                ${CMAKE_COMMAND} -S ${host_tools_source} -B ${host_tools} -G ${CMAKE_GENERATOR}
                 -DCMAKE_BUILD_TYPE=Release -DLENSFLARE_GENERATED=${LENSFLARE_GENERATED}
         RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(status EQUAL 0)
@@ -36,7 +44,7 @@ else()
     set(LENSFLARE_ELEMENT_WRITER ${host_tools}/write_element_source)
 endif()
 # Built again when its sources change.
-file(GLOB writer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/elements/* ${PROJECT_SOURCE_DIR}/tools/files/*)
+file(GLOB writer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/lib/elements/* ${PROJECT_SOURCE_DIR}/tools/lib/files/*)
 add_custom_command(OUTPUT ${LENSFLARE_ELEMENT_WRITER}
     COMMAND ${CMAKE_COMMAND} --build ${host_tools} --target write_element_source
     DEPENDS ${writer_sources} ${LENSFLARE_GENERATED}/dll_contract.h

@@ -27,7 +27,7 @@ set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
 file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/test/*.js ${designer_dir}/page_build/*.js ${designer_dir}/*.html)
 set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)
 # The C++ headers that declare the Direct3D numbers the page's renderer and world use.
-set(direct3d_headers ${PROJECT_SOURCE_DIR}/host/renderer.h ${PROJECT_SOURCE_DIR}/tools/preview_world/scene_renderer.h)
+set(direct3d_headers ${PROJECT_SOURCE_DIR}/host/renderer.h ${PROJECT_SOURCE_DIR}/tools/lib/preview_world/scene_renderer.h)
 list(TRANSFORM direct3d_headers PREPEND "--direct3d;" OUTPUT_VARIABLE direct3d_options)
 add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE}
     COMMAND ${LENSFLARE_NATIVE_PREVIEW} --write-textures ${CMAKE_BINARY_DIR}/textures

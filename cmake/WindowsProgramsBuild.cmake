@@ -32,7 +32,7 @@ set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 # The Direct3D 9 tests have a prefix of their own: each runs with its own X server, one at a
 # time, and waits for the prefix's processes to end before its server goes.
 set(LENSFLARE_D3D9_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-d3d9)
-set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run.sh)
+set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/scripts/wine-run.sh)
 
 enable_language(RC)
 # The programs share the module's headers, and so its arithmetic: SSE2, never the x87.
@@ -48,22 +48,13 @@ target_include_directories(lensflare_reference PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare_reference PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
 lensflare_element_table(lensflare_reference ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt)
 
-add_subdirectory(tools/elements)
-add_subdirectory(tools/program)
-add_subdirectory(tools/dll_file)
-add_subdirectory(tools/host_doubles)
-add_subdirectory(tools/windows)
-add_subdirectory(tools/entity_calls)
-add_subdirectory(tools/flarebake)
-add_subdirectory(tools/scene_player)
-add_subdirectory(tools/hostsim)
 # The single-file image libraries from Debian's libstb-dev, without the rest of /usr/include.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
 file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
 include_directories(SYSTEM ${CMAKE_BINARY_DIR}/stb-include)
-add_subdirectory(tools/preview_world)
-add_subdirectory(tools/pictures)
-add_subdirectory(tools/picture_options)
+include(cmake/ToolLibraries.cmake)
+add_subdirectory(tools/flarebake)
+add_subdirectory(tools/hostsim)
 add_subdirectory(tools/flareview)
 
 # Each DLL's build also makes one with the test table, tests/elements/custom-flare.txt.
@@ -81,7 +72,7 @@ endfunction()
 # lensflare_d3d9_test(NAME COMMAND...): the same, labelled d3d9, under a virtual X server.
 function(lensflare_d3d9_test name)
     lensflare_wine_tests_in(${LENSFLARE_D3D9_WINEPREFIX} d3d9 ${name} d3d9
-        ${PROJECT_SOURCE_DIR}/tools/with-xvfb.sh ${ARGN})
+        ${PROJECT_SOURCE_DIR}/tools/scripts/with-xvfb.sh ${ARGN})
 endfunction()
 
 function(lensflare_wine_tests_in prefix lock name labels)

@@ -4,7 +4,7 @@
 #include "flare/sprite_square.h"
 #include "flare/viewport.h"
 #include "tests/fake_host.h"
-#include "tools/host_doubles/light_message.h"
+#include "tools/lib/host_doubles/light_message.h"
 
 // A lens flare attached to a fake host whose camera sits at the origin looking along +z with a
 // 640 by 480 viewport; texture handles 100 to 103.

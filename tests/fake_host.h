@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/host_doubles/default_camera.h"
-#include "tools/host_doubles/noop_host.h"
-#include "tools/host_doubles/texture_name.h"
+#include "tools/lib/host_doubles/default_camera.h"
+#include "tools/lib/host_doubles/noop_host.h"
+#include "tools/lib/host_doubles/texture_name.h"
 
 // A renderer that answers from its script and records every call. `onCall`, when set, runs at
 // the start of every call, named by the operation: a test's hook into the middle of a frame.

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "tools/host_doubles/noop_host.h"
+#include "tools/lib/host_doubles/noop_host.h"
 
 class MockRenderer : public Renderer {
 public:

@@ -5,7 +5,7 @@
 #include "host/message.h"
 #include "tests/attached_flare.h"
 #include "tests/mock_host.h"
-#include "tools/host_doubles/light_message.h"
+#include "tools/lib/host_doubles/light_message.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 set -u
 preview=$1 hostsim=$2 hostsim_exe=$3 flareview=$4 dll=$5
 here=$(cd "$(dirname "$0")/../.." && pwd)
-wine_run=$here/tools/wine-run.sh
+wine_run=$here/tools/scripts/wine-run.sh
 scene=$here/tools/hostsim/scenes/seventeen-rows.scene
 failed=0
 

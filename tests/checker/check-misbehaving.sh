@@ -29,7 +29,7 @@ scenes=$(ls "$here"/tools/hostsim/scenes/*.scene | wc -l)
 # (or LINES lines) matching LINE_REGEX.
 check() {
     name=$1 dll=$2 seconds=$3 status=$4 line=$5 lines=${6:-$scenes}
-    timeout 600 "$here/tools/wine-run.sh" "$hostsim" --time-limit "$seconds" --check "$dll" > "$work/$name" 2>&1
+    timeout 600 "$here/tools/scripts/wine-run.sh" "$hostsim" --time-limit "$seconds" --check "$dll" > "$work/$name" 2>&1
     got=$?
     matching=$(grep -Ec "$line" "$work/$name")
     if [ "$got" -ne "$status" ] || [ "$matching" -ne "$lines" ] ||
@@ -47,7 +47,7 @@ check() {
 # LINE_REGEX on standard output or standard error.
 check_line() {
     name=$1 dll=$2 stream=$3 line=$4
-    "$here/tools/wine-run.sh" "$hostsim" --check "$dll" > "$work/out" 2> "$work/err"
+    "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$dll" > "$work/out" 2> "$work/err"
     got=$?
     if [ "$got" -ne 1 ] || ! tr -d '\r' < "$work/$stream" | grep -Eq "$line"; then
         echo "$name: status $got (expected 1), no line like '$line':"
@@ -108,12 +108,12 @@ if grep -q "element table of its own" "$work/foreign-entity"; then
 fi
 
 # A thread the entity starts and leaves running is a line after the scene's trace.
-"$here/tools/wine-run.sh" "$hostsim" --dll "$thread" --play-committed 0 > "$work/thread" 2>&1
+"$here/tools/scripts/wine-run.sh" "$hostsim" --dll "$thread" --play-committed 0 > "$work/thread" 2>&1
 grep -q '^  1 thread the DLL started still running after its last entity was destroyed$' "$work/thread" ||
     { echo "a thread left running is not named:"; tail -n 3 "$work/thread"; failed=1; }
 
 # So is a megabyte kept in every frame.
-"$here/tools/wine-run.sh" "$hostsim" --dll "$leak" --play-committed 0 > "$work/leak" 2>&1
+"$here/tools/scripts/wine-run.sh" "$hostsim" --dll "$leak" --play-committed 0 > "$work/leak" 2>&1
 grep -Eq '^  the process heap in use grew by [0-9]+ KiB from before the DLL was loaded to after it was unloaded$' "$work/leak" ||
     { echo "a leak in every frame is not named:"; tail -n 3 "$work/leak"; failed=1; }
 
@@ -124,9 +124,9 @@ check_line not-movable "$not_movable" err \
 # --elements writes only into a lens flare: refused, with the reason, for the foreign entity.
 for form in check play; do
     if [ "$form" = check ]; then
-        "$here/tools/wine-run.sh" "$hostsim" --elements "$table" --check "$foreign" > "$work/out" 2> "$work/err"
+        "$here/tools/scripts/wine-run.sh" "$hostsim" --elements "$table" --check "$foreign" > "$work/out" 2> "$work/err"
     else
-        "$here/tools/wine-run.sh" "$hostsim" --dll "$foreign" --elements "$table" \
+        "$here/tools/scripts/wine-run.sh" "$hostsim" --dll "$foreign" --elements "$table" \
             "$here/tools/hostsim/scenes/seventeen-rows.scene" > "$work/out" 2> "$work/err"
     fi
     got=$?

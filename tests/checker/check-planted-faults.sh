@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-"$here/tools/wine-run.sh" "$hostsim" --check "$dll" > "$work/out" 2>&1
+"$here/tools/scripts/wine-run.sh" "$hostsim" --check "$dll" > "$work/out" 2>&1
 got=$?
 if [ "$got" -ne 0 ] || ! tail -n 1 "$work/out" | grep -Eq '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match'; then
     echo "the shipped DLL: status $got:"
@@ -23,7 +23,7 @@ if [ "$got" -ne 0 ] || ! tail -n 1 "$work/out" | grep -Eq '^([0-9]+) of \1 scene
 fi
 for planted in "$@"; do
     name=$(basename "$(dirname "$planted")")
-    "$here/tools/wine-run.sh" "$hostsim" --check "$planted" > "$work/out" 2>&1
+    "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$planted" > "$work/out" 2>&1
     got=$?
     # A breach of the contract is named by its own line; any other fault by the first call that
     # differs. A breach at load is a failure of every scene, not a line of a trace.
@@ -60,7 +60,7 @@ for planted in "$@"; do
     fi
     # What the entity draws is its own, whatever table --elements names: no row is written into it.
     if [ "$name" = row-3-after-init ]; then
-        "$here/tools/wine-run.sh" "$hostsim" --check "$planted" --elements "$table" > "$work/out" 2>&1
+        "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$planted" --elements "$table" > "$work/out" 2>&1
         got=$?
         if [ "$got" -ne 1 ] || ! grep -Eq '^DIFFERS  ' "$work/out"; then
             echo "$name with --elements: status $got:"

@@ -10,7 +10,7 @@
 set -u
 hostsim=$1 flareview=$2 dll=$3 other=$4 null_factory=$5 loop_render=$6 crash_render=$7
 here=$(cd "$(dirname "$0")/../.." && pwd)
-wine_run=$here/tools/wine-run.sh
+wine_run=$here/tools/scripts/wine-run.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0

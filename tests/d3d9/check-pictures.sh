@@ -2,7 +2,7 @@
 # The stills flareview reads back from a Direct3D 9 device must agree with the software
 # preview's, and must not agree when flareview draws through a deliberately broken renderer.
 # The tolerance, and the measurements it rests on, are next to the comparison in
-# tools/pictures/picture_agreement.cpp: Direct3D 9 samples texels by its half-pixel convention and
+# tools/lib/pictures/picture_agreement.cpp: Direct3D 9 samples texels by its half-pixel convention and
 # blends in 8-bit fixed point, so 1 or 2 levels apart are expected, and a few pixels where an
 # edge runs through a pixel centre. Runs inside with-xvfb.sh, with WINEPREFIX set.
 # Usage: check-pictures.sh PREVIEW FLAREVIEW_EXE DLL
@@ -11,7 +11,7 @@ preview=$1
 flareview=$2
 dll=$3
 here=$(cd "$(dirname "$0")" && pwd)
-wine_run=$here/../../tools/wine-run.sh
+wine_run=$here/../../tools/scripts/wine-run.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -27,7 +27,7 @@ failed=0
 
 # start SIZE: flareview's window at SIZE, focused; sets $window.
 start() {
-    (cd "$work" && exec "$here/../../tools/wine-run.sh" "$flareview" --dll "$dll" --size "$1") > "$work/log" 2>&1 &
+    (cd "$work" && exec "$here/../../tools/scripts/wine-run.sh" "$flareview" --dll "$dll" --size "$1") > "$work/log" 2>&1 &
     viewer=$!
     find_window "$viewer" "$work/log"
     sleep 0.5

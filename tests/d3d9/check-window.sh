@@ -14,7 +14,7 @@ left_x=150
 right_x=400
 sun_y=45
 
-"$here/../../tools/wine-run.sh" "$flareview" --dll "$dll" > "$work/log" 2>&1 &
+"$here/../../tools/scripts/wine-run.sh" "$flareview" --dll "$dll" > "$work/log" 2>&1 &
 viewer=$!
 cleanup() {
     if kill -0 "$viewer" 2>/dev/null; then

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/pictures/picture_agreement.h"
-#include "tools/preview_world/image.h"
-#include "tools/preview_world/preview_scene.h"
+#include "tools/lib/pictures/picture_agreement.h"
+#include "tools/lib/preview_world/image.h"
+#include "tools/lib/preview_world/preview_scene.h"
 
 // stills_agree DIRECT3D9_STILL SOFTWARE_STILL
 // Whether a still saved from flareview's window agrees with the preview's of the same size and

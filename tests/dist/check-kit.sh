@@ -10,10 +10,10 @@
 set -u
 dll=$1 other=$2 other_table=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7 designer=$8
 here=$(cd "$(dirname "$0")/../.." && pwd)
-wine_run=$here/tools/wine-run.sh
+wine_run=$here/tools/scripts/wine-run.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$here/tools/make-kit.sh" "$work/kit.zip" test "$dll" "$hostsim" "$flareview" "$flarebake" "$preview" "$designer" \
+"$here/tools/scripts/make-kit.sh" "$work/kit.zip" test "$dll" "$hostsim" "$flareview" "$flarebake" "$preview" "$designer" \
     > /dev/null ||
     { echo "cannot pack the kit"; exit 1; }
 unzipped="$work/Users/José Ёжик 日本"

@@ -8,7 +8,7 @@
 set -u
 hostsim=$1 flareview=$2 flarebake=$3
 here=$(cd "$(dirname "$0")/../.." && pwd)
-wine_run=$here/tools/wine-run.sh
+wine_run=$here/tools/scripts/wine-run.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder="$work/Users/Søren Ёжик 日本"

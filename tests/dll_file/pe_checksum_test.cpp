@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/dll_file/pe_image.h"
+#include "tools/lib/dll_file/pe_image.h"
 
 namespace {
 

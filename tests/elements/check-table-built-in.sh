@@ -7,7 +7,7 @@
 set -u
 native=$1 table=$2 builtin=$3 custom=$4
 shift 4
-scenes="$(cd "$(dirname "$0")/../scenes" && pwd)"
+scenes="$(cd "$(dirname "$0")/../../tools/hostsim/scenes" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0

@@ -1,4 +1,4 @@
-#include "tools/elements/element_table.h"
+#include "tools/lib/elements/element_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/maths.h"
-#include "tools/host_doubles/seeded_random.h"
+#include "tools/lib/host_doubles/seeded_random.h"
 
 namespace {
 

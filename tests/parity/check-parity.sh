@@ -5,7 +5,7 @@
 # Usage: check-parity.sh NATIVE_HOSTSIM WINDOWS_HOSTSIM DLL FIRST_SEED COUNT
 set -u
 native=$1 windows=$2 dll=$3 first=$4 count=$5
-wine_run="$(dirname "$0")/../../tools/wine-run.sh"
+wine_run="$(dirname "$0")/../../tools/scripts/wine-run.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "tools/elements/element_table_watch.h"
-#include "tools/pictures/preview_pictures.h"
-#include "tools/preview_world/camera_paths.h"
-#include "tools/preview_world/faulty_renderer.h"
-#include "tools/preview_world/image.h"
-#include "tools/preview_world/preview_session.h"
-#include "tools/preview_world/software_renderer.h"
-#include "tools/preview_world/texture.h"
+#include "tools/lib/elements/element_table_watch.h"
+#include "tools/lib/pictures/preview_pictures.h"
+#include "tools/lib/preview_world/camera_paths.h"
+#include "tools/lib/preview_world/faulty_renderer.h"
+#include "tools/lib/preview_world/image.h"
+#include "tools/lib/preview_world/preview_session.h"
+#include "tools/lib/preview_world/software_renderer.h"
+#include "tools/lib/preview_world/texture.h"
 
 namespace {
 

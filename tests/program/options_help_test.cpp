@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/program/command_line.h"
+#include "tools/lib/program/command_line.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "tests/reference/checked_frame.h"
 #include "tools/hostsim/hostsim_main.h"
-#include "tools/program/program_arguments.h"
-#include "tools/scene_player/simulator.h"
+#include "tools/lib/program/program_arguments.h"
+#include "tools/lib/scene_player/simulator.h"
 
 namespace {
 

@@ -85,7 +85,7 @@ for (const [name, files, expected] of refusals) {
 const read = (file) => [file, fs.readFileSync(path.join(source, file), 'utf8')];
 const numbers = {};
 vm.runInNewContext(
-  direct3dModule([read('host/renderer.h'), read('tools/preview_world/scene_renderer.h')]).replace(
+  direct3dModule([read('host/renderer.h'), read('tools/lib/preview_world/scene_renderer.h')]).replace(
     /^export const (\w+)/gm,
     'numbers.$1',
   ),

@@ -1,7 +1,7 @@
 // Plays a host scene through the web build of the module as the native host simulator plays it
 // through the native one, and writes the same trace: every call the module makes, its
 // arguments and what the host answered.
-// Mirrors tools/scene_player/scene_file.cpp, simulator.cpp and trace_host.cpp; check-web-traces.mjs
+// Mirrors tools/lib/scene_player/scene_file.cpp, simulator.cpp and trace_host.cpp; check-web-traces.mjs
 // holds its traces to the committed ones and to hostsim --parity's hashes.
 import { instantiate } from '../../tools/designer/lensflare_module.js';
 import { parseDecimal, nineDigits } from '../../tools/designer/float_text.js';

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/windows/entity_module.h"
+#include "tools/lib/windows/entity_module.h"
 
 void CheckExports(const EntityModule& module);
 void CheckConstructionAndDefaults(const EntityModule& module);

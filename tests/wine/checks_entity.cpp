@@ -4,7 +4,7 @@
 #include "platform/maths.h"
 #include "tests/wine/checks.h"
 #include "tests/wine/console.h"
-#include "tools/windows/entity_slots.h"
+#include "tools/lib/windows/entity_slots.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "tests/wine/checks.h"
 #include "tests/wine/console.h"
 #include "tests/wine/scripted_host.h"
-#include "tools/host_doubles/host_mxcsr.h"
-#include "tools/host_doubles/x87_control_word.h"
-#include "tools/windows/entity_slots.h"
+#include "tools/lib/host_doubles/host_mxcsr.h"
+#include "tools/lib/host_doubles/x87_control_word.h"
+#include "tools/lib/windows/entity_slots.h"
 
 // The conditions of a real Direct3D host: the thread's x87 precision as a device leaves it,
 // large camera angles, light messages at unmapped or odd addresses, far and near lights, and a

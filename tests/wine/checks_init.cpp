@@ -1,8 +1,8 @@
 #include "tests/wine/checks.h"
 #include "tests/wine/console.h"
 #include "tests/wine/scripted_host.h"
-#include "tools/host_doubles/noop_host.h"
-#include "tools/windows/entity_slots.h"
+#include "tools/lib/host_doubles/noop_host.h"
+#include "tools/lib/windows/entity_slots.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "tests/wine/console.h"
 #include "tests/wine/host_table_positions.h"
-#include "tools/host_doubles/default_camera.h"
-#include "tools/host_doubles/noop_host.h"
-#include "tools/host_doubles/texture_name.h"
+#include "tools/lib/host_doubles/default_camera.h"
+#include "tools/lib/host_doubles/noop_host.h"
+#include "tools/lib/host_doubles/texture_name.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "flare/factory.h"
 #include "host/message.h"
-#include "tools/host_doubles/light_message.h"
+#include "tools/lib/host_doubles/light_message.h"
 
 bool ParseFrameKind(const std::string& name, FrameKind& kind) {
     if (name == "drawn") {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "entity/entity.h"
-#include "tools/host_doubles/noop_host.h"
+#include "tools/lib/host_doubles/noop_host.h"
 
 // The three frames the benchmarks measure: the flare drawn at full fade, the light hidden and
 // faded out (no drawing), and the flare disabled.

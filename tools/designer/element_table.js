@@ -1,6 +1,6 @@
 // The flare's element table as a text file, read by the same rules and with the same messages
 // as the project's reader, and written so that every float reads back exactly.
-// Mirrors tools/elements/element_table.cpp; tests/web/check-table-reader.mjs holds the two to
+// Mirrors tools/lib/elements/element_table.cpp; tests/web/check-table-reader.mjs holds the two to
 // the same messages and bits.
 
 import contract from '../../host/dll_contract.json' with { type: 'json' };

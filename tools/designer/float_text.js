@@ -1,7 +1,7 @@
 // Floats as text, exactly: a decimal read as the float its C++ literal gives (the nearest,
 // ties to even), a float's nine significant digits, and the shortest text that reads back as
 // the same float.
-// Reads as the C++ compiler and std::from_chars do (tools/elements/element_table.cpp);
+// Reads as the C++ compiler and std::from_chars do (tools/lib/elements/element_table.cpp);
 // tests/web/check-table-reader.mjs holds the two to the same bits.
 import { floatBits, bitsFloat } from './float_bits.js';
 

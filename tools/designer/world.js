@@ -1,7 +1,7 @@
 // The world the preview host shows, drawn as its software preview draws it: sky, sun disc,
 // ground and two buildings, through pre-transformed vertices, and the ray test that lets the
 // buildings hide the sun.
-// Mirrors tools/preview_world/preview_scene.cpp; the page's test holds the picture to preview's and the
+// Mirrors tools/lib/preview_world/preview_scene.cpp; the page's test holds the picture to preview's and the
 // module's calls to native hostsim's.
 // direct3d.js is written by the build from the C++ headers that declare the numbers.
 import { RS, BLEND } from './direct3d.js';

@@ -1,7 +1,7 @@
 #include <unistd.h>
 
-#include "tools/dll_file/flare_section.h"
 #include "tools/flarebake/default_input.h"
+#include "tools/lib/dll_file/flare_section.h"
 
 std::string DefaultInput() {
     char path[4096];

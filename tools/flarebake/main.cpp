@@ -7,18 +7,18 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/dll_file/flare_section.h"
-#include "tools/elements/element_table.h"
-#include "tools/elements/flare_elements_of.h"
-#include "tools/files/atomic_file.h"
-#include "tools/files/file_names.h"
-#include "tools/files/standard_output.h"
-#include "tools/files/standard_text.h"
 #include "tools/flarebake/default_input.h"
-#include "tools/program/command_line.h"
-#include "tools/program/exit_status_help.h"
-#include "tools/program/own_console.h"
-#include "tools/program/program_arguments.h"
+#include "tools/lib/dll_file/flare_section.h"
+#include "tools/lib/elements/element_table.h"
+#include "tools/lib/elements/flare_elements_of.h"
+#include "tools/lib/files/atomic_file.h"
+#include "tools/lib/files/file_names.h"
+#include "tools/lib/files/standard_output.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/program/command_line.h"
+#include "tools/lib/program/exit_status_help.h"
+#include "tools/lib/program/own_console.h"
+#include "tools/lib/program/program_arguments.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "tools/flareview/direct3d9_device.h"
 
-#include "tools/files/wide_text.h"
+#include "tools/lib/files/wide_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/preview_world/image.h"
+#include "tools/lib/preview_world/image.h"
 
 // A window with a Direct3D 9 device on it, made as a game makes one: a HAL device with
 // software vertex processing, windowed, an X8R8G8B8 back buffer with a depth buffer, and

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "tools/host_doubles/texture_name.h"
+#include "tools/lib/host_doubles/texture_name.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tools/flareview/direct3d9_device.h"
-#include "tools/preview_world/scene_renderer.h"
+#include "tools/lib/preview_world/scene_renderer.h"
 
 // The host's renderer on a Direct3D 9 device: render states go to the device by their numbers,
 // triangles are drawn as they come, pre-transformed, and the flare textures are device

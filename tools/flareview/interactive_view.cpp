@@ -6,13 +6,13 @@
 #include <string>
 #include <system_error>
 
-#include "tools/elements/element_table_watch.h"
-#include "tools/files/file_names.h"
-#include "tools/files/standard_text.h"
-#include "tools/files/wide_text.h"
-#include "tools/pictures/preview_pictures.h"
-#include "tools/preview_world/camera_paths.h"
-#include "tools/preview_world/preview_session.h"
+#include "tools/lib/elements/element_table_watch.h"
+#include "tools/lib/files/file_names.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/files/wide_text.h"
+#include "tools/lib/pictures/preview_pictures.h"
+#include "tools/lib/preview_world/camera_paths.h"
+#include "tools/lib/preview_world/preview_session.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tools/flareview/direct3d9_renderer.h"
-#include "tools/preview_world/flare_look.h"
+#include "tools/lib/preview_world/flare_look.h"
 
 // The window's messages; give it to the device's window.
 LRESULT CALLBACK InteractiveWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

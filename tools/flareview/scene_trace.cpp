@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/files/standard_text.h"
-#include "tools/scene_player/scene_file.h"
-#include "tools/scene_player/simulator.h"
-#include "tools/scene_player/text_out.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/scene_player/scene_file.h"
+#include "tools/lib/scene_player/simulator.h"
+#include "tools/lib/scene_player/text_out.h"
 
 int PlaySceneTrace(const char* scenePath, Renderer& device) {
     std::string text, problem;

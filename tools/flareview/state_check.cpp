@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "flare/flare_resources.h"
-#include "tools/files/standard_text.h"
-#include "tools/pictures/preview_pictures.h"
-#include "tools/preview_world/camera_paths.h"
-#include "tools/preview_world/passing_renderer.h"
-#include "tools/preview_world/preview_session.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/pictures/preview_pictures.h"
+#include "tools/lib/preview_world/camera_paths.h"
+#include "tools/lib/preview_world/passing_renderer.h"
+#include "tools/lib/preview_world/preview_session.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tools/flareview/direct3d9_renderer.h"
-#include "tools/preview_world/flare_look.h"
+#include "tools/lib/preview_world/flare_look.h"
 
 // Starts frames from several sets of values of the flare's five states on the device and reads
 // them back from the device after every Render: each must be what it was before. Prints one

@@ -6,16 +6,16 @@
 
 #include "flare/flare_element.h"
 #include "platform/mxcsr.h"
-#include "tools/entity_calls/entity_calls.h"
-#include "tools/files/exit_status.h"
-#include "tools/files/standard_text.h"
-#include "tools/host_doubles/direction_flag.h"
-#include "tools/host_doubles/x87_control_word.h"
 #include "tools/hostsim/child_process.h"
 #include "tools/hostsim/committed_scenes.h"
 #include "tools/hostsim/random_scene_play.h"
-#include "tools/scene_player/simulator.h"
-#include "tools/scene_player/text_out.h"
+#include "tools/lib/entity_calls/entity_calls.h"
+#include "tools/lib/files/exit_status.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/host_doubles/direction_flag.h"
+#include "tools/lib/host_doubles/x87_control_word.h"
+#include "tools/lib/scene_player/simulator.h"
+#include "tools/lib/scene_player/text_out.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "tools/hostsim/child_process.h"
-#include "tools/scene_player/numbers.h"
+#include "tools/lib/scene_player/numbers.h"
 
 extern char** environ;
 

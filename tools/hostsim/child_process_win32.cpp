@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/dll_file/pe_image.h"
-#include "tools/files/exit_status.h"
-#include "tools/files/wide_text.h"
 #include "tools/hostsim/child_process.h"
-#include "tools/scene_player/numbers.h"
+#include "tools/lib/dll_file/pe_image.h"
+#include "tools/lib/files/exit_status.h"
+#include "tools/lib/files/wide_text.h"
+#include "tools/lib/scene_player/numbers.h"
 
 namespace {
 

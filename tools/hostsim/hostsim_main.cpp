@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "platform/mxcsr.h"
-#include "tools/entity_calls/entity_calls.h"
-#include "tools/files/file_names.h"
-#include "tools/files/standard_text.h"
-#include "tools/host_doubles/host_mxcsr.h"
 #include "tools/hostsim/check_child.h"
 #include "tools/hostsim/child_process.h"
 #include "tools/hostsim/scene_check.h"
-#include "tools/program/command_line.h"
-#include "tools/program/exit_status_help.h"
-#include "tools/scene_player/numbers.h"
-#include "tools/scene_player/random_scene.h"
-#include "tools/scene_player/scene_file.h"
-#include "tools/scene_player/simulator.h"
-#include "tools/scene_player/text_out.h"
+#include "tools/lib/entity_calls/entity_calls.h"
+#include "tools/lib/files/file_names.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/host_doubles/host_mxcsr.h"
+#include "tools/lib/program/command_line.h"
+#include "tools/lib/program/exit_status_help.h"
+#include "tools/lib/scene_player/numbers.h"
+#include "tools/lib/scene_player/random_scene.h"
+#include "tools/lib/scene_player/scene_file.h"
+#include "tools/lib/scene_player/simulator.h"
+#include "tools/lib/scene_player/text_out.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "tools/files/standard_text.h"
 #include "tools/hostsim/hostsim_main.h"
-#include "tools/program/own_console.h"
-#include "tools/program/program_arguments.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/program/own_console.h"
+#include "tools/lib/program/program_arguments.h"
 
 int main(int argc, char** argv) {
     StartStandardText("hostsim");

@@ -1,8 +1,8 @@
 #include "tools/hostsim/random_scene_play.h"
 
-#include "tools/scene_player/random_scene.h"
-#include "tools/scene_player/simulator.h"
-#include "tools/scene_player/text_out.h"
+#include "tools/lib/scene_player/random_scene.h"
+#include "tools/lib/scene_player/simulator.h"
+#include "tools/lib/scene_player/text_out.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "tools/dll_file/flare_section.h"
-#include "tools/elements/flare_elements_of.h"
-#include "tools/entity_calls/entity_calls.h"
-#include "tools/files/file_names.h"
-#include "tools/files/standard_text.h"
 #include "tools/hostsim/check_child.h"
 #include "tools/hostsim/child_process.h"
 #include "tools/hostsim/child_report.h"
 #include "tools/hostsim/committed_scenes.h"
 #include "tools/hostsim/random_scene_play.h"
-#include "tools/scene_player/simulator.h"
-#include "tools/scene_player/text_out.h"
+#include "tools/lib/dll_file/flare_section.h"
+#include "tools/lib/elements/flare_elements_of.h"
+#include "tools/lib/entity_calls/entity_calls.h"
+#include "tools/lib/files/file_names.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/scene_player/simulator.h"
+#include "tools/lib/scene_player/text_out.h"
 
 namespace {
 

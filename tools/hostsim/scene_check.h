@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/elements/element_table.h"
+#include "tools/lib/elements/element_table.h"
 
 // How --check plays the committed scenes.
 struct CheckSettings {

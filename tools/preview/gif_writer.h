@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "tools/files/atomic_file.h"
-#include "tools/preview_world/image.h"
+#include "tools/lib/files/atomic_file.h"
+#include "tools/lib/preview_world/image.h"
 
 typedef struct GifFileType GifFileType;
 

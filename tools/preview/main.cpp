@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "tools/files/file_names.h"
-#include "tools/files/output_folder.h"
-#include "tools/files/standard_output.h"
-#include "tools/files/standard_text.h"
-#include "tools/picture_options/flare_options.h"
-#include "tools/pictures/contact_sheet.h"
-#include "tools/pictures/picture_agreement.h"
-#include "tools/pictures/preview_pictures.h"
+#include "tools/lib/files/file_names.h"
+#include "tools/lib/files/output_folder.h"
+#include "tools/lib/files/standard_output.h"
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/picture_options/flare_options.h"
+#include "tools/lib/pictures/contact_sheet.h"
+#include "tools/lib/pictures/picture_agreement.h"
+#include "tools/lib/pictures/preview_pictures.h"
+#include "tools/lib/preview_world/image.h"
+#include "tools/lib/preview_world/software_renderer.h"
+#include "tools/lib/program/exit_status_help.h"
+#include "tools/lib/program/program_arguments.h"
 #include "tools/preview/gif_writer.h"
-#include "tools/preview_world/image.h"
-#include "tools/preview_world/software_renderer.h"
-#include "tools/program/exit_status_help.h"
-#include "tools/program/program_arguments.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A renderer that hands every call to another but breaks one thing, as
-// tools/preview_world/faulty_renderer.cpp does for the native programs: for the tests that show a
+// tools/lib/preview_world/faulty_renderer.cpp does for the native programs: for the tests that show a
 // picture comparison catches a wrong renderer.
 //   'not-additive'          blending never switched on (the native programs' fault of that name)
 //   'next-texture'          each textured triangle drawn with the next texture

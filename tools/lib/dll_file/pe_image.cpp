@@ -1,0 +1,177 @@
+#include "tools/lib/dll_file/pe_image.h"
+
+#include <cstring>
+
+#include "tools/lib/files/input_file.h"
+
+namespace {
+
+constexpr uint16_t kDosMagic = 0x5a4d;         // "MZ"
+constexpr uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
+constexpr size_t kPeOffsetField = 0x3c;        // e_lfanew
+constexpr size_t kFileHeaderSize = 20;
+constexpr size_t kSectionHeaderSize = 40;
+constexpr size_t kChecksumInOptionalHeader = 64;
+// The fields of a 32-bit image's optional header that say where things are.
+constexpr uint16_t kOptionalHeaderMagic32 = 0x10b;
+constexpr size_t kHeadersSizeInOptionalHeader = 60;
+constexpr size_t kDirectoryCountInOptionalHeader = 92;
+constexpr size_t kExportDirectoryInOptionalHeader = 96;
+constexpr size_t kImageBaseInOptionalHeader = 28;
+constexpr size_t kImageSizeInOptionalHeader = 56;
+// The sixth data directory: the base relocations.
+constexpr size_t kRelocationDirectoryInOptionalHeader = 136;
+constexpr uint32_t kRelocationDirectoryIndex = 5;
+// The export directory's name count and the address of its table of name addresses.
+constexpr size_t kExportNameCount = 24;
+constexpr size_t kExportNameTable = 32;
+constexpr size_t kSectionNameSize = 8;
+// The largest file read as an image.
+constexpr size_t kLargestFile = 64u << 20;
+
+template <typename Field>
+bool ReadAt(const std::vector<uint8_t>& bytes, size_t offset, Field& field) {
+    if (offset > bytes.size() || bytes.size() - offset < sizeof field) return false;
+    std::memcpy(&field, bytes.data() + offset, sizeof field);
+    return true;
+}
+
+}  // namespace
+
+bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string& fault) {
+    uint16_t dosMagic = 0;
+    uint32_t peOffset = 0, signature = 0;
+    if (!ReadAt(bytes, 0, dosMagic) || dosMagic != kDosMagic || !ReadAt(bytes, kPeOffsetField, peOffset) ||
+        !ReadAt(bytes, peOffset, signature) || signature != kPeSignature) {
+        fault = "it has no PE header";
+        return false;
+    }
+    const size_t fileHeader = size_t{peOffset} + 4;
+    uint16_t sectionCount = 0, optionalSize = 0;
+    if (!ReadAt(bytes, fileHeader, image.machine) || !ReadAt(bytes, fileHeader + 2, sectionCount) ||
+        !ReadAt(bytes, fileHeader + 16, optionalSize) || !ReadAt(bytes, fileHeader + 18, image.characteristics)) {
+        fault = "its PE header is cut short";
+        return false;
+    }
+    const size_t optionalHeader = fileHeader + kFileHeaderSize;
+    image.checksumOffset = optionalHeader + kChecksumInOptionalHeader;
+    if (optionalSize < kChecksumInOptionalHeader + 4 || !ReadAt(bytes, image.checksumOffset, image.checksum)) {
+        fault = "its optional header is cut short";
+        return false;
+    }
+    uint16_t magic = 0;
+    uint32_t directories = 0;
+    image.headersSize = 0;
+    image.exportTable = image.exportTableSize = 0;
+    image.imageBase = image.imageSize = image.relocationTableSize = 0;
+    if (ReadAt(bytes, optionalHeader, magic) && magic == kOptionalHeaderMagic32 &&
+        optionalSize >= kExportDirectoryInOptionalHeader + 8) {
+        ReadAt(bytes, optionalHeader + kHeadersSizeInOptionalHeader, image.headersSize);
+        ReadAt(bytes, optionalHeader + kImageBaseInOptionalHeader, image.imageBase);
+        ReadAt(bytes, optionalHeader + kImageSizeInOptionalHeader, image.imageSize);
+        if (ReadAt(bytes, optionalHeader + kDirectoryCountInOptionalHeader, directories) && directories > 0) {
+            ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader, image.exportTable);
+            ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader + 4, image.exportTableSize);
+        }
+        if (directories > kRelocationDirectoryIndex && optionalSize >= kRelocationDirectoryInOptionalHeader + 8 &&
+            (image.characteristics & PeImage::kCharacteristicRelocationsStripped) == 0) {
+            ReadAt(bytes, optionalHeader + kRelocationDirectoryInOptionalHeader + 4, image.relocationTableSize);
+        }
+    }
+    image.sections.clear();
+    for (size_t i = 0; i < sectionCount; ++i) {
+        const size_t header = optionalHeader + optionalSize + i * kSectionHeaderSize;
+        char name[kSectionNameSize + 1] = {};
+        PeSection section;
+        if (header > bytes.size() || bytes.size() - header < kSectionHeaderSize) {
+            fault = "its section table is cut short";
+            return false;
+        }
+        std::memcpy(name, bytes.data() + header, kSectionNameSize);
+        ReadAt(bytes, header + 8, section.virtualSize);
+        ReadAt(bytes, header + 12, section.virtualAddress);
+        ReadAt(bytes, header + 16, section.rawSize);
+        ReadAt(bytes, header + 20, section.rawOffset);
+        section.name = name;
+        if (section.rawOffset > bytes.size() || bytes.size() - section.rawOffset < section.rawSize) {
+            fault = "its section " + section.name + " lies beyond the end of the file";
+            return false;
+        }
+        image.sections.push_back(section);
+    }
+    return true;
+}
+
+namespace {
+
+// Where the byte at address `rva` lies in the file; false when no section holds it there.
+bool FileOffsetOf(const PeImage& image, uint32_t rva, size_t& offset) {
+    for (const PeSection& section : image.sections) {
+        if (rva >= section.virtualAddress && rva - section.virtualAddress < section.rawSize) {
+            offset = size_t{section.rawOffset} + (rva - section.virtualAddress);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ExportsName(const std::vector<uint8_t>& bytes, const PeImage& image, const char* name) {
+    size_t directory = 0, names = 0;
+    uint32_t count = 0, namesAddress = 0;
+    if (image.exportTable == 0 || !FileOffsetOf(image, image.exportTable, directory) ||
+        !ReadAt(bytes, directory + kExportNameCount, count) ||
+        !ReadAt(bytes, directory + kExportNameTable, namesAddress) || !FileOffsetOf(image, namesAddress, names)) {
+        return false;
+    }
+    const size_t length = std::strlen(name) + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t address = 0;
+        size_t at = 0;
+        if (!ReadAt(bytes, names + size_t{i} * 4, address)) return false;
+        if (!FileOffsetOf(image, address, at) || at > bytes.size() || bytes.size() - at < length) continue;
+        if (std::memcmp(bytes.data() + at, name, length) == 0) return true;
+    }
+    return false;
+}
+
+uint32_t PeChecksum(const std::vector<uint8_t>& bytes, size_t checksumOffset) {
+    uint64_t sum = 0;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        if (i >= checksumOffset && i < checksumOffset + 4) continue;
+        const uint32_t word = bytes[i] | (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0u);
+        sum += word;
+        sum = (sum & 0xffff) + (sum >> 16);
+    }
+    sum = (sum & 0xffff) + (sum >> 16);
+    return static_cast<uint32_t>(sum + bytes.size());
+}
+
+std::string DllKindProblem(const PeImage& image) {
+    if (image.machine == PeImage::kMachineAmd64 || image.machine == PeImage::kMachineArm64) {
+        return "is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs";
+    }
+    if (image.machine != PeImage::kMachineI386) return "is not a 32-bit x86 Windows DLL";
+    if ((image.characteristics & PeImage::kCharacteristicDll) == 0) return "is a Windows program, not a DLL";
+    return "";
+}
+
+bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem,
+                bool* unreadable) {
+    std::string text;
+    const bool read = ReadWholeFile(path, text, kLargestFile, problem);
+    if (unreadable != nullptr) *unreadable = !read;
+    if (!read) return false;
+    bytes.assign(text.begin(), text.end());
+    if (bytes.size() > kLargestFile) {
+        problem = "is over 64 MiB, too large for a DLL of the host's";
+        return false;
+    }
+    std::string fault;
+    if (!ParsePeImage(bytes, image, fault)) {
+        problem = "is not a Windows DLL: " + fault;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+// Writes the module's built-in element table as C++ source from a table file, or stops the
+// build with each fault of the file as "FILE:LINE: what is wrong".
+//
+// usage: write_element_source TABLE OUTPUT
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/lib/elements/element_table.h"
+#include "tools/lib/files/standard_text.h"
+
+namespace {
+
+// A float as a hexadecimal literal, which gives its exact bits whatever the compiler.
+std::string HexLiteral(float value) {
+    char digits[64];
+    const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::hex);
+    const std::string sign = std::signbit(value) ? "-" : "";
+    return sign + "0x" + std::string(digits, result.ptr) + "f";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        PrintText(stderr, "usage: write_element_source TABLE OUTPUT\n");
+        return 2;
+    }
+    ElementTable table;
+    std::vector<std::string> errors;
+    if (!ReadElementTable(argv[1], table, errors)) {
+        for (const std::string& error : errors) PrintText(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::string source = "// Made by the build from " + std::string(argv[1]) +
+                         "; change that file, not this one.\n"
+                         "#include \"flare/flare_element.h\"\n\n"
+                         "PLATFORM_ELEMENT_TABLE_SECTION const FlareElement kFlareElements[kFlareElementCount] = {\n"
+                         "    // texture, axis position, relative size, red, green, blue, spare\n";
+    for (const ElementRow& row : table.rows) {
+        source += "    {" + std::to_string(row.textureIndex) + ", " + HexLiteral(row.axisPosition) + ", " +
+                  HexLiteral(row.relativeSize) + ", " + HexLiteral(row.red) + ", " + HexLiteral(row.green) + ", " +
+                  HexLiteral(row.blue) + ", 0},\n";
+    }
+    source += "};\n";
+    std::ofstream out(argv[2], std::ios::binary);
+    out << source;
+    out.close();
+    if (!out) {
+        PrintText(stderr, "write_element_source: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

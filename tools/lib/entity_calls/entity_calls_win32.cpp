@@ -1,0 +1,117 @@
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "flare/flare_element.h"
+#include "flare/flare_resources.h"
+#include "tools/lib/entity_calls/entity_calls.h"
+#include "tools/lib/entity_calls/linked_module.h"
+#include "tools/lib/files/exit_status.h"
+#include "tools/lib/windows/entity_module.h"
+#include "tools/lib/windows/entity_slots.h"
+#include "tools/lib/windows/module_file.h"
+
+namespace entity_calls {
+namespace {
+
+EntityModule module;
+std::string loaded;
+// Each call goes to the DLL, or to the module compiled in while that is switched on.
+bool linked = false;
+
+void Describe() {
+    const std::string version = FileVersion(module.path());
+    loaded = module.path() + (version.empty() ? ", which has no version resource" : ", version " + version);
+}
+
+}  // namespace
+
+bool LoadModule(const char* dllPath) {
+    // What is written to standard output is byte for byte the native build's: no carriage returns.
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (!module.Load(dllPath)) return false;
+    Describe();
+    return true;
+}
+
+bool UnloadModule() { return module.Unload(); }
+
+bool LocateModule(const char* dllPath) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    if (!module.Locate(dllPath)) return false;
+    Describe();
+    return true;
+}
+
+const char* ModulePath() { return module.path().c_str(); }
+const char* LoadedModule() { return loaded.c_str(); }
+const char* LoadProblem() { return module.problem().c_str(); }
+int LoadProblemStatus() { return module.unreadable() ? kStatusUsage : kStatusBadContent; }
+bool LoadsDlls() { return true; }
+
+void CallLinkedModule(bool on) { linked = on; }
+
+uint32_t TakeCallBreaches() {
+    const uint32_t breaches = checkedCallBreaches;
+    checkedCallBreaches = 0;
+    return linked ? 0 : breaches;
+}
+
+void* Create() { return linked ? linked_module::Create() : module.Create(); }
+int32_t Init(void* entity, Host* host) {
+    return linked ? linked_module::Init(entity, host) : CallSlot<int32_t>(entity, slot::kInit, host);
+}
+int32_t SetTimeStep(void* entity, uint32_t milliseconds) {
+    return linked ? linked_module::SetTimeStep(entity, milliseconds)
+                  : CallSlot<int32_t>(entity, slot::kSetTimeStep, milliseconds);
+}
+int32_t Render(void* entity) {
+    return linked ? linked_module::Render(entity) : CallSlot<int32_t>(entity, slot::kRender, 0, 0);
+}
+int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) {
+    return linked ? linked_module::OnCommand(entity, id, a, b) : CallSlot<int32_t>(entity, slot::kOnCommand, id, a, b);
+}
+int32_t OnMessage(void* entity, Message* message) {
+    return linked ? linked_module::OnMessage(entity, message) : CallSlot<int32_t>(entity, slot::kOnMessage, message);
+}
+int32_t SetParam(void* entity, int32_t index, float value) {
+    return linked ? linked_module::SetParam(entity, index, value)
+                  : CallSlot<int32_t>(entity, slot::kSetParam, index, value);
+}
+int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
+    return linked ? linked_module::SetParams(entity, v)
+                  : CallSlot<int32_t>(entity, slot::kSetParams, v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+void Destroy(void* entity) { linked ? linked_module::Destroy(entity) : DestroyEntity(entity); }
+bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* renderer, const int32_t* textures) {
+    if (linked) return linked_module::HoldsLensFlareFields(entity, host, renderer, textures);
+    // Every page the lens flare's record would cover must be committed and writable.
+    const char* begin = static_cast<const char*>(entity);
+    const char* end = begin + field::kSize;
+    for (const char* at = begin; at < end;) {
+        MEMORY_BASIC_INFORMATION region;
+        if (VirtualQuery(at, &region, sizeof region) != sizeof region || region.State != MEM_COMMIT ||
+            (region.Protect & (PAGE_READWRITE | PAGE_EXECUTE_READWRITE)) == 0 || (region.Protect & PAGE_GUARD) != 0) {
+            return false;
+        }
+        at = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    }
+    int32_t held[kFlareTextureCount];
+    std::memcpy(held, begin + field::kTextures, sizeof held);
+    return ReadField<const void*>(entity, field::kHost) == host &&
+           ReadField<const void*>(entity, field::kRenderer) == renderer &&
+           std::memcmp(held, textures, sizeof held) == 0;
+}
+void ReadElements(const void* entity, FlareElement* rows) {
+    if (linked) return linked_module::ReadElements(entity, rows);
+    std::memcpy(rows, static_cast<const char*>(entity) + field::kElements, sizeof(FlareElement) * kFlareElementCount);
+}
+void WriteElementRows(void* entity, const FlareElement* rows) {
+    if (linked) return linked_module::WriteElements(entity, rows);
+    std::memcpy(static_cast<char*>(entity) + field::kElements, rows, sizeof(FlareElement) * kFlareElementCount);
+}
+
+}  // namespace entity_calls

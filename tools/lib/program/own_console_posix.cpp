@@ -1,0 +1,4 @@
+#include "tools/lib/program/own_console.h"
+
+// A terminal outlives the programs started in it.
+void HoldOwnConsole() {}

@@ -1,0 +1,18 @@
+#include <windows.h>
+
+#include <cstdio>
+
+#include "tools/lib/files/standard_text.h"
+#include "tools/lib/program/own_console.h"
+
+void HoldOwnConsole() {
+    DWORD mode = 0;
+    DWORD processes[2];
+    const bool consoleInAndOut =
+        GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
+    if (!consoleInAndOut || GetConsoleProcessList(processes, 2) != 1) return;
+    const char kPrompt[] = "\nPress Enter to close this window.";
+    WriteText(stdout, kPrompt, sizeof kPrompt - 1);
+    std::fflush(stdout);
+    std::getchar();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "flare/flare_element.h"
+#include "host/camera.h"
+#include "tools/lib/elements/element_table.h"
+#include "tools/lib/scene_player/lent_records.h"
+#include "tools/lib/scene_player/text_out.h"
+#include "tools/lib/scene_player/trace_host.h"
+
+// Plays a scene against the module: each line is one step, written into the trace followed by
+// the calls the module made into the host and renderer and the result it answered.
+class Simulator {
+public:
+    // `passOn`, when given, is a real renderer that also gets the module's drawing.
+    explicit Simulator(TextOut& out, Renderer* passOn = nullptr);
+    // The MXCSR the host thread holds during calls into the entity until a scene says otherwise.
+    void SetHostMxcsr(uint32_t value) { script_.mxcsr = value; }
+    // A table written into the entity's copy of the elements after every `init`.
+    void SetElements(const ElementTable& table);
+    void SetElementRows(const FlareElement (&rows)[kFlareElementCount]);
+    // Plays each frame through `render` instead of the entity's own Render.
+    using RenderOperation = int32_t (*)(void* entity);
+    void SetRender(RenderOperation render) { render_ = render; }
+    // False, after writing "FILE:LINE: what is wrong" to standard error, when a line cannot be
+    // played or the scene has no steps.
+    bool Run(const char* sceneText, const char* fileName = "scene");
+
+private:
+    // Each step's fault, empty when it played.
+    std::string Step(char** words, int count);
+    class Arguments;
+    void HostStep(Arguments& a);
+    void CameraStep(Arguments& a);
+    void EntityStep(const char* step, Arguments& a);
+    void LightAndResult(const float xyz[3]);
+    int32_t RenderFrame(void* entity);
+    template <typename Operation>
+    auto AsHost(Operation operation);
+    void Result(int32_t value);
+
+    TextOut& out_;
+    HostScript script_;
+    LentRecords lent_;
+    Camera camera_;
+    TraceRenderer renderer_;
+    TraceHost host_;
+    // The entities alive at once, and the one the steps work on.
+    static constexpr int32_t kEntitySlots = 4;
+    void* entities_[kEntitySlots] = {};
+    int32_t current_ = 0;
+    bool writesElements_ = false;
+    FlareElement elements_[kFlareElementCount] = {};
+    RenderOperation render_ = nullptr;
+};

@@ -1,0 +1,66 @@
+#include "tools/lib/windows/checked_call.h"
+
+// Values no compiler leaves in a register by chance are put in the callee-saved registers
+// before the call and looked for after it; the bits set are call_breach's, in its order.
+extern "C" {
+uint32_t checkedCallBreaches = 0;
+uint32_t checkedCallFrame = 0;
+uint32_t checkedCallStack = 0;
+}
+
+__asm__(
+    "    .text\n"
+    "    .globl _CheckedThiscall\n"
+    "_CheckedThiscall:\n"
+    "    pushl %ebp\n"
+    "    movl %esp, %ebp\n"
+    "    pushl %ebx\n"
+    "    pushl %esi\n"
+    "    pushl %edi\n"
+    // A call made from inside a callee keeps the outer call's two words here.
+    "    pushl _checkedCallFrame\n"
+    "    pushl _checkedCallStack\n"
+    "    movl %ebp, _checkedCallFrame\n"
+    "    movl 20(%ebp), %ecx\n"
+    "    movl 16(%ebp), %edx\n"
+    "1:  testl %ecx, %ecx\n"
+    "    jz 2f\n"
+    "    decl %ecx\n"
+    "    pushl (%edx,%ecx,4)\n"
+    "    jmp 1b\n"
+    "2:  movl 20(%ebp), %ecx\n"
+    "    leal (%esp,%ecx,4), %eax\n"
+    "    movl %eax, _checkedCallStack\n"
+    "    movl 8(%ebp), %eax\n"
+    "    movl 12(%ebp), %ecx\n"
+    "    movl $0x5eb50001, %ebx\n"
+    "    movl $0x5eb50002, %esi\n"
+    "    movl $0x5eb50003, %edi\n"
+    "    movl $0x5eb50004, %ebp\n"
+    "    call *%eax\n"
+    "    xorl %ecx, %ecx\n"
+    "    cmpl $0x5eb50001, %ebx\n"
+    "    je 3f\n"
+    "    orl $1, %ecx\n"
+    "3:  cmpl $0x5eb50002, %esi\n"
+    "    je 4f\n"
+    "    orl $2, %ecx\n"
+    "4:  cmpl $0x5eb50003, %edi\n"
+    "    je 5f\n"
+    "    orl $4, %ecx\n"
+    "5:  cmpl $0x5eb50004, %ebp\n"
+    "    je 6f\n"
+    "    orl $8, %ecx\n"
+    "6:  cmpl _checkedCallStack, %esp\n"
+    "    je 7f\n"
+    "    orl $16, %ecx\n"
+    "7:  movl %ecx, _checkedCallBreaches\n"
+    "    movl _checkedCallFrame, %ebp\n"
+    "    leal -20(%ebp), %esp\n"
+    "    popl _checkedCallStack\n"
+    "    popl _checkedCallFrame\n"
+    "    popl %edi\n"
+    "    popl %esi\n"
+    "    popl %ebx\n"
+    "    popl %ebp\n"
+    "    ret\n");

@@ -1,3 +1,0 @@
-# Writes OUTPUT, the C++ definition of kExitStatusHelp, from the text file TEXT.
-file(READ ${TEXT} text)
-file(WRITE ${OUTPUT} "#include \"tools/program/exit_status_help.h\"\n\nconst char kExitStatusHelp[] = R\"exit(${text})exit\";\n")

@@ -1,4 +1,0 @@
-#include "tools/program/own_console.h"
-
-// A terminal outlives the programs started in it.
-void HoldOwnConsole() {}
