@@ -29,9 +29,23 @@ lensflare_built_input(LENSFLARE_NATIVE_STILLS_AGREE ${LENSFLARE_NATIVE_BUILD}/te
 lensflare_built_input(LENSFLARE_DESIGNER_PAGE ${LENSFLARE_DESIGNER_PAGE_BUILT}
     "The web build's designer page, for the kit" "the web preset (make designer)")
 set(LENSFLARE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-# The Direct3D 9 tests have a prefix of their own: each runs with its own X server, one at a
-# time, and waits for the prefix's processes to end before its server goes.
+# The Direct3D 9 tests run in a few prefixes of their own, side by side: each test has its own
+# X server and waits for its prefix's processes to end before that server goes, so the tests of
+# one prefix run one at a time. Each prefix is made on its first use.
 set(LENSFLARE_D3D9_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix-d3d9)
+set(LENSFLARE_D3D9_PREFIXES 4)
+# lensflare_d3d9_prefix(TEST): TEST runs in the next of the Direct3D 9 prefixes, in turn.
+function(lensflare_d3d9_prefix test)
+    get_property(given GLOBAL PROPERTY LENSFLARE_D3D9_TESTS_GIVEN)
+    if(NOT given)
+        set(given 0)
+    endif()
+    math(EXPR slot "${given} % ${LENSFLARE_D3D9_PREFIXES}")
+    math(EXPR given "${given} + 1")
+    set_property(GLOBAL PROPERTY LENSFLARE_D3D9_TESTS_GIVEN ${given})
+    set_tests_properties(${test} PROPERTIES RESOURCE_LOCK d3d9-${slot}
+        ENVIRONMENT WINEPREFIX=${LENSFLARE_D3D9_WINEPREFIX}-${slot})
+endfunction()
 set(LENSFLARE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/scripts/wine-run.sh)
 
 enable_language(RC)
@@ -98,7 +112,7 @@ function(lensflare_wine_tests_in prefix lock name labels)
         set_tests_properties(${name}.${dll_name} PROPERTIES LABELS "wine;${labels}"
             ENVIRONMENT WINEPREFIX=${prefix})
         if(lock)
-            set_tests_properties(${name}.${dll_name} PROPERTIES RESOURCE_LOCK ${lock})
+            lensflare_d3d9_prefix(${name}.${dll_name})
         endif()
     endforeach()
 endfunction()
