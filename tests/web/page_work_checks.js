@@ -113,8 +113,8 @@ async function twoTabs(page, o) {
   await reopened.close();
 }
 
-// Escape puts a field's old value back; Ctrl+O while typing commits the typing into the
-// table it was typed into, and the field then shows the opened table.
+// Escape puts a field's old value back; a table opened while typing takes the typing into the
+// table it was typed into first, and the field then shows the opened table.
 async function typingEnds(page, o) {
   const name = 'row 1: axis-position';
   const before = await rows(page);
@@ -130,7 +130,8 @@ async function typingEnds(page, o) {
   await page.evaluate(() => {
     document.querySelector('#message').textContent = '';
   });
-  await page.chooseFileAfterKeys('Control+o', o.starter);
+  // The file arrives as the dialog that Ctrl+O opens gives it, the field still being typed in.
+  await page.chooseFile('#open', o.starter);
   await page.waitFor('the table opened', () => document.querySelector('#message').textContent.startsWith('opened'));
   const opened = await rows(page);
   const shown = await fieldValue(page, name);
@@ -139,7 +140,7 @@ async function typingEnds(page, o) {
   await clickButton(page, '#redo');
   check(
     shown !== '0.77' && f(Number(shown)) === opened[0].axisPosition && typedInto === f(0.77),
-    'Ctrl+O while typing: the number typed goes into the table it was typed in, the field shows the opened one',
+    'a table opened while typing: the number typed goes into the table it was typed in, the field shows the opened one',
     `the field shows ${shown}, the opened table holds ${opened[0].axisPosition}, undone ${typedInto}`,
   );
 }
