@@ -5,7 +5,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { run, compare, pagePicture, previewPicture } = require('./page_pictures.js');
+const { run, compare, pagePicture, previewPicture, decodedPng } = require('./page_pictures.js');
 const {
   check,
   clickButton,
@@ -340,21 +340,7 @@ async function largeBackdrop(page, o) {
 // "Save picture": the download's name, and its pixels as RGB rows from the top.
 async function savedPicture(page) {
   const saved = await download(page, () => page.click('#save-picture'));
-  const decoded = await page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
-      colorSpaceConversion: 'none',
-      premultiplyAlpha: 'none',
-    });
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let text = '';
-    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
-    return { width: bitmap.width, height: bitmap.height, rgb: btoa(text) };
-  }, saved.bytes.toString('base64'));
-  return { name: saved.name, width: decoded.width, height: decoded.height, rgb: Buffer.from(decoded.rgb, 'base64') };
+  return { name: saved.name, ...(await decodedPng(page, saved.bytes)) };
 }
 
 // The picture saved is the one drawn, named after the table's file.

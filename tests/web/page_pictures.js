@@ -65,13 +65,9 @@ async function pagePicture(page) {
   return rgb;
 }
 
-// The software preview's still of the sun at `sun`, as RGB rows from the top, decoded by the
-// browser's own PNG reader.
-async function previewPicture(page, o, sun, extra = []) {
-  const folder = path.join(o.work, `preview-${sun.join('_')}${extra.length ? '-own' : ''}`);
-  const result = run(o.preview, ['--sun', sun.join(','), '--out', folder, ...extra]);
-  if (result.status !== 0) throw new Error(`preview --sun ${sun}: ${result.stderr.trim()}`);
-  const png = fs.readFileSync(path.join(folder, 'sun.png')).toString('base64');
+// PNG bytes decoded by the browser's own PNG reader: { width, height, rgb } with RGB rows from
+// the top.
+async function decodedPng(page, bytes) {
   const decoded = await page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
@@ -85,9 +81,19 @@ async function previewPicture(page, o, sun, extra = []) {
     let text = '';
     for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
     return { width: bitmap.width, height: bitmap.height, rgb: btoa(text) };
-  }, png);
+  }, bytes.toString('base64'));
+  return { width: decoded.width, height: decoded.height, rgb: Buffer.from(decoded.rgb, 'base64') };
+}
+
+// The software preview's still of the sun at `sun`, as RGB rows from the top, decoded by the
+// browser's own PNG reader.
+async function previewPicture(page, o, sun, extra = []) {
+  const folder = path.join(o.work, `preview-${sun.join('_')}${extra.length ? '-own' : ''}`);
+  const result = run(o.preview, ['--sun', sun.join(','), '--out', folder, ...extra]);
+  if (result.status !== 0) throw new Error(`preview --sun ${sun}: ${result.stderr.trim()}`);
+  const decoded = await decodedPng(page, fs.readFileSync(path.join(folder, 'sun.png')));
   if (decoded.width !== kWidth || decoded.height !== kHeight) throw new Error('the preview drew another size');
-  return Buffer.from(decoded.rgb, 'base64');
+  return decoded.rgb;
 }
 
 // Pixels of `a` unlike `b`; with `colour`, only those of that colour.
@@ -100,4 +106,4 @@ function differingPixels(a, b, colour = null) {
   return n;
 }
 
-module.exports = { kWidth, kHeight, run, compare, pagePicture, previewPicture, differingPixels };
+module.exports = { kWidth, kHeight, run, compare, pagePicture, previewPicture, decodedPng, differingPixels };
