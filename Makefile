@@ -75,7 +75,7 @@ fuzz: sanitize-build
 # then clang 16 with the DLL's code generation, the compiler that ships, last. On clang a drawn
 # frame is held to 1.8 times the floor's instructions and 3 reads of the MXCSR, a hidden one to
 # 2 reads; every build to 350 instructions for a hidden frame and no heap allocation. Then the
-# web build's frames in Node, for comparison.
+# web build's frames in Node against its floor, for comparison, on the same pinned core.
 bench: native designer
 	cmake --preset bench-clang
 	cmake --build --preset bench-clang -j $(JOBS)
@@ -85,7 +85,8 @@ bench: native designer
 	./tools/bench/run-bench.sh build/bench-clang "clang $$(/usr/lib/llvm-16/bin/clang -dumpversion), the DLL's flags" 1.8 3,2 \
 		|| status=1; \
 	echo; \
-	node tools/bench/web-frame-time.mjs build/web/lensflare.wasm || status=1; \
+	pin=""; if command -v taskset > /dev/null 2>&1; then pin="taskset -c 0"; fi; \
+	$$pin node tools/bench/web-frame-time.mjs build/web/bench/lensflare-floor.wasm || status=1; \
 	exit $$status
 
 test: native mingw-programs designer sanitize-build

@@ -1,6 +1,6 @@
 # WebAssembly: the module with the page's host, for the flare designer and its tests.
 
-add_executable(lensflare_web
+set(web_module_sources
     ${LENSFLARE_MODULE_SOURCES}
     platform/web/heap_web.cpp
     platform/format_portable.cpp
@@ -8,13 +8,26 @@ add_executable(lensflare_web
     tools/designer/host/web_host.cpp
     tools/designer/host/web_exports.cpp
 )
-target_include_directories(lensflare_web PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_options(lensflare_web PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
 # No entry point: the page calls the exports. Every object lies above the lowest 64 KiB, where a
 # Windows process maps nothing and the module takes no address as a light block.
-target_link_options(lensflare_web PRIVATE -Wl,--no-entry -Wl,--global-base=65536 -Wl,--strip-all)
+set(web_link_options -Wl,--no-entry -Wl,--global-base=65536)
+
+add_executable(lensflare_web ${web_module_sources})
+target_include_directories(lensflare_web PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_options(lensflare_web PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
+target_link_options(lensflare_web PRIVATE ${web_link_options} -Wl,--strip-all)
 set_target_properties(lensflare_web PROPERTIES OUTPUT_NAME lensflare SUFFIX .wasm)
 lensflare_element_table(lensflare_web ${LENSFLARE_ELEMENTS_FILE})
+
+# The same module with the floor of its frame beside it, for `make bench`; its function names
+# kept, so that a profile names them.
+add_executable(lensflare_web_floor ${web_module_sources} tools/bench/web/floor_exports.cpp)
+target_include_directories(lensflare_web_floor PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_options(lensflare_web_floor PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
+target_link_options(lensflare_web_floor PRIVATE ${web_link_options})
+set_target_properties(lensflare_web_floor PROPERTIES OUTPUT_NAME lensflare-floor SUFFIX .wasm
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+lensflare_element_table(lensflare_web_floor ${LENSFLARE_ELEMENTS_FILE})
 
 # The designer page: the module, the textures and the shipped DLL inlined into one file. It
 # takes the DLL of the win32 preset and the textures from the native preview, built first.

@@ -1,27 +1,41 @@
-// Time of a frame of the web build in Node's V8, in the benchmarks' scene: viewport 1024 by 768,
-// the light on screen at (900, 100), a host whose functions only answer. Drawn (17 squares,
-// 34 triangles), hidden (the ray blocked, faded out) and disabled frames, the best of three runs.
-//   node web-frame-time.mjs WASM
+// Time of a frame of the web build in Node's V8 against the floor of that frame, in the
+// benchmarks' scene: viewport 1024 by 768, the light on screen at (900, 100), a host whose
+// functions only answer. Drawn (17 squares, 34 triangles), hidden (the ray blocked, faded out)
+// and disabled frames. The floor makes the frame's calls into JavaScript from values recorded
+// beforehand (tools/bench/web/floor_exports.cpp); the module and the floor run in one instance,
+// in rounds of a batch of each, the order turned every round, and the medians are printed.
+//   node web-frame-time.mjs FLOOR_WASM
 import fs from 'node:fs';
 import { floatBits } from '../designer/float_bits.js';
 
-const kFrames = 200000;
-const kRuns = 3;
+const kFramesPerBatch = 20000;
+const kRounds = 15;
 
-async function frameTime(wasm, kind) {
-  let rayBits = floatBits(kind === 'hidden' ? 0.5 : 2);
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[sorted.length >> 1];
+}
+
+async function measure(wasm, kind) {
+  const rayBits = floatBits(kind === 'hidden' ? 0.5 : 2);
+  // Counted only while the floor is checked against the module.
+  let calls = null;
+  const counted = (name, answer) => () => {
+    if (calls) calls.push(name);
+    return answer;
+  };
   const host = {
-    LookupId: () => 42,
-    FindEntity: () => 7,
-    SendFlag: () => 0,
-    GetSubsystem: () => 0x5150,
-    HasRenderer: () => 1,
-    HasCamera: () => 1,
-    LoadTexture: () => 0,
-    DrawTriangle: () => 0,
-    SetRenderState: () => 0,
-    GetRenderState: () => 0,
-    RayTest: () => rayBits,
+    LookupId: counted('LookupId', 42),
+    FindEntity: counted('FindEntity', 7),
+    SendFlag: counted('SendFlag', 0),
+    GetSubsystem: counted('GetSubsystem', 0x5150),
+    HasRenderer: counted('HasRenderer', 1),
+    HasCamera: counted('HasCamera', 1),
+    LoadTexture: counted('LoadTexture', 0),
+    DrawTriangle: counted('DrawTriangle', 0),
+    SetRenderState: counted('SetRenderState', 0),
+    GetRenderState: counted('GetRenderState', 0),
+    RayTest: counted('RayTest', rayBits),
   };
   const { instance } = await WebAssembly.instantiate(wasm, { host });
   const e = instance.exports;
@@ -34,22 +48,76 @@ async function frameTime(wasm, kind) {
   e.Render(entity);
   e.Render(entity);
   if (kind === 'disabled') e.Enable(entity, 0);
-  let best = Infinity;
-  for (let run = 0; run < kRuns; run++) {
-    const start = process.hrtime.bigint();
-    for (let i = 0; i < kFrames; i++) e.Render(entity);
-    best = Math.min(best, Number(process.hrtime.bigint() - start) / kFrames);
+  if (e.RecordFloor(entity) !== 1) throw new Error(`the ${kind} frame makes more calls than the floor holds`);
+  const callsOf = (frame) => {
+    calls = [];
+    frame();
+    // Runs of one call written once: "SetRenderState x5".
+    const runs = [];
+    for (const name of calls) {
+      const last = runs[runs.length - 1];
+      if (last && last.name === name) last.count++;
+      else runs.push({ name, count: 1 });
+    }
+    calls = null;
+    return runs.map(({ name, count }) => (count > 1 ? `${name} x${count}` : name)).join(', ');
+  };
+  const moduleCalls = callsOf(() => e.Render(entity));
+  const floorCalls = callsOf(() => e.RenderFloor());
+  if (floorCalls !== moduleCalls) {
+    throw new Error(
+      `the floor's ${kind} frame calls ${floorCalls || 'nothing'}, the module's ${moduleCalls || 'nothing'}`,
+    );
   }
-  return best;
+
+  const batch = (frame) => {
+    const start = process.hrtime.bigint();
+    for (let i = 0; i < kFramesPerBatch; i++) frame();
+    return Number(process.hrtime.bigint() - start) / kFramesPerBatch;
+  };
+  const moduleFrame = () => e.Render(entity);
+  const floorFrame = () => e.RenderFloor();
+  const module = [];
+  const floor = [];
+  const ratios = [];
+  for (let round = 0; round < kRounds; round++) {
+    let m, f;
+    if (round % 2 === 0) {
+      m = batch(moduleFrame);
+      f = batch(floorFrame);
+    } else {
+      f = batch(floorFrame);
+      m = batch(moduleFrame);
+    }
+    module.push(m);
+    floor.push(f);
+    ratios.push(m / f);
+  }
+  return { module: median(module), floor: median(floor), ratio: median(ratios) };
 }
 
 (async () => {
-  if (process.argv.length !== 3) throw new Error('usage: node web-frame-time.mjs WASM');
-  const wasm = fs.readFileSync(process.argv[2]);
-  const rows = [];
-  for (const kind of ['drawn', 'hidden', 'disabled'])
-    rows.push(`${kind} ${(await frameTime(wasm, kind)).toFixed(1)} ns`);
-  console.log(`web build in Node ${process.versions.node} (V8 ${process.versions.v8}): ${rows.join(', ')} a frame`);
+  if (process.argv.length !== 3) throw new Error('usage: node web-frame-time.mjs FLOOR_WASM');
+  const file = process.argv[2];
+  let wasm;
+  try {
+    wasm = fs.readFileSync(file);
+  } catch (error) {
+    throw new Error(`${file}: cannot read it (${error.code === 'ENOENT' ? 'no such file' : error.message})`);
+  }
+  console.log(
+    `== web build, wasm32 in Node ${process.versions.node} (V8 ${process.versions.v8}): wall time, median of ` +
+      `${kRounds} rounds of ${kFramesPerBatch} frames each, module and floor in turn:`,
+  );
+  const column = (text, width) => text.padStart(width);
+  console.log(`${'frame'.padEnd(9)} ${column('module', 13)} ${column('floor', 13)} ${column('ratio', 7)}`);
+  for (const kind of ['drawn', 'hidden', 'disabled']) {
+    const { module, floor, ratio } = await measure(wasm, kind);
+    console.log(
+      `${kind.padEnd(9)} ${column(module.toFixed(1), 10)} ns ${column(floor.toFixed(1), 10)} ns ` +
+        `${column(ratio.toFixed(2), 7)}`,
+    );
+  }
 })().catch((error) => {
   console.error(`web-frame-time: ${error.message}`);
   process.exitCode = 1;
