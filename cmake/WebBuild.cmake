@@ -39,19 +39,24 @@ lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/p
 set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
 file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/test/*.js ${designer_dir}/page_build/*.js ${designer_dir}/*.html)
 set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)
+# The same page started from the tests' entry, which puts the test hooks on `window.designer`.
+set(LENSFLARE_DESIGNER_TEST_PAGE ${CMAKE_BINARY_DIR}/test/lensflare-designer-test.html)
 # The C++ headers that declare the Direct3D numbers the page's renderer and world use.
 set(direct3d_headers ${PROJECT_SOURCE_DIR}/host/renderer.h ${PROJECT_SOURCE_DIR}/tools/lib/preview_world/scene_renderer.h)
 list(TRANSFORM direct3d_headers PREPEND "--direct3d;" OUTPUT_VARIABLE direct3d_options)
-add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE}
+set(page_options --wasm $<TARGET_FILE:lensflare_web> --dll ${LENSFLARE_SHIPPED_DLL}
+    --textures ${CMAKE_BINARY_DIR}/textures --starter ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
+    --version ${PROJECT_VERSION} ${direct3d_options})
+add_custom_command(OUTPUT ${LENSFLARE_DESIGNER_PAGE} ${LENSFLARE_DESIGNER_TEST_PAGE}
     COMMAND ${LENSFLARE_NATIVE_PREVIEW} --write-textures ${CMAKE_BINARY_DIR}/textures
-    COMMAND ${LENSFLARE_NODE} ${designer_dir}/page_build/make-page.js --wasm $<TARGET_FILE:lensflare_web>
-            --dll ${LENSFLARE_SHIPPED_DLL} --textures ${CMAKE_BINARY_DIR}/textures
-            --starter ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt
-            --version ${PROJECT_VERSION} --out ${LENSFLARE_DESIGNER_PAGE} ${direct3d_options}
+    COMMAND ${LENSFLARE_NODE} ${designer_dir}/page_build/make-page.js --entry ${designer_dir}/designer.js
+            ${page_options} --out ${LENSFLARE_DESIGNER_PAGE}
+    COMMAND ${LENSFLARE_NODE} ${designer_dir}/page_build/make-page.js --entry ${designer_dir}/test/test_page.js
+            ${page_options} --out ${LENSFLARE_DESIGNER_TEST_PAGE}
     DEPENDS lensflare_web ${designer_sources} ${LENSFLARE_DLL_CONTRACT} ${LENSFLARE_SHIPPED_DLL} ${LENSFLARE_NATIVE_PREVIEW}
             ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt ${direct3d_headers}
-    COMMENT "The designer page, ${LENSFLARE_DESIGNER_PAGE}"
+    COMMENT "The designer page, ${LENSFLARE_DESIGNER_PAGE}, and the tests' ${LENSFLARE_DESIGNER_TEST_PAGE}"
     VERBATIM)
-add_custom_target(designer ALL DEPENDS ${LENSFLARE_DESIGNER_PAGE})
+add_custom_target(designer ALL DEPENDS ${LENSFLARE_DESIGNER_PAGE} ${LENSFLARE_DESIGNER_TEST_PAGE})
 
 add_subdirectory(tests/web)

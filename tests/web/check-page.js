@@ -1,7 +1,8 @@
 // The designer page in one browser engine, opened from file:// with every other request
 // refused: its calls equal the native build's bit for bit, its picture matches the software
 // preview's, and what a person drags, types, presses, opens and saves does what the page says.
-//   node check-page.js --engine chromium|firefox --page FILE --work DIR and the tools' paths
+// --page is the page with the test hooks, --shipped the page as it ships.
+//   node check-page.js --engine chromium|firefox --page FILE --shipped FILE --work DIR and the tools' paths
 'use strict';
 
 const fs = require('fs');
@@ -35,7 +36,7 @@ const kSuns = [
 ];
 // The software rasteriser each engine draws WebGL with here.
 const kRenderers = { chromium: /SwiftShader/, firefox: /llvmpipe/ };
-const kInputs = ['page', 'starter', 'hostsim', 'preview', 'flarebake', 'reader', 'dll'];
+const kInputs = ['page', 'shipped', 'starter', 'hostsim', 'preview', 'flarebake', 'reader', 'dll'];
 
 function options() {
   const o = {};
@@ -176,6 +177,25 @@ async function quietStatus(page) {
   );
 }
 
+// The page as it ships starts and draws, and hands the tests nothing.
+async function shippedPage(browser, o) {
+  const page = await browser.newPage(...fileChecks.kWorkWindow);
+  try {
+    await page.goto('file://' + path.resolve(o.shipped));
+    await page.waitFor('the page as it ships to draw a frame', () =>
+      /fade \d/.test(document.querySelector('#caption').textContent),
+    );
+    const hooks = await page.evaluate(() => typeof window.designer);
+    check(
+      hooks === 'undefined' && page.errors.length === 0,
+      'the page as it ships draws a frame and has no test hooks',
+      `window.designer is ${hooks}; ${page.errors.join('; ')}`,
+    );
+  } finally {
+    await page.close();
+  }
+}
+
 async function main() {
   const o = options();
   fs.rmSync(o.work, { recursive: true, force: true });
@@ -183,6 +203,7 @@ async function main() {
   const browser = await launch(o.engine);
   console.log(`${o.engine} ${browser.version}`);
   try {
+    await shippedPage(browser, o);
     const page = await openPage(browser, o, fileChecks.kWorkWindow);
     const name = await page.evaluate(async () => (await window.designer).rendererName());
     if (!check(kRenderers[o.engine].test(name), `WebGL draws on ${kRenderers[o.engine].source}`, name)) return;

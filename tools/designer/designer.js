@@ -16,7 +16,6 @@ import { listenForSun } from './sun_controls.js';
 import { listenForBackdrop } from './backdrop.js';
 import { OwnTextures } from './own_textures.js';
 import { savePicture } from './picture_export.js';
-import { testHooks } from './test/test_hooks.js';
 
 const assets = window.DesignerAssets;
 
@@ -179,10 +178,12 @@ async function start() {
   const size = new PictureSize(view, $('picture'), () => editor.keepEditedInView());
   size.fit();
   view.run();
-  return testHooks({ view, history, size, textureCount: textures.length });
+  return { view, history, size, textureCount: textures.length };
 }
 
-window.designer = start().catch((error) => {
+// The running page's parts, for the page the tests drive (test/test_page.js); the page as it
+// ships hands them to nobody.
+export const running = start().catch((error) => {
   say(`the designer cannot start: ${error.message}`, true);
   $('caption').textContent = 'not running';
   throw error;

@@ -1,15 +1,17 @@
 // Writes the designer as one page that runs from a double-click, offline: its modules linked
 // into one script, the module's WebAssembly, the textures, the DLL and the starter table (with
 // Windows line ends, as the kit has it) inlined beside them.
-//   node make-page.js --wasm FILE --dll FILE --textures DIR --starter FILE --version VERSION --out FILE
-//                     --direct3d HEADER [--direct3d HEADER ...]
+// ENTRY is the module the page starts from: designer.js for the page that ships, test/test_page.js
+// for the one the tests drive.
+//   node make-page.js --entry ENTRY --wasm FILE --dll FILE --textures DIR --starter FILE --version VERSION
+//                     --out FILE --direct3d HEADER [--direct3d HEADER ...]
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { linkModules } from './link_modules.js';
 import { direct3dModule } from './direct3d_module.js';
 
-const kOptions = ['wasm', 'dll', 'textures', 'starter', 'version', 'out', 'direct3d'];
+const kOptions = ['entry', 'wasm', 'dll', 'textures', 'starter', 'version', 'out', 'direct3d'];
 // Options that may be given more than once: the C++ headers of the Direct3D numbers.
 const kRepeated = ['direct3d'];
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -43,11 +45,11 @@ function options(argv) {
   return o;
 }
 
-function linkedScript(headerFiles) {
+function linkedScript(entry, headerFiles) {
   const headers = headerFiles.map((file) => [path.relative(root, file), read(file).toString('utf8')]);
   try {
     const generated = new Map([[path.join(designer, 'direct3d.js'), direct3dModule(headers)]]);
-    return linkModules(path.join(designer, 'designer.js'), (file) => read(file).toString('utf8'), generated);
+    return linkModules(path.resolve(entry), (file) => read(file).toString('utf8'), generated);
   } catch (error) {
     return fail(error.message);
   }
@@ -67,7 +69,7 @@ const assets = {
   textures,
   starter: starter.toString('base64'),
 };
-const script = `window.DesignerAssets = ${JSON.stringify(assets)};\n${linkedScript(o.direct3d)}`;
+const script = `window.DesignerAssets = ${JSON.stringify(assets)};\n${linkedScript(o.entry, o.direct3d)}`;
 // A closing script tag inside the script would end it early.
 if (/<\/script/i.test(script)) fail('the linked script holds a closing script tag');
 const page = read(path.join(designer, 'designer.html'))
