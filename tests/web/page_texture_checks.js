@@ -132,6 +132,37 @@ async function ownTextures(page, o) {
     JSON.stringify(full),
   );
   await clickButton(page, '#built-in-textures');
+
+  // A kept texture the browser cannot read after a reload is said, shown as the built-in one
+  // and kept no longer; the one beside it stays.
+  const starUrl = `data:image/png;base64,${fs.readFileSync(star).toString('base64')}`;
+  await page.evaluate((url) => {
+    const broken = { name: 'Søren’s ring.png', url: 'data:image/png;base64,iVBORw0KGgo=' };
+    const kept = [{ name: 'my star.png', url }, broken, null, null];
+    window.localStorage.setItem('lensflare-designer-textures', JSON.stringify(kept));
+  }, starUrl);
+  await page.reload();
+  await loaded(page);
+  const lost = await page.evaluate(() => [
+    document.querySelector('#message').textContent,
+    document.querySelector('#message').className,
+    window.localStorage.getItem('lensflare-designer-textures'),
+  ]);
+  const builtInRing = await page.evaluate(() => window.DesignerAssets.textures[1]);
+  const keptNow = JSON.parse(lost[2] || 'null');
+  check(
+    lost[0].startsWith('Søren’s ring.png, texture 1, was kept from before, but this browser cannot read it now') &&
+      lost[1] === 'problem' &&
+      (await choicePicture(page, 1)) === builtInRing &&
+      (await choicePicture(page, 0)) === starUrl &&
+      Array.isArray(keptNow) &&
+      keptNow[0] &&
+      keptNow[0].name === 'my star.png' &&
+      keptNow[1] === null,
+    'a kept texture that no longer reads is said, drawn as the built-in one and kept no longer',
+    `${JSON.stringify(lost[0])} (${lost[1]}), kept ${JSON.stringify(keptNow && keptNow.map((t) => t && t.name))}`,
+  );
+  await clickButton(page, '#built-in-textures');
   await holdSize(page, null);
 }
 

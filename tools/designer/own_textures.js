@@ -51,6 +51,7 @@ export class OwnTextures {
       kept = null;
     }
     if (!Array.isArray(kept) || kept.length !== kSlots) return;
+    const lost = [];
     for (let slot = 0; slot < kSlots; slot++) {
       const texture = kept[slot];
       if (!texture || typeof texture.name !== 'string' || typeof texture.url !== 'string') continue;
@@ -58,7 +59,17 @@ export class OwnTextures {
         await this.put(slot, texture.name, texture.url);
       } catch (error) {
         this.own[slot] = null;
+        lost.push(`${texture.name}, texture ${slot}, was kept from before, but this browser cannot read it now`);
       }
+    }
+    if (lost.length > 0) {
+      // Kept no longer, so that the next reload does not say it again.
+      const unkept = this.keep();
+      const instead =
+        lost.length === 1
+          ? 'the built-in texture is shown in its place; open the file again to use it'
+          : 'the built-in textures are shown in their places; open the files again to use them';
+      say([...lost, instead, unkept].filter((line) => line !== '').join('\n'), true);
     }
     this.showState();
   }
