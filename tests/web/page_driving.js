@@ -22,8 +22,17 @@ const note = (what) => console.log(`note     ${what}`);
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 const label = (text) => `[aria-label="${text}"]`;
 
-// In every document: what the page gives to download is kept for the test, not saved.
+// In every document: what the page gives to download is kept for the test, not saved, and
+// `testBase64(bytes)` and `testPictureBase64(canvas, type, quality)` give the test a file's
+// bytes as base64, which is what crosses out of the page.
 function keepDownloads() {
+  window.testBase64 = (bytes) => {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return btoa(text);
+  };
+  window.testPictureBase64 = async (canvas, type, quality) =>
+    window.testBase64(new Uint8Array(await (await canvas.convertToBlob({ type, quality })).arrayBuffer()));
   const blobs = new Map();
   const make = URL.createObjectURL;
   URL.createObjectURL = (blob) => {
@@ -38,10 +47,7 @@ function keepDownloads() {
     if (!this.download || !blob) return click.call(this);
     const name = this.download;
     blob.arrayBuffer().then((buffer) => {
-      let text = '';
-      const bytes = new Uint8Array(buffer);
-      for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-      window.testDownloads.push({ name, base64: btoa(text) });
+      window.testDownloads.push({ name, base64: window.testBase64(new Uint8Array(buffer)) });
     });
   };
 }

@@ -291,12 +291,7 @@ async function makeBackdrop(page, file) {
     context.fillRect(0, 0, 1280, 720);
     context.fillStyle = `rgb(${colour.join(',')})`;
     context.fillRect(0, 0, 640, 360);
-    const bytes = new Uint8Array(
-      await (await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.95 })).arrayBuffer(),
-    );
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-    return btoa(text);
+    return window.testPictureBase64(canvas, 'image/jpeg', 0.95);
   }, kBackdropColour);
   fs.writeFileSync(file, Buffer.from(base64, 'base64'));
 }
@@ -309,10 +304,7 @@ async function makeFlatPicture(page, file, width, height) {
       const context = canvas.getContext('2d');
       context.fillStyle = `rgb(${colour.join(',')})`;
       context.fillRect(0, 0, w, h);
-      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-      return btoa(text);
+      return window.testPictureBase64(canvas, 'image/png');
     },
     [width, height, kBackdropColour],
   );

@@ -32,8 +32,7 @@ async function writeTextures(page, folder) {
         }
         context.fillStyle = spot;
         context.fillRect(0, 0, side, side);
-        const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-        return btoa(String.fromCharCode(...bytes));
+        return window.testPictureBase64(canvas, 'image/png');
       },
       [kSide, kColours[k]],
     );
@@ -118,10 +117,7 @@ async function ownTextures(page, o) {
       pixels.data[i] = (i & 3) === 3 ? 255 : x & 255;
     }
     context.putImageData(pixels, 0, 0);
-    const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
-    return btoa(text);
+    return window.testPictureBase64(canvas, 'image/png');
   }, 2000);
   fs.writeFileSync(noise, Buffer.from(base64, 'base64'));
   const full = await chooseFile(page, '#textures', noise);
