@@ -16,28 +16,37 @@ function median(values) {
   return sorted[sorted.length >> 1];
 }
 
-async function measure(wasm, kind) {
+// The host's answers; `heard(name)`, when given, is told of every call.
+function hostOf(kind, heard) {
   const rayBits = floatBits(kind === 'hidden' ? 0.5 : 2);
-  // Counted only while the floor is checked against the module.
-  let calls = null;
-  const counted = (name, answer) => () => {
-    if (calls) calls.push(name);
-    return answer;
+  const answers = {
+    LookupId: 42,
+    FindEntity: 7,
+    SendFlag: 0,
+    GetSubsystem: 0x5150,
+    HasRenderer: 1,
+    HasCamera: 1,
+    LoadTexture: 0,
+    DrawTriangle: 0,
+    SetRenderState: 0,
+    GetRenderState: 0,
+    RayTest: rayBits,
   };
-  const host = {
-    LookupId: counted('LookupId', 42),
-    FindEntity: counted('FindEntity', 7),
-    SendFlag: counted('SendFlag', 0),
-    GetSubsystem: counted('GetSubsystem', 0x5150),
-    HasRenderer: counted('HasRenderer', 1),
-    HasCamera: counted('HasCamera', 1),
-    LoadTexture: counted('LoadTexture', 0),
-    DrawTriangle: counted('DrawTriangle', 0),
-    SetRenderState: counted('SetRenderState', 0),
-    GetRenderState: counted('GetRenderState', 0),
-    RayTest: counted('RayTest', rayBits),
-  };
-  const { instance } = await WebAssembly.instantiate(wasm, { host });
+  const host = {};
+  for (const [name, answer] of Object.entries(answers)) {
+    host[name] = heard
+      ? () => {
+          heard(name);
+          return answer;
+        }
+      : () => answer;
+  }
+  return host;
+}
+
+// The module's flare in the scene, its floor recorded from the frame it draws next.
+async function sceneOf(wasm, kind, heard) {
+  const { instance } = await WebAssembly.instantiate(wasm, { host: hostOf(kind, heard) });
   const e = instance.exports;
   e.SetCameraViewport(0, 0, 1024, 768);
   e.SetCameraScale(floatBits(1));
@@ -49,6 +58,13 @@ async function measure(wasm, kind) {
   e.Render(entity);
   if (kind === 'disabled') e.Enable(entity, 0);
   if (e.RecordFloor(entity) !== 1) throw new Error(`the ${kind} frame makes more calls than the floor holds`);
+  return { moduleFrame: () => e.Render(entity), floorFrame: () => e.RenderFloor() };
+}
+
+// Fails unless the floor's frame makes the module's calls, in their order.
+async function checkFloor(wasm, kind) {
+  let calls = [];
+  const { moduleFrame, floorFrame } = await sceneOf(wasm, kind, (name) => calls.push(name));
   const callsOf = (frame) => {
     calls = [];
     frame();
@@ -59,24 +75,25 @@ async function measure(wasm, kind) {
       if (last && last.name === name) last.count++;
       else runs.push({ name, count: 1 });
     }
-    calls = null;
     return runs.map(({ name, count }) => (count > 1 ? `${name} x${count}` : name)).join(', ');
   };
-  const moduleCalls = callsOf(() => e.Render(entity));
-  const floorCalls = callsOf(() => e.RenderFloor());
+  const moduleCalls = callsOf(moduleFrame);
+  const floorCalls = callsOf(floorFrame);
   if (floorCalls !== moduleCalls) {
     throw new Error(
       `the floor's ${kind} frame calls ${floorCalls || 'nothing'}, the module's ${moduleCalls || 'nothing'}`,
     );
   }
+}
 
+async function measure(wasm, kind) {
+  await checkFloor(wasm, kind);
+  const { moduleFrame, floorFrame } = await sceneOf(wasm, kind, null);
   const batch = (frame) => {
     const start = process.hrtime.bigint();
     for (let i = 0; i < kFramesPerBatch; i++) frame();
     return Number(process.hrtime.bigint() - start) / kFramesPerBatch;
   };
-  const moduleFrame = () => e.Render(entity);
-  const floorFrame = () => e.RenderFloor();
   const module = [];
   const floor = [];
   const ratios = [];
