@@ -21,7 +21,6 @@ fs.mkdirSync(folder, { recursive: true });
 const baked = path.join(folder, 'lensflare.dll');
 fs.writeFileSync(baked, bakeTable(fs.readFileSync(dll), read.rows));
 const checked = spawnSync(wineRun, [hostsim, '--check', baked], { encoding: 'utf8' });
-spawnSync('wineserver', ['-w']);
 const last = (checked.stdout || '').trim().split(/\r?\n/).pop();
 const passed = checked.status === 0 && kPassed.test(last);
 console.log(`${passed ? 'ok  ' : 'FAILS'}     hostsim.exe --check passes the page's DLL under Wine: ${last}`);

@@ -4,8 +4,9 @@
 # direction flag, the MXCSR, the records and objects the host lends, the operations it has):
 # every one fails, naming the scene and the first line that differs, or the breach in a line
 # of its own; the shipped DLL passes. A DLL whose rows change after init fails with --elements
-# naming the table it was built with too. Runs with WINEPREFIX set.
-# Usage: check-planted-faults.sh HOSTSIM_EXE DLL TABLE PLANTED_DLL...
+# naming the table it was built with too. Runs with WINEPREFIX set. With DLL "-" only the
+# planted ones are checked, so that each can be a test of its own, side by side.
+# Usage: check-planted-faults.sh HOSTSIM_EXE DLL|- TABLE PLANTED_DLL...
 set -u
 hostsim=$1 dll=$2 table=$3
 shift 3
@@ -14,12 +15,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-"$here/tools/scripts/wine-run.sh" "$hostsim" --check "$dll" > "$work/out" 2>&1
-got=$?
-if [ "$got" -ne 0 ] || ! tail -n 1 "$work/out" | grep -Eq '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match'; then
-    echo "the shipped DLL: status $got:"
-    tail -n 5 "$work/out"
-    failed=1
+if [ "$dll" != - ]; then
+    "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$dll" > "$work/out" 2>&1
+    got=$?
+    if [ "$got" -ne 0 ] || ! tail -n 1 "$work/out" | grep -Eq '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match'; then
+        echo "the shipped DLL: status $got:"
+        tail -n 5 "$work/out"
+        failed=1
+    fi
 fi
 for planted in "$@"; do
     name=$(basename "$(dirname "$planted")")
@@ -69,5 +72,8 @@ for planted in "$@"; do
         fi
     fi
 done
-[ "$failed" -eq 0 ] && echo "every planted fault fails the check, and the shipped DLL passes"
+if [ "$failed" -eq 0 ]; then
+    [ $# -eq 0 ] || echo "every planted fault fails the check"
+    [ "$dll" = - ] || echo "the shipped DLL passes"
+fi
 exit "$failed"
