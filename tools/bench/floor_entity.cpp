@@ -17,7 +17,7 @@ public:
         return 0;
     }
     int32_t SetRenderState(int32_t state, uint32_t value) override {
-        if (sets_ < 5) {
+        if (sets_ < kFlareStateCount) {
             frame_.states[sets_] = state;
             frame_.values[sets_] = value;
         }
@@ -68,15 +68,15 @@ int32_t FloorEntity::Render(int32_t, int32_t) {
     if (!r.drawn) {
         return 1;
     }
-    uint32_t saved[5];
-    for (int s = 0; s < 5; ++s) renderer_.GetRenderState(r.states[s], &saved[s]);
-    for (int s = 0; s < 5; ++s) renderer_.SetRenderState(r.states[s], r.values[s]);
+    uint32_t saved[kFlareStateCount];
+    for (int s = 0; s < kFlareStateCount; ++s) renderer_.GetRenderState(r.states[s], &saved[s]);
+    for (int s = 0; s < kFlareStateCount; ++s) renderer_.SetRenderState(r.states[s], r.values[s]);
     const int triangles = static_cast<int>(r.textures.size());
     for (int t = 0; t < triangles; ++t) {
         ScreenVertex triangle[3];
         std::memcpy(triangle, &r.vertices[static_cast<size_t>(t) * 3], sizeof triangle);
         renderer_.DrawTriangle(triangle, r.textures[t]);
     }
-    for (int s = 0; s < 5; ++s) renderer_.SetRenderState(r.states[s], saved[s]);
+    for (int s = 0; s < kFlareStateCount; ++s) renderer_.SetRenderState(r.states[s], saved[s]);
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "flare/flare_resources.h"
 #include "tools/bench/bench_scene.h"
 
 // The calls of one frame as the module made them.
@@ -13,8 +14,8 @@ struct RecordedFrame {
     float rayTo[3] = {};
     int32_t ids[2] = {};
     int32_t meteoId = 0;
-    int32_t states[5] = {};
-    uint32_t values[5] = {};
+    int32_t states[kFlareStateCount] = {};
+    uint32_t values[kFlareStateCount] = {};
     std::vector<ScreenVertex> vertices;
     std::vector<int32_t> textures;
 };

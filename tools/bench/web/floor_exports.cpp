@@ -1,3 +1,4 @@
+#include "flare/flare_resources.h"
 #include "flare/lens_flare.h"
 #include "host/message.h"
 #include "platform/platform.h"
@@ -9,8 +10,8 @@
 // flare's own host and renderer, so that they cross into JavaScript as the module's do.
 namespace {
 
-constexpr int kRenderStates = 5;
-constexpr int kMostTriangles = 4 * kFlareElementCount;
+// Two triangles a square, each element's square drawn once.
+constexpr int kMostTriangles = 2 * kFlareElementCount;
 
 struct RecordedFrame {
     Host* host = nullptr;
@@ -22,8 +23,8 @@ struct RecordedFrame {
     float rayTo[3] = {};
     int32_t ids[2] = {};
     int32_t meteoId = 0;
-    int32_t states[kRenderStates] = {};
-    uint32_t values[kRenderStates] = {};
+    int32_t states[kFlareStateCount] = {};
+    uint32_t values[kFlareStateCount] = {};
     int triangles = 0;
     ScreenVertex vertices[3 * kMostTriangles] = {};
     int32_t textures[kMostTriangles] = {};
@@ -48,7 +49,7 @@ public:
         return page_.DrawTriangle(v, texture);
     }
     int32_t SetRenderState(int32_t state, uint32_t value) override {
-        if (sets_ < kRenderStates) {
+        if (sets_ < kFlareStateCount) {
             recorded.states[sets_] = state;
             recorded.values[sets_] = value;
         }
@@ -110,16 +111,16 @@ PLATFORM_WEB_EXPORT("RenderFloor") int32_t WebRenderFloor() {
     if (r.triangles == 0) {
         return 1;
     }
-    uint32_t saved[kRenderStates];
-    for (int s = 0; s < kRenderStates; ++s) r.renderer->GetRenderState(r.states[s], &saved[s]);
-    for (int s = 0; s < kRenderStates; ++s) r.renderer->SetRenderState(r.states[s], r.values[s]);
+    uint32_t saved[kFlareStateCount];
+    for (int s = 0; s < kFlareStateCount; ++s) r.renderer->GetRenderState(r.states[s], &saved[s]);
+    for (int s = 0; s < kFlareStateCount; ++s) r.renderer->SetRenderState(r.states[s], r.values[s]);
     for (int t = 0; t < r.triangles; ++t) {
         // Vertex by vertex: a copy of the whole array is a call to the byte loop of memcpy here.
         ScreenVertex triangle[3];
         for (int k = 0; k < 3; ++k) triangle[k] = r.vertices[3 * t + k];
         r.renderer->DrawTriangle(triangle, r.textures[t]);
     }
-    for (int s = 0; s < kRenderStates; ++s) r.renderer->SetRenderState(r.states[s], saved[s]);
+    for (int s = 0; s < kFlareStateCount; ++s) r.renderer->SetRenderState(r.states[s], saved[s]);
     return 1;
 }
 }
