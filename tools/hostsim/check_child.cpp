@@ -92,6 +92,7 @@ struct Work {
 
 void Configure(Simulator& simulator, const ChildSettings& settings) {
     if (settings.mxcsr) simulator.SetHostMxcsr(*settings.mxcsr);
+    simulator.SetStopsInTrace(kSceneStoppedMark);
 }
 
 int Probe(Work& work) {
@@ -157,15 +158,15 @@ bool Mark(TextOut& out, const char* mark) {
 int LoadPlayUnload(void* context) {
     Work& work = *static_cast<Work*>(context);
     TextOut& out = work.out;
-    const ProcessState processBefore = ReadProcessState();
-    const ThreadState threadBefore = ReadThreadState();
     if (!Mark(out, kLoadingMark)) return kStatusUsage;
+    // This program's own reading of the file comes first: only the load itself is the DLL's.
+    const bool located = entity_calls::LocateModule(work.settings.dll);
     // The range the DLL prefers may be taken in a host: it must load elsewhere.
     PreferredBase base;
-    if (entity_calls::LoadsDlls() && entity_calls::LocateModule(work.settings.dll)) {
-        base = TakePreferredBase(entity_calls::ModulePath());
-    }
-    if (!entity_calls::LoadModule(work.settings.dll)) {
+    if (located && entity_calls::LoadsDlls()) base = TakePreferredBase(entity_calls::ModulePath());
+    const ProcessState processBefore = ReadProcessState();
+    const ThreadState threadBefore = ReadThreadState();
+    if (!located || !entity_calls::LoadLocatedModule()) {
         out.Text("hostsim: ").Text(entity_calls::ModulePath()).Text(": ");
         const std::string problem = entity_calls::LoadProblem();
         if (base.taken && !base.movable) {

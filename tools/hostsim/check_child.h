@@ -45,6 +45,10 @@ constexpr const char kLoadedMark[] = "--- hostsim child: loaded\n";
 constexpr const char kUnloadingMark[] = "--- hostsim child: unloading\n";
 constexpr const char kPlayedMark[] = "--- hostsim child: played to the end\n";
 
+// Where a scene the child plays stops, in its trace: "--- the scene stopped at FILE:LINE: why".
+// The child's standard error is the module's alone.
+constexpr const char kSceneStoppedMark[] = "--- the scene stopped at ";
+
 // The words of a crash at unload that the loader swallowed.
 constexpr const char kCrashedAtUnload[] = "crashed while it was being unloaded: ";
 

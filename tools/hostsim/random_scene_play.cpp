@@ -1,5 +1,6 @@
 #include "tools/hostsim/random_scene_play.h"
 
+#include "tools/hostsim/check_child.h"
 #include "tools/lib/scene_player/random_scene.h"
 #include "tools/lib/scene_player/simulator.h"
 #include "tools/lib/scene_player/text_out.h"
@@ -23,6 +24,7 @@ uint64_t RandomSceneHash(uint32_t seed, const std::optional<uint32_t>& mxcsr,
     Simulator simulator(out);
     if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
     if (rows != nullptr) simulator.SetElementRows(*rows);
+    simulator.SetStopsInTrace(kSceneStoppedMark);
     simulator.Run(RandomScene(seed), "random scene");
     return out.Hash();
 }

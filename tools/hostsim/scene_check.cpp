@@ -107,6 +107,7 @@ std::string ReferenceTrace(const char* text, const char* name, const FlareElemen
         Simulator simulator(out);
         if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
         simulator.SetElementRows(rows);
+        simulator.SetStopsInTrace(kSceneStoppedMark);
         simulator.Run(text, name);
     }
     const size_t length = out.Release();
@@ -223,7 +224,13 @@ int CheckRandomScenes(const Check& check) {
         differs = hash != RandomSceneHash(seed, check.mxcsr, &check.rows);
         if (differs) break;
         ++matching;
-        line = std::strchr(line, '\n') + 1;
+        // A child that died in the middle of a line leaves it without its end.
+        const char* end = std::strchr(line, '\n');
+        if (end == nullptr) {
+            ++seed;
+            break;
+        }
+        line = end + 1;
     }
     entity_calls::CallLinkedModule(false);
     const std::string range = "random scenes " + std::to_string(kFirstCheckedSeed) + " to " + std::to_string(last);
@@ -238,7 +245,8 @@ int CheckRandomScenes(const Check& check) {
             Say("FAILS    %s: %s wrote no hash for it\n", scene.c_str(), check.what);
         return matching;
     }
-    if (SayFailures(range.c_str(), report)) return matching;
+    // Hashes that agree from a run that broke the host's state are no match.
+    if (SayFailures(range.c_str(), report)) return 0;
     Say("match    %s\n", range.c_str());
     return matching;
 }

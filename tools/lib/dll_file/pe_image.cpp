@@ -154,6 +154,13 @@ std::string DllKindProblem(const PeImage& image) {
     }
     if (image.machine != PeImage::kMachineI386) return "is not a 32-bit x86 Windows DLL";
     if ((image.characteristics & PeImage::kCharacteristicDll) == 0) return "is a Windows program, not a DLL";
+    // Windows would try to map it, and fail, and Wine's loader does not always come back.
+    if (image.imageSize >= PeImage::kLargestMappableImage) {
+        return "asks for " + std::to_string(image.imageSize >> 20) +
+               " MiB of memory to be mapped in (its headers' SizeOfImage), more than the " +
+               std::to_string(PeImage::kLargestMappableImage >> 30) +
+               " GiB a 32-bit process has: Windows cannot map it";
+    }
     return "";
 }
 

@@ -21,6 +21,8 @@ struct PeImage {
     static constexpr uint16_t kMachineArm64 = 0xaa64;
     static constexpr uint16_t kCharacteristicDll = 0x2000;
     static constexpr uint16_t kCharacteristicRelocationsStripped = 0x0001;
+    // The user address space of a 32-bit process: an image as large never maps.
+    static constexpr uint64_t kLargestMappableImage = uint64_t{1} << 31;
 
     uint16_t machine = 0;
     uint16_t characteristics = 0;
@@ -49,7 +51,8 @@ bool ExportsName(const std::vector<uint8_t>& bytes, const PeImage& image, const 
 bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem,
                 bool* unreadable = nullptr);
 
-// Empty for a 32-bit x86 DLL; otherwise what the image is instead ("is a 64-bit DLL; ...").
+// Empty for a 32-bit x86 DLL that fits a 32-bit process; otherwise what the image is instead
+// ("is a 64-bit DLL; ...").
 std::string DllKindProblem(const PeImage& image);
 
 // The image's checksum as the Windows loader checks it: the 16-bit one's-complement sum of the

@@ -26,6 +26,9 @@ bool UnloadModule();
 // What LoadModule does before it loads: finds the file and checks that its headers are a 32-bit
 // DLL's, without running any of its code.
 bool LocateModule(const char* dllPath);
+// LoadModule after LocateModule found the file: nothing of this program's own reading of it
+// runs between the two, so that what the load changes is the DLL's doing.
+bool LoadLocatedModule();
 // True for the build that loads the module from a DLL, false for the one linked with it.
 bool LoadsDlls();
 // What was wrong with the last module that did not load: "no such file", "is a 64-bit DLL; ...",

@@ -7,6 +7,7 @@ namespace entity_calls {
 bool LoadModule(const char*) { return true; }
 bool UnloadModule() { return true; }
 bool LocateModule(const char*) { return true; }
+bool LoadLocatedModule() { return true; }
 const char* LoadProblem() { return ""; }
 int LoadProblemStatus() { return kStatusUsage; }
 const char* ModulePath() { return "the linked module"; }

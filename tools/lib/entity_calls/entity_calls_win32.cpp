@@ -37,6 +37,8 @@ bool LoadModule(const char* dllPath) {
     return true;
 }
 
+bool LoadLocatedModule() { return module.LoadLocated(); }
+
 bool UnloadModule() { return module.Unload(); }
 
 bool LocateModule(const char* dllPath) {

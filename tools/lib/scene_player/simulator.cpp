@@ -37,7 +37,7 @@ constexpr StepForm kStepForms[] = {
     {"ray", 1, "ray RESULT"},
     {"state", 2, "state S V"},
     {"create", 0, "create"},
-    {"entity", 1, "entity N, N from 0 to 3"},
+    {"entity", 1, "entity N"},
     {"destroy", 0, "destroy"},
     {"init", -1, "init, or init null"},
     {"light", 3, "light X Y Z"},
@@ -306,8 +306,11 @@ bool Simulator::Run(const char* text, const char* fileName) {
         entity = nullptr;
     }
     if (!error.empty()) {
+        if (stopMark_ != nullptr) {
+            out_.Text(stopMark_).Text(fileName).Char(':').Int(lineNumber).Text(": ").Text(error.c_str()).EndLine();
+        }
         out_.Flush();
-        PrintText(stderr, "%s:%d: %s\n", fileName, lineNumber, error.c_str());
+        if (stopMark_ == nullptr) PrintText(stderr, "%s:%d: %s\n", fileName, lineNumber, error.c_str());
         return false;
     }
     return true;
@@ -341,7 +344,7 @@ std::string Simulator::Step(char** words, int count) {
         }
     } else if (Is(step, "entity")) {
         int32_t slot = 0;
-        if (a.Int(0, slot, 0, kEntitySlots - 1)) {
+        if (a.Int(0, slot, 0, kMostEntities - 1)) {
             current_ = slot;
             host_.entity = entities_[current_];
         }

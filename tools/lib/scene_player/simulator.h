@@ -14,6 +14,9 @@
 // the calls the module made into the host and renderer and the result it answered.
 class Simulator {
 public:
+    // The entities a scene may keep alive at once, `entity 0` to `entity 63`: more than a
+    // level holds suns.
+    static constexpr int32_t kMostEntities = 64;
     // `passOn`, when given, is a real renderer that also gets the module's drawing.
     explicit Simulator(TextOut& out, Renderer* passOn = nullptr);
     // The MXCSR the host thread holds during calls into the entity until a scene says otherwise.
@@ -24,6 +27,9 @@ public:
     // Plays each frame through `render` instead of the entity's own Render.
     using RenderOperation = int32_t (*)(void* entity);
     void SetRender(RenderOperation render) { render_ = render; }
+    // Writes "FILE:LINE: why" of a scene that stops into the trace, after `mark`, instead of to
+    // standard error: for a player whose standard error is the module's to answer for.
+    void SetStopsInTrace(const char* mark) { stopMark_ = mark; }
     // False, after writing "FILE:LINE: what is wrong" to standard error, when a line cannot be
     // played or the scene has no steps.
     bool Run(const char* sceneText, const char* fileName = "scene");
@@ -48,10 +54,10 @@ private:
     TraceRenderer renderer_;
     TraceHost host_;
     // The entities alive at once, and the one the steps work on.
-    static constexpr int32_t kEntitySlots = 4;
-    void* entities_[kEntitySlots] = {};
+    void* entities_[kMostEntities] = {};
     int32_t current_ = 0;
     bool writesElements_ = false;
     FlareElement elements_[kFlareElementCount] = {};
     RenderOperation render_ = nullptr;
+    const char* stopMark_ = nullptr;
 };

@@ -38,8 +38,9 @@ bool EntityModule::Locate(const char* name) {
     return problem_.empty();
 }
 
-bool EntityModule::Load(const char* name) {
-    if (!Locate(name)) return false;
+bool EntityModule::Load(const char* name) { return Locate(name) && LoadLocated(); }
+
+bool EntityModule::LoadLocated() {
     // A bad DLL is answered here, not by a dialog box; the full path keeps the search order out.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
     handle_ = LoadLibraryExW(Wide(path_).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
@@ -49,7 +50,9 @@ bool EntityModule::Load(const char* name) {
                    : error == ERROR_PROC_NOT_FOUND  ? "needs a function that a DLL it imports does not have"
                    : error == ERROR_DLL_INIT_FAILED ? "refused to load: its start-up code failed"
                    : error == ERROR_BAD_EXE_FORMAT  ? "is not a 32-bit Windows DLL that loads"
-                                                    : "Windows cannot load it";
+                   : error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_NOACCESS
+                       ? "cannot be mapped into memory: Windows refused the address range its headers ask for"
+                       : "Windows cannot load it";
         problem_ += " (error " + std::to_string(error) + ")";
         return false;
     }

@@ -23,6 +23,9 @@ public:
     // What Load does before it asks Windows to load the file: its full path, and whether its
     // headers are a 32-bit DLL's.
     bool Locate(const char* name);
+    // The rest of Load, for the file Locate found: only the system's loader and the DLL's own
+    // start-up code run.
+    bool LoadLocated();
     // Frees the DLL; false when the system refuses.
     bool Unload();
 
