@@ -105,3 +105,23 @@ lensflare_planted_fault(camera-changed-and-back flare/render.cpp
 # The x87 control word left at 24-bit precision by the load itself.
 lensflare_planted_fault(x87-at-load platform/win32/dll_entry.cpp "{ return 1; }"
     "{\n    const unsigned short word = 0x007f;\n    __asm__ volatile(\"fldcw %0\" : : \"m\"(word));\n    return 1;\n}")
+# Faults only an input beyond the everyday shows: a centre one pixel off on viewports wider
+# than 2048, a zoom held at 8, the light messages of a 17th entity alive at once dropped, and
+# an attach that switches the flare on again or forgets the light the host had sent.
+lensflare_planted_fault(wide-viewport flare/viewport.h
+    "viewport.centreX = static_cast<float>(viewport.width / 2);"
+    "viewport.centreX = static_cast<float>(viewport.width / 2) + (viewport.width > 2048 && viewport.width <= 16384 ? 1.0f : 0.0f);")
+lensflare_planted_fault(zoom-held flare/viewport.h
+    "viewport.focal = camera.projectionScale * static_cast<float>(viewport.width) * 0.5f;"
+    "viewport.focal = (camera.projectionScale > 8.0f && camera.projectionScale < 1e4f ? 8.0f : camera.projectionScale) * static_cast<float>(viewport.width) * 0.5f;")
+lensflare_planted_fault(lights-of-many-entities flare/lens_flare.cpp
+    "constexpr uint32_t kEnableFlagMask = 0xffu;  // the enable switch is its data's low byte"
+    "constexpr uint32_t kEnableFlagMask = 0xffu;\nint liveFlares = 0;"
+    "      renderer(nullptr) {}" "      renderer(nullptr) { ++liveFlares; }"
+    "LensFlare::~LensFlare() = default;" "LensFlare::~LensFlare() { --liveFlares; }"
+    "            platform::CopyBytes(lightPosition, block + sizeof(uint32_t), sizeof lightPosition);"
+    "            if (liveFlares <= 16) platform::CopyBytes(lightPosition, block + sizeof(uint32_t), sizeof lightPosition);")
+lensflare_planted_fault(init-switches-on flare/lens_flare.cpp
+    "    kind = kLensFlareKind;" "    kind = kLensFlareKind;\n    enabled = true;")
+lensflare_planted_fault(init-forgets-light flare/lens_flare.cpp
+    "    intensity = kIntensity;" "    intensity = kIntensity;\n    lightPosition[0] = lightPosition[1] = lightPosition[2] = 0.0f;")

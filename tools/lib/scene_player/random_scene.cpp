@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "tools/lib/host_doubles/seeded_random.h"
+#include "tools/lib/scene_player/simulator.h"
 #include "tools/lib/scene_player/text_out.h"
 
 namespace {
@@ -72,10 +73,28 @@ public:
             const int32_t left = r_.Between(-500, 500);
             const int32_t top = r_.Between(-500, 500);
             Int(left), Int(top), Int(left + r_.Between(1, 2001)), Int(top + r_.Between(1, 1501));
+        } else if (kind < 11) {
+            const random_scene::ScreenSize screen =
+                random_scene::kScreens[r_.Below(sizeof random_scene::kScreens / sizeof random_scene::kScreens[0])];
+            const int32_t left = r_.Chance(75) ? 0 : r_.Between(-4000, 4000);
+            Int(left), Int(0), Int(left + screen.width), Int(screen.height);
+        } else if (kind < 14) {
+            Int(0), Int(0), Int(r_.Between(1, random_scene::kWidestViewport)),
+                Int(r_.Between(1, random_scene::kTallestViewport));
         } else {
             Int(0), Int(0), Int(r_.Between(1, 2001)), Int(r_.Between(1, 1501));
         }
         out_.EndLine();
+    }
+
+    // A scale from kLeastScale to kMostScale, spread evenly over its decades: 1.00e-2 to
+    // 9.99e2, written as a decimal so that every build reads the same float.
+    void Zoom() {
+        constexpr int32_t kFirstDecade = -2, kLastDecade = 2;
+        static_assert(random_scene::kLeastScale == 1e-2f && random_scene::kMostScale == 1e3f);
+        out_.Char(' ');
+        Hundredths(r_.Between(100, 999));
+        out_.Char('e').Int(r_.Between(kFirstDecade, kLastDecade));
     }
 
     void Camera() {
@@ -95,9 +114,11 @@ public:
         out_.EndLine();
         Viewport();
         out_.Text("camera scale");
-        if (r_.Chance(90)) {
+        if (r_.Chance(80)) {
             out_.Char(' ');
             Hundredths(r_.Between(50, 300));
+        } else if (r_.Chance(50)) {
+            Zoom();
         } else {
             Float(5);
         }
@@ -223,6 +244,51 @@ public:
         }
     }
 
+    // The entity attached again, as a host does when it reloads a level, after the host
+    // switched it off, moved its light or changed the viewport: what the host set stays.
+    void Reattach() {
+        const uint32_t kind = r_.Below(3);
+        if (kind == 0) {
+            out_.Text("enable 0").EndLine();
+        } else if (kind == 1) {
+            Light();
+        } else {
+            Viewport();
+        }
+        out_.Text("init").EndLine();
+        out_.Text("render ").Int(r_.Between(1, 3)).EndLine();
+        if (kind == 0) out_.Text("enable 1").EndLine();
+        out_.Text("render").EndLine();
+    }
+
+    // Every entity a scene may keep alive at once, each given a light of its own and drawn in
+    // turn: a module that keeps its entities' state anywhere but in the entity shows here.
+    void Crowd() {
+        static_assert(random_scene::kLargestCrowd <= Simulator::kMostEntities);
+        const int32_t size = r_.Chance(50) ? random_scene::kLargestCrowd : r_.Between(5, random_scene::kLargestCrowd);
+        // A view in which every one of their lights is seen, each at a place of its own.
+        out_.Text("camera position 0 0 0").EndLine();
+        out_.Text("camera angles 0 0 0").EndLine();
+        out_.Text("camera viewport 0 0 1920 1080").EndLine();
+        out_.Text("camera scale 1").EndLine();
+        out_.Text("ray 2").EndLine();
+        for (int32_t e = 0; e < size; ++e) {
+            out_.Text("entity ").Int(e).EndLine();
+            if (!alive_[e]) {
+                out_.Text("create").EndLine();
+                out_.Text("init").EndLine();
+                alive_[e] = true;
+            }
+            out_.Text("enable 1").EndLine();
+            out_.Text("timestep 100").EndLine();
+            out_.Text("light ").Int(e * 30 - 960).Text(" 300 1000").EndLine();
+        }
+        for (int32_t e = 0; e < size; ++e) {
+            out_.Text("entity ").Int(e).EndLine();
+            out_.Text("render").EndLine();
+        }
+    }
+
     void Attach() {
         out_.Text("create").EndLine();
         out_.Text(r_.Chance(3) ? "init null" : "init").EndLine();
@@ -274,6 +340,10 @@ public:
             } else if (kind < 92) {
                 const int32_t states[] = {27, 19, 20, 14, 28, 7};
                 out_.Text("state ").Int(states[r_.Below(6)]).Char(' ').Unsigned(r_.Below(8)).EndLine();
+            } else if (kind < 95) {
+                Reattach();
+            } else if (kind == 95) {
+                Crowd();
             } else {
                 out_.Text("render").EndLine();
             }
@@ -283,7 +353,7 @@ public:
 private:
     // The entity the scene starts with is entity 0.
     static constexpr int32_t kEntities = 4;
-    bool alive_[kEntities] = {true, false, false, false};
+    bool alive_[random_scene::kLargestCrowd] = {true};
     Random& r_;
     TextOut& out_;
 };
