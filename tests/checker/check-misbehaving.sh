@@ -101,6 +101,12 @@ done
 check deep-stack-in-render "$deep_stack" "$limit" 1 \
     "^FAILS    [a-z0-9-]+: the DLL overflowed the 1 MiB stack a host thread has \(exception C00000FD at 0x[0-9A-F]{8} in deep-stack-in-render.dll\)$where$"
 check null-factory "$null_factory" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
+# What the scene player says when the scene cannot go on is its own, not the DLL's.
+if grep -q "wrote to standard error" "$work/null-factory"; then
+    echo "the scene player's own words were taken for the null factory's:"
+    grep -m 1 "wrote to standard error" "$work/null-factory"
+    failed=1
+fi
 check foreign-entity "$foreign" "$limit" 1 "^DIFFERS  [a-z0-9-]+, first at line [0-9]+ of its trace$"
 if grep -q "element table of its own" "$work/foreign-entity"; then
     echo "the foreign entity was read as a lens flare with a table of its own"

@@ -54,6 +54,10 @@ for planted in "$@"; do
         grep -A2 -E '^DIFFERS  ' "$work/out" | grep -Eq "^  this DLL: +$named"
     fi
     found=$?
+    # One verdict: random scenes that failed as a run are not counted as matching.
+    if grep -q '^FAILS    random scenes ' "$work/out" && ! tail -n 1 "$work/out" | grep -q ' and 0 of [0-9]* random scenes match'; then
+        found=1
+    fi
     if [ "$got" -ne 1 ] || [ "$found" -ne 0 ]; then
         echo "$name: status $got:"
         tail -n 5 "$work/out"

@@ -43,6 +43,13 @@ data = bytearray(open(sys.argv[1], 'rb').read())
 pe = struct.unpack_from('<I', data, 0x3c)[0]
 struct.pack_into('<H', data, pe + 4, 0x8664)
 sys.stdout.buffer.write(data)" "$dll"
+# SizeOfImage, in the optional header, made 4 GiB less a page: more than a 32-bit process has.
+place huge-image python3 -c "
+import struct, sys
+data = bytearray(open(sys.argv[1], 'rb').read())
+pe = struct.unpack_from('<I', data, 0x3c)[0]
+struct.pack_into('<I', data, pe + 24 + 56, 0xfffff000)
+sys.stdout.buffer.write(data)" "$dll"
 place missing-dependency patched "$null_factory" msvcrt.dll msvcrX.dll
 place no-factory patched "$dll" '?CreateEntity@@' '?CreateEntitX@@'
 mkdir -p "$work/folder/lensflare.dll"
@@ -79,6 +86,7 @@ refused() {
 refused text-file 1 "is not a Windows DLL: it has no PE header"
 refused program 1 "is a Windows program, not a DLL"
 refused sixty-four-bit 1 "is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs"
+refused huge-image 1 "asks for 4095 MiB of memory to be mapped in (its headers' SizeOfImage), more than the 2 GiB a 32-bit process has: Windows cannot map it"
 refused missing-dependency 1 "needs a DLL that cannot be found (error 126)"
 refused no-factory 1 "has no factory ?CreateEntity@@YAPAVEntity@@PAD@Z"
 refused folder 2 "is a folder, not a DLL"
