@@ -1,8 +1,13 @@
 # Writes C++ source holding text files as string constants, for programs that carry them.
 # Run with cmake -P: -DOUTPUT=FILE -DHEADER=NAME.h -DSCENES=DIR -DTABLE=FILE
-# It defines kCommittedScenes (each scene of DIR with its trace) and kBuiltInElementTable.
+# It defines kCommittedScenes (each scene of DIR, then of DIR/long, with its trace) and
+# kBuiltInElementTable.
 file(GLOB scenes ${SCENES}/*.scene)
+file(GLOB long_scenes ${SCENES}/long/*.scene)
 list(SORT scenes)
+list(SORT long_scenes)
+list(LENGTH scenes first_long_scene)
+list(APPEND scenes ${long_scenes})
 set(delimiter "embedded")
 set(text "// Made by the build from ${SCENES} and ${TABLE}; change those files, not this one.\n")
 string(APPEND text "#include \"${HEADER}\"\n\nnamespace {\n\n")
@@ -26,7 +31,8 @@ foreach(scene ${scenes})
 endforeach()
 file(READ ${TABLE} table_text)
 string(APPEND text "\n}  // namespace\n\nconst CommittedScene kCommittedScenes[] = {\n${entries}};\n")
-string(APPEND text "const int kCommittedSceneCount = ${index};\n\n")
+string(APPEND text "const int kCommittedSceneCount = ${index};\n")
+string(APPEND text "const int kFirstLongScene = ${first_long_scene};\n\n")
 string(APPEND text "const char kBuiltInElementTable[] = R\"${delimiter}(${table_text})${delimiter}\";\n")
 file(WRITE ${OUTPUT}.new "${text}")
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -125,3 +125,13 @@ lensflare_planted_fault(init-switches-on flare/lens_flare.cpp
     "    kind = kLensFlareKind;" "    kind = kLensFlareKind;\n    enabled = true;")
 lensflare_planted_fault(init-forgets-light flare/lens_flare.cpp
     "    intensity = kIntensity;" "    intensity = kIntensity;\n    lightPosition[0] = lightPosition[1] = lightPosition[2] = 0.0f;")
+# A count of frames kept in the entity's spare bytes, 16 and 24 bits wide, that tells "meteo"
+# the opposite in the frame it wraps: only an entity that lives for hours shows it.
+lensflare_planted_fault(frames-wrap-at-2-16 flare/render.cpp "        sunVisible = visible ? 1 : 0;"
+    "        uint16_t frames = 0;\n        __builtin_memcpy(&frames, reserved5 + 1, sizeof frames);\n        ++frames;\n        __builtin_memcpy(reserved5 + 1, &frames, sizeof frames);\n        sunVisible = (frames == 0) != visible ? 1 : 0;")
+lensflare_planted_fault(frames-wrap-at-2-24 flare/render.cpp "        sunVisible = visible ? 1 : 0;"
+    "        uint32_t frames = 0;\n        __builtin_memcpy(&frames, reserved5, sizeof reserved5);\n        frames = (frames + 1) & 0xffffffu;\n        __builtin_memcpy(reserved5, &frames, sizeof reserved5);\n        sunVisible = (frames == 0) != visible ? 1 : 0;")
+# Every frame some 40000 steps of a loop slower, a DLL no table can make of the module: the
+# long play stops, naming the cost, instead of running for minutes.
+lensflare_planted_fault(slow-frames flare/render.cpp "    platform::ModuleArithmetic arithmetic;\n    // A callback may attach"
+    "    for (volatile int spin = 0; spin < 40000; spin = spin + 1) {\n    }\n    platform::ModuleArithmetic arithmetic;\n    // A callback may attach")

@@ -7,7 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { bakeTable } from '../../tools/designer/flare_dll.js';
 import { parseElementTable } from '../../tools/designer/element_table.js';
 
-const kPassed = /^11 of 11 scenes and 2000 of 2000 random scenes match; element table: its own/;
+const kPassed = /^([0-9]+) of \1 scenes and 2000 of 2000 random scenes match; element table: its own/;
 
 const [wineRun, hostsim, dll, table, work] = process.argv.slice(2);
 const read = parseElementTable(fs.readFileSync(table, 'latin1'), table);

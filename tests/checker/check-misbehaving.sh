@@ -22,7 +22,8 @@ failed=0
 # cannot make it look like one.
 hang_limit=2
 limit=60
-scenes=$(ls "$here"/tools/hostsim/scenes/*.scene | wc -l)
+# The scenes --check carries: those of tools/hostsim/scenes and its long plays.
+scenes=$(ls "$here"/tools/hostsim/scenes/*.scene "$here"/tools/hostsim/scenes/long/*.scene | wc -l)
 
 # check NAME DLL TIME_LIMIT EXPECTED_STATUS LINE_REGEX [LINES]: --check of the DLL, which must end
 # with that status within a bound, print the DLL's full path first, and a line for every scene
@@ -60,7 +61,7 @@ check_line() {
 
 # The first hang ends the check: every other scene would wait as long.
 check loop-in-render "$loop_render" "$hang_limit" 1 \
-    "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s \(in the step [a-z]+[^,]*, after line [0-9]+ of its trace\); the remaining scenes were not played$" 1
+    "^FAILS    [a-z0-9-]+: the DLL did not return within $hang_limit s \(in the step [a-z]+[^,]*, after line [0-9]+ of its trace\); the check went no further$" 1
 check loop-in-factory "$loop_factory" "$hang_limit" 1 \
     "^FAILS    attaching an entity to a probing host: the DLL did not return within $hang_limit s; no scene was played$" 1
 # A process the DLL starts, which inherits the child's output, cannot hold the check.

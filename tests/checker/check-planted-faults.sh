@@ -43,6 +43,7 @@ for planted in "$@"; do
         host-operation-20) named='host operation 20 called, which a lens flare never calls' ;;
         mxcsr-rounding-later) named='mxcsr 0x0000[0-9a-f]+ on return' ;;
         registers-clobbered) named='the calling convention broken on return: ' ;;
+        slow-frames) named='stopped after frame [0-9]+: a frame took [0-9]+ ns, more than the [0-9]+ ns it may$' ;;
         row-3-in-init) failure="^FAILS    attaching an entity to a probing host: its entity's element table after init is not the one its .flare section holds: row 3 differs$" ;;
         meteo-inverted-after-many-scenes) failure='^DIFFERS  random scene [0-9]+, first at line [0-9]+ of its trace, but only when random scenes 1 to [0-9]+ are played before it in the same process' ;;
         x87-at-load) failure="^FAILS    [a-z0-9 -]+: x87 control word 0x0000007f after loading the DLL, the host's was 0x0000[0-9a-f]{4}$" ;;

@@ -26,7 +26,7 @@ expect() {
 scene() { printf '%s\n' "$2" > "$work/$1.scene"; }
 
 scene misspelt 'rendr'
-expect 1 "$work/misspelt.scene:1: unknown step (rendr; expected one of host, camera, ray, state, create, entity, destroy, init, light, sweep, enable, message, timestep, param, params, command, render)" "$work/misspelt.scene"
+expect 1 "$work/misspelt.scene:1: unknown step (rendr; expected one of host, camera, ray, state, create, entity, destroy, init, light, sweep, enable, message, timestep, param, params, command, render, idle)" "$work/misspelt.scene"
 scene missing 'create
 light 1 2'
 expect 1 "$work/missing.scene:2: light takes 3 arguments (2 given; expected light X Y Z)" "$work/missing.scene"

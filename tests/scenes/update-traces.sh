@@ -10,7 +10,7 @@ scenes=$here/../../tools/hostsim/scenes
 hostsim=${1:-$here/../../build/native/tools/hostsim/hostsim}
 [ -x "$hostsim" ] || { echo "update-traces.sh: $hostsim is not built (make native)" >&2; exit 2; }
 changed=0
-for scene in "$scenes"/*.scene; do
+for scene in "$scenes"/*.scene "$scenes"/long/*.scene; do
     name=$(basename "$scene" .scene)
     trace=${scene%.scene}.trace
     new=$(mktemp)

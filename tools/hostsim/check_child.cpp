@@ -1,5 +1,6 @@
 #include "tools/hostsim/check_child.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -88,6 +89,7 @@ struct Work {
     const ChildPart& part;
     const ChildSettings& settings;
     TextOut& out;
+    double idleFrameBudget;  // nanoseconds; 0: any
 };
 
 void Configure(Simulator& simulator, const ChildSettings& settings) {
@@ -110,10 +112,35 @@ int Probe(Work& work) {
     return kStatusDone;
 }
 
+void SayAlive() {
+    std::fputs(kAliveMark, ChildTrace());
+    std::fflush(ChildTrace());
+}
+
+// The cost of one idle frame of the module compiled into this program, with the simulator's
+// own work around it, in nanoseconds.
+double ModuleIdleFrameCost() {
+    constexpr int kFrames = 1 << 18;
+    const std::string scene = "create\ninit\nlight 0 -10 1000\nidle " + std::to_string(kFrames) + "\n";
+    entity_calls::CallLinkedModule(true);
+    TextOut quiet;
+    quiet.SetEcho(false);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Simulator simulator(quiet);
+        simulator.Run(scene.c_str(), "the module's own frames");
+    }
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    entity_calls::CallLinkedModule(false);
+    return spent.count() / kFrames;
+}
+
 int PlayCommitted(Work& work) {
     const CommittedScene& scene = kCommittedScenes[work.part.index];
     Simulator simulator(work.out);
     Configure(simulator, work.settings);
+    simulator.SetIdleProgress(SayAlive);
+    simulator.SetIdleFrameBudget(work.idleFrameBudget);
     simulator.Run(scene.scene, scene.name);
     return kStatusDone;
 }
@@ -215,7 +242,9 @@ int RunCheckChild(const ChildPart& part, const ChildSettings& settings) {
     TextOut out;
     out.SetStream(ChildTrace());
     out.SetFlushEachLine(true);
-    Work work = {part, settings, out};
+    // A long play's frames are held to the module's own cost, measured before the DLL is loaded.
+    const bool longPlay = part.kind == ChildPart::Kind::kCommittedScene && part.index >= kFirstLongScene;
+    Work work = {part, settings, out, longPlay ? kSlowestFrameRatio * ModuleIdleFrameCost() : 0.0};
     // The host's thread loads, plays and unloads, on the stack such a thread has.
     return RunOnHostStack(LoadPlayUnload, &work);
 }

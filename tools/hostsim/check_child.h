@@ -39,7 +39,9 @@ struct ChildSettings {
 
 int RunCheckChild(const ChildPart& part, const ChildSettings& settings);
 
-// The marks, as the parent finds them.
+// The marks, as the parent finds them. kAliveMark lines come at any point of a long play, only
+// to show that it goes on: the parent drops them.
+constexpr const char kAliveMark[] = "--- hostsim child: still playing\n";
 constexpr const char kLoadingMark[] = "--- hostsim child: loading\n";
 constexpr const char kLoadedMark[] = "--- hostsim child: loaded\n";
 constexpr const char kUnloadingMark[] = "--- hostsim child: unloading\n";
@@ -68,6 +70,10 @@ constexpr const char kReplayRandomOption[] = "--replay-random";
 // verdict repeats; as many as a good DLL plays in a few seconds under Wine.
 constexpr uint32_t kFirstCheckedSeed = 1;
 constexpr uint32_t kCheckedRandomScenes = 2000;
+
+// How many times the module's own cost a frame of a long play may take, both measured in the
+// child: any element table runs the same code, so a DLL far slower is no build of the module.
+constexpr double kSlowestFrameRatio = 20.0;
 
 // Private memory a child may hold after the module is unloaded beyond what it held before it
 // was loaded: what the program's own work there takes, the loader's bookkeeping and the

@@ -24,7 +24,8 @@ struct ChildRun {
 };
 
 // Runs this program with `arguments` and the option that hands it its trace, its standard
-// output and error collected apart, and stops it, and whatever it started, after `seconds`.
+// output and error collected apart, and stops it, and whatever it started, once `seconds` pass
+// without a line of its trace.
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds);
 
 // The option that names, in the child, where its trace goes: a handle or a descriptor.

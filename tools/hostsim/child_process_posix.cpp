@@ -109,7 +109,8 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
     pollfd readable[3];
     for (int i = 0; i < 3; ++i) readable[i] = {ends[i][0], POLLIN, 0};
     int open = 3;
-    const int64_t deadline = NowMilliseconds() + int64_t{seconds} * 1000;
+    // The time limit runs from the last line of the trace: a long play that goes on is no hang.
+    int64_t deadline = NowMilliseconds() + int64_t{seconds} * 1000;
     bool timedOut = false;
     while (open > 0) {
         const int64_t left = deadline - NowMilliseconds();
@@ -131,6 +132,7 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
                 continue;
             }
             into[i]->append(buffer, static_cast<size_t>(got));
+            if (i == 0) deadline = NowMilliseconds() + int64_t{seconds} * 1000;
         }
     }
     for (const pollfd& descriptor : readable) {

@@ -4,8 +4,10 @@
 #include <io.h>
 #include <tlhelp32.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "tools/hostsim/child_process.h"
 #include "tools/lib/dll_file/pe_image.h"
@@ -38,6 +40,7 @@ std::string Quoted(const std::string& argument) {
 struct Reading {
     HANDLE pipe;
     std::string output;
+    std::atomic<uint32_t> reads{0};  // how many reads brought something, for a watcher
 };
 
 DWORD WINAPI ReadAll(void* parameter) {
@@ -46,9 +49,13 @@ DWORD WINAPI ReadAll(void* parameter) {
     DWORD got = 0;
     while (ReadFile(reading.pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
         reading.output.append(buffer, got);
+        ++reading.reads;
     }
     return 0;
 }
+
+// How often the time limit is looked at while a child runs.
+constexpr DWORD kWatchMilliseconds = 250;
 
 // The name alone of the file that holds the code at `address`; empty when there is none.
 std::string FileHolding(const void* address) {
@@ -248,6 +255,10 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
         run.fault = "cannot find this program's own file";
         return run;
     }
+    // A child inherits every handle that is inheritable while it is made: the pipes of a child
+    // made at the same time on another thread would be held open by this one.
+    static std::mutex making;
+    std::unique_lock<std::mutex> makingOne(making);
     Pipe tracePipe, outputPipe, errorPipe;
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE nowhere =
@@ -282,6 +293,7 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
     CloseHandle(tracePipe.write), CloseHandle(outputPipe.write), CloseHandle(errorPipe.write);
     tracePipe.write = outputPipe.write = errorPipe.write = nullptr;
     CloseHandle(nowhere);
+    makingOne.unlock();
     if (!started) {
         run.fault = "cannot start " + Utf8(program, length) + " (error " + std::to_string(GetLastError()) + ")";
         tracePipe.Close(), outputPipe.Close(), errorPipe.Close();
@@ -296,10 +308,22 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
                             new Reading{errorPipe.read, {}}};
     HANDLE readers[3];
     for (int i = 0; i < 3; ++i) readers[i] = CreateThread(nullptr, 0, ReadAll, readings[i], 0, nullptr);
-    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(seconds) * 1000) == WAIT_TIMEOUT) {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        run.end = ChildRun::End::kTimedOut;
+    // The time limit runs from the last line of the trace: a long play that goes on is no hang.
+    const ULONGLONG limit = static_cast<ULONGLONG>(seconds) * 1000;
+    ULONGLONG lastSign = GetTickCount64();
+    uint32_t reads = 0;
+    while (WaitForSingleObject(process.hProcess, kWatchMilliseconds) == WAIT_TIMEOUT) {
+        const ULONGLONG now = GetTickCount64();
+        const uint32_t seen = readings[0]->reads;
+        if (seen != reads) {
+            reads = seen;
+            lastSign = now;
+        } else if (now - lastSign >= limit) {
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            run.end = ChildRun::End::kTimedOut;
+            break;
+        }
     }
     if (job != nullptr) {
         JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};

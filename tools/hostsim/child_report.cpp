@@ -83,9 +83,25 @@ std::string WhereItStopped(const std::string& trace) {
     return " (in the step " + step + ", after line " + std::to_string(lines) + " of its trace)";
 }
 
+namespace {
+
+// The trace without the lines that only showed a long play going on.
+std::string WithoutAliveMarks(const std::string& output) {
+    std::string text;
+    for (size_t at = 0; at < output.size();) {
+        const size_t mark = output.find(kAliveMark, at);
+        const size_t end = mark == std::string::npos ? output.size() : mark;
+        text.append(output, at, end - at);
+        at = mark == std::string::npos ? end : mark + std::strlen(kAliveMark);
+    }
+    return text;
+}
+
+}  // namespace
+
 ChildReport ReadChildRun(const ChildRun& run, int seconds, const char* what) {
     ChildReport report;
-    const std::string& text = run.output;
+    const std::string text = WithoutAliveMarks(run.output);
     const size_t loading = After(text, kLoadingMark);
     const size_t loaded = After(text, kLoadedMark);
     const size_t unloading = After(text, kUnloadingMark);

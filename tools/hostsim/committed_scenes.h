@@ -10,4 +10,6 @@ struct CommittedScene {
 
 extern const CommittedScene kCommittedScenes[];
 extern const int kCommittedSceneCount;
+// The scenes from this one on are long plays (tools/hostsim/scenes/long), millions of frames.
+extern const int kFirstLongScene;
 extern const char kBuiltInElementTable[];

@@ -10,6 +10,7 @@
 #include "platform/mxcsr.h"
 #include "tools/hostsim/check_child.h"
 #include "tools/hostsim/child_process.h"
+#include "tools/hostsim/committed_scenes.h"
 #include "tools/hostsim/scene_check.h"
 #include "tools/lib/entity_calls/entity_calls.h"
 #include "tools/lib/files/file_names.h"
@@ -33,25 +34,33 @@ constexpr int kLongestTimeLimit = 3600;
 char sceneText[kSceneCapacity];
 TextOut out;
 
-const std::string kHelp =
-    "hostsim: plays scenes through the lens flare DLL as the host engine would, and\n"
-    "checks every call the DLL makes.\n"
-    "\n"
-    "usage:\n"
-    "  hostsim --check [DLL]\n"
-    "      play every scene hostsim carries, and 2000 random ones, through DLL\n"
-    "      (default: the lensflare.dll beside hostsim), each in a process that\n"
-    "      loads and unloads it as a host does, and compare each call with the\n"
-    "      expected one and the host's state with what it was; the last line says\n"
-    "      \"11 of 11 scenes and 2000 of 2000 random scenes match\" when all is well\n"
-    "  hostsim DLL\n"
-    "      the same: a DLL dropped on hostsim.exe is checked\n"
-    "\n"
-    "options:\n";
+// What hostsim does, with the check's own numbers.
+std::string Usage() {
+    const std::string scenes = std::to_string(kCommittedSceneCount);
+    const std::string random = std::to_string(kCheckedRandomScenes);
+    return "hostsim: plays scenes through the lens flare DLL as the host engine would, and\n"
+           "checks every call the DLL makes.\n"
+           "\n"
+           "usage:\n"
+           "  hostsim --check [DLL]\n"
+           "      play every scene hostsim carries, and " +
+           random +
+           " random ones, through DLL\n"
+           "      (default: the lensflare.dll beside hostsim), each in a process that\n"
+           "      loads and unloads it as a host does, and compare each call with the\n"
+           "      expected one and the host's state with what it was; the last line says\n"
+           "      \"" +
+           scenes + " of " + scenes + " scenes and " + random + " of " + random +
+           " random scenes match\" when all is well\n"
+           "  hostsim DLL\n"
+           "      the same: a DLL dropped on hostsim.exe is checked\n"
+           "\n"
+           "options:\n";
+}
 
 // The help: what hostsim does, each option's entry, the exit statuses.
 std::string HelpOf(const std::vector<Option>& options) {
-    return WithExitStatuses((kHelp + OptionsHelp(options) + "\n").c_str());
+    return WithExitStatuses((Usage() + OptionsHelp(options) + "\n").c_str());
 }
 
 int Mistake(const std::string& what) { return SayMistake("hostsim", what); }
@@ -122,8 +131,8 @@ std::vector<Option> HostsimOptions(Request& r) {
                                   return true;
                               }),
                   "SECONDS",
-                  "with --check: how long a scene may take, 1 to " + std::to_string(kLongestTimeLimit) + " (default " +
-                      std::to_string(kDefaultTimeLimit) + ")"),
+                  "with --check: how long a call into the DLL may take to return, 1 to " +
+                      std::to_string(kLongestTimeLimit) + " (default " + std::to_string(kDefaultTimeLimit) + ")"),
         ValueOption("--random-scene",
                     [&r](const std::string& value, std::string& error) {
                         return ReadSeed("--random-scene", value, r.randomScene, error);

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,10 @@ std::string ReferenceTrace(const char* text, const char* name, const FlareElemen
     return std::string(trace, length);
 }
 
+// Whether the module's drawing pass runs in the trace: it saves the render states first, and
+// only it reads the element table. A trace without it is every table's.
+bool RunsDrawingPass(const char* trace) { return std::strstr(trace, "renderer.GetRenderState(") != nullptr; }
+
 bool BuiltInTable(ElementTable& table) {
     std::vector<std::string> faults;
     return ParseElementTable(kBuiltInElementTable, "flare_elements.txt", table, faults);
@@ -205,23 +210,29 @@ void SayRandomDifference(const Check& check, uint32_t seed) {
         name.c_str(), check.what);
 }
 
-// Plays the checked random scenes through the module in one child and compares each trace's
-// hash with the module's compiled in, run with the check's rows; the first that differs is
-// played again whole, and its first differing line named. The number that matched.
-int CheckRandomScenes(const Check& check) {
-    const ChildRun run = check.Run({kPlayRandomOption, std::to_string(kFirstCheckedSeed)});
+// Compares the hash of each checked random scene, as the `child` playing them all wrote it, with
+// the module's compiled in, run with the check's rows; the first that differs is played again
+// whole, and its first differing line named. The number that matched.
+int CheckRandomScenes(const Check& check, std::future<ChildRun>& child) {
+    // The module's own hashes are worked out while the child plays.
+    const uint32_t last = kFirstCheckedSeed + kCheckedRandomScenes - 1;
+    std::vector<uint64_t> expected;
+    entity_calls::CallLinkedModule(true);
+    for (uint32_t seed = kFirstCheckedSeed; seed <= last; ++seed) {
+        expected.push_back(RandomSceneHash(seed, check.mxcsr, &check.rows));
+    }
+    entity_calls::CallLinkedModule(false);
+    const ChildRun run = child.get();
     const ChildReport report = ReadChildRun(run, check.seconds, check.what);
     const char* line = report.body.c_str();
-    const uint32_t last = kFirstCheckedSeed + kCheckedRandomScenes - 1;
     int matching = 0;
     uint32_t seed = kFirstCheckedSeed;
     bool differs = false;
-    entity_calls::CallLinkedModule(true);
     for (; seed <= last; ++seed) {
         unsigned played = 0;
         unsigned long long hash = 0;
         if (std::sscanf(line, "%u %llx", &played, &hash) != 2 || played != seed) break;
-        differs = hash != RandomSceneHash(seed, check.mxcsr, &check.rows);
+        differs = hash != expected[seed - kFirstCheckedSeed];
         if (differs) break;
         ++matching;
         // A child that died in the middle of a line leaves it without its end.
@@ -232,7 +243,6 @@ int CheckRandomScenes(const Check& check) {
         }
         line = end + 1;
     }
-    entity_calls::CallLinkedModule(false);
     const std::string range = "random scenes " + std::to_string(kFirstCheckedSeed) + " to " + std::to_string(last);
     if (differs) {
         SayRandomDifference(check, seed);
@@ -367,19 +377,35 @@ int CheckCommittedScenes(const CheckSettings& settings) {
 
     int matching = 0;
     bool hung = probe.hung;
+    // The long plays and the random scenes take seconds of one core each: they play beside the
+    // others.
+    std::vector<std::future<ChildRun>> longPlays;
+    std::future<ChildRun> randomScenes;
+    if (!hung) {
+        for (int s = kFirstLongScene; s < kCommittedSceneCount; ++s) {
+            longPlays.push_back(std::async(std::launch::async, [&check, s] {
+                return check.Run({kPlayCommittedOption, std::to_string(s)});
+            }));
+        }
+        randomScenes = std::async(std::launch::async, [&check] {
+            return check.Run({kPlayRandomOption, std::to_string(kFirstCheckedSeed)});
+        });
+    }
     for (int s = 0; s < kCommittedSceneCount && !hung; ++s) {
         const CommittedScene& scene = kCommittedScenes[s];
-        const ChildRun run = check.Run({kPlayCommittedOption, std::to_string(s)});
+        const ChildRun run = s >= kFirstLongScene ? longPlays[static_cast<size_t>(s - kFirstLongScene)].get()
+                                                  : check.Run({kPlayCommittedOption, std::to_string(s)});
         const ChildReport report = ReadChildRun(run, check.seconds, check.what);
         hung = report.hung;
-        const std::string reference =
-            check.builtInRows ? scene.trace : ReferenceTrace(scene.scene, scene.name, check.rows, check.mxcsr);
+        const std::string reference = check.builtInRows || !RunsDrawingPass(scene.trace)
+                                          ? scene.trace
+                                          : ReferenceTrace(scene.scene, scene.name, check.rows, check.mxcsr);
         const bool same = report.body == reference;
         if (!same && report.stage >= ChildReport::Stage::kUnloading) {
             SayDifference(scene.name, reference, report.body);
         }
         const std::string where = report.stage == ChildReport::Stage::kPlaying ? WhereItStopped(report.body) : "";
-        if (SayFailures(scene.name, report, where + (hung ? "; the remaining scenes were not played" : ""))) {
+        if (SayFailures(scene.name, report, where + (hung ? "; the check went no further" : ""))) {
             failed = true;
             continue;
         }
@@ -389,7 +415,7 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     }
     int randomMatching = 0;
     if (!hung) {
-        randomMatching = CheckRandomScenes(check);
+        randomMatching = CheckRandomScenes(check, randomScenes);
         failed |= randomMatching != static_cast<int>(kCheckedRandomScenes);
     }
     if (matching != kCommittedSceneCount && !own.inSection && lensFlare && !entityOwn.empty()) {

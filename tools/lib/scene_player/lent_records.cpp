@@ -16,6 +16,7 @@ void LentRecords::TakeBack() {
 }
 
 void LentRecords::Check(TextOut& out, const char* where, const char* what) {
+    if (held_) return;
     for (int i = 0; i < count_; ++i) {
         Record& record = records_[i];
         if (std::memcmp(record.copy, record.at, record.size) == 0) continue;
@@ -25,5 +26,6 @@ void LentRecords::Check(TextOut& out, const char* where, const char* what) {
 }
 
 void LentRecords::Refresh() {
+    if (held_) return;
     for (int i = 0; i < count_; ++i) std::memcpy(records_[i].copy, records_[i].at, records_[i].size);
 }

@@ -22,6 +22,9 @@ public:
     void Check(TextOut& out, const char* where, const char* what = "");
     // Fresh copies, after the host's own code changed a record.
     void Refresh();
+    // While held, Check and Refresh wait: frames too many to compare one by one are compared
+    // with the copies taken before them, once, when the hold ends.
+    void Hold(bool held) { held_ = held; }
 
 private:
     struct Record {
@@ -32,4 +35,5 @@ private:
     };
     Record records_[kMostRecords] = {};
     int count_ = 0;
+    bool held_ = false;
 };

@@ -1,5 +1,6 @@
 #include "tools/lib/scene_player/simulator.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "flare/flare_resources.h"
@@ -49,9 +50,13 @@ constexpr StepForm kStepForms[] = {
     {"params", 6, "params A B C D E F"},
     {"command", 3, "command ID A B"},
     {"render", -1, "render, or render FRAMES"},
+    {"idle", 1, "idle FRAMES"},
 };
-// The most frames one render step of a scene plays.
+// The most frames one render step of a scene plays, and one idle step.
 constexpr int32_t kMostSceneFrames = 100000;
+constexpr int32_t kMostIdleFrames = 1 << 25;
+// The fewest idle frames a frame's cost is measured over.
+constexpr int32_t kFewestTimedFrames = 1024;
 
 const StepForm* FormOf(const char* step) {
     for (const StepForm& form : kStepForms) {
@@ -241,6 +246,45 @@ void Simulator::SetElementRows(const FlareElement (&rows)[kFlareElementCount]) {
 }
 
 void Simulator::Result(int32_t value) { out_.Text("  = ").Int(value).EndLine(); }
+
+void Simulator::Idle(void* entity, int32_t frames) {
+    out_.BeginFrameHash();
+    Result(RenderFrame(entity));
+    const uint32_t first = out_.EndFrameHash();
+    out_.SetQuiet(true);
+    lent_.Hold(true);
+    int32_t unlike = 0, over = 0;
+    double cost = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t frame = 2; frame <= frames && unlike == 0 && over == 0; ++frame) {
+        out_.BeginFrameHash();
+        Result(RenderFrame(entity));
+        if (out_.EndFrameHash() != first) unlike = frame;
+        // Looked at after 1024, 2048, ... frames, then every stretch: a slow module soon.
+        const int32_t played = frame - 1;
+        if (played % kIdleStretch != 0 && (played < kFewestTimedFrames || (played & (played - 1)) != 0)) continue;
+        if (idleProgress_ != nullptr) idleProgress_();
+        const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+        cost = spent.count() / played;
+        if (idleBudget_ > 0.0 && cost > idleBudget_) over = frame;
+    }
+    out_.SetQuiet(false);
+    lent_.Hold(false);
+    lent_.Check(out_, "during the idle frames");
+    if (frames == 1) return;
+    if (over != 0) {
+        out_.Text("  stopped after frame ").Int(over).Text(": a frame took ").Unsigned(static_cast<uint32_t>(cost));
+        out_.Text(" ns, more than the ").Unsigned(static_cast<uint32_t>(idleBudget_)).Text(" ns it may").EndLine();
+        return;
+    }
+    if (unlike == 0) {
+        out_.Text("  frames 2 to ").Int(frames).Text(" as the first").EndLine();
+        return;
+    }
+    // That frame is gone; the next one shows what the module does now.
+    out_.Text("  frame ").Int(unlike).Text(" unlike the first; frame ").Int(unlike + 1).Text(":").EndLine();
+    Result(RenderFrame(entity));
+}
 
 bool Simulator::Run(const char* text, const char* fileName) {
     int lineNumber = 0;
@@ -454,6 +498,9 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
         for (int32_t i = 0; i < frames; ++i) {
             Result(RenderFrame(entity));
         }
+    } else if (Is(step, "idle")) {
+        int32_t frames = 0;
+        if (a.Int(0, frames, 1, kMostIdleFrames)) Idle(entity, frames);
     } else if (Is(step, "sweep")) {
         float ends[6];
         int32_t frames;

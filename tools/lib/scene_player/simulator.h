@@ -27,6 +27,13 @@ public:
     // Plays each frame through `render` instead of the entity's own Render.
     using RenderOperation = int32_t (*)(void* entity);
     void SetRender(RenderOperation render) { render_ = render; }
+    // Idle frames: `progress` is called after 1024, 2048, ... of them and then after every
+    // kIdleStretch, so that a watcher sees the scene go on; and they may cost at most
+    // `nanoseconds` each, measured then, or the idle step stops there, saying so in the trace.
+    // 0: any cost.
+    static constexpr int32_t kIdleStretch = 1 << 20;
+    void SetIdleProgress(void (*progress)()) { idleProgress_ = progress; }
+    void SetIdleFrameBudget(double nanoseconds) { idleBudget_ = nanoseconds; }
     // Writes "FILE:LINE: why" of a scene that stops into the trace, after `mark`, instead of to
     // standard error: for a player whose standard error is the module's to answer for.
     void SetStopsInTrace(const char* mark) { stopMark_ = mark; }
@@ -46,6 +53,9 @@ private:
     template <typename Operation>
     auto AsHost(Operation operation);
     void Result(int32_t value);
+    // `frames` frames, each held to the first, which alone is written whole: then one line
+    // for the rest, or the number of the first unlike it and the whole frame after it.
+    void Idle(void* entity, int32_t frames);
 
     TextOut& out_;
     HostScript script_;
@@ -60,4 +70,6 @@ private:
     FlareElement elements_[kFlareElementCount] = {};
     RenderOperation render_ = nullptr;
     const char* stopMark_ = nullptr;
+    void (*idleProgress_)() = nullptr;
+    double idleBudget_ = 0.0;
 };

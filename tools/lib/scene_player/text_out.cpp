@@ -23,7 +23,17 @@ size_t TextOut::Release() {
     return captured_;
 }
 
+bool TextOut::Number(uint32_t bits) {
+    if (frameHashing_ && unhashed_ == 0) MixBits(bits);
+    return quiet_;
+}
+
 void TextOut::Put(char c) {
+    if (frameHashing_ && unhashed_ == 0) MixBits(static_cast<uint8_t>(c));
+    if (!quiet_) Emit(c);
+}
+
+void TextOut::Emit(char c) {
     if (capture_ != nullptr) {
         if (captured_ + 1 < captureCapacity_) {
             capture_[captured_++] = c;
@@ -41,8 +51,11 @@ void TextOut::Put(char c) {
 }
 
 TextOut& TextOut::Text(const char* text) {
+    // Every text a frame writes is one of the program's own literals: its address tells it.
+    if (frameHashing_ && unhashed_ == 0) Number(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text)));
+    if (quiet_) return *this;
     for (; *text != '\0'; ++text) {
-        Put(*text);
+        Emit(*text);
     }
     return *this;
 }
@@ -60,16 +73,22 @@ TextOut& TextOut::Char(char c) {
 }
 
 TextOut& TextOut::Unsigned(uint32_t value) {
+    if (Number(value)) return *this;
+    const Unhashed number(*this);
     char digits[16];
     return Text(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 TextOut& TextOut::Int(int32_t value) {
+    if (Number(static_cast<uint32_t>(value))) return *this;
+    const Unhashed number(*this);
     char digits[16];
     return Text(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 TextOut& TextOut::Hex(uint32_t value) {
+    if (Number(value)) return *this;
+    const Unhashed number(*this);
     char digits[16];
     std::snprintf(digits, sizeof digits, "0x%08x", static_cast<unsigned>(value));
     return Text(digits);
@@ -78,6 +97,10 @@ TextOut& TextOut::Hex(uint32_t value) {
 // Nine significant digits, correctly rounded by the standard library in every build, laid out
 // without an exponent from 1e-5 to below 1e9; the bit pattern beside it is the exact value.
 TextOut& TextOut::Decimal(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (Number(bits)) return *this;
+    const Unhashed number(*this);
     if (std::isnan(value)) {
         return Text("nan");
     }
@@ -137,7 +160,7 @@ TextOut& TextOut::Float(float value) {
 
 void TextOut::EndLine() {
     Put('\n');
-    if (flushEachLine_ && capture_ == nullptr) Flush();
+    if (flushEachLine_ && capture_ == nullptr && !quiet_) Flush();
 }
 
 bool TextOut::Flush() {
