@@ -3,29 +3,39 @@
 # build/win32/planted/NAME/lensflare.dll; a source that no longer holds the text a fault
 # replaces stops the configuration, so that no fault is silently left out.
 
-# lensflare_planted_fault(NAME FILE TEXT FAULTY_TEXT [TEXT FAULTY_TEXT]...): the DLL with each
-# TEXT in FILE, a path from the source folder, replaced by its FAULTY_TEXT.
-function(lensflare_planted_fault name file)
+# lensflare_planted_fault(NAME FILE TEXT FAULTY_TEXT [TEXT FAULTY_TEXT]... [ALSO FILE TEXT
+# FAULTY_TEXT...]...): the DLL with each TEXT in FILE, a path from the source folder, replaced by
+# its FAULTY_TEXT.
+function(lensflare_planted_fault name)
     set(root ${CMAKE_BINARY_DIR}/planted/${name})
-    file(READ ${PROJECT_SOURCE_DIR}/${file} source)
     # The arguments by their numbers, which keep the semicolons of C++ that a list would split at.
     math(EXPR last "${ARGC} - 1")
-    foreach(at RANGE 2 ${last} 2)
-        math(EXPR next "${at} + 1")
-        set(text "${ARGV${at}}")
-        set(faulty "${ARGV${next}}")
-        string(FIND "${source}" "${text}" found)
-        if(found EQUAL -1)
-            message(FATAL_ERROR "the planted fault ${name}: ${file} no longer holds \"${text}\"")
-        endif()
-        string(REPLACE "${text}" "${faulty}" source "${source}")
-    endforeach()
-    file(WRITE ${root}/source/${file} "${source}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${file})
+    set(files)
+    set(at 1)
+    while(at LESS_EQUAL last)
+        set(file "${ARGV${at}}")
+        list(APPEND files ${file})
+        file(READ ${PROJECT_SOURCE_DIR}/${file} source)
+        math(EXPR at "${at} + 1")
+        while(at LESS_EQUAL last AND NOT "${ARGV${at}}" STREQUAL "ALSO")
+            math(EXPR next "${at} + 1")
+            set(text "${ARGV${at}}")
+            set(faulty "${ARGV${next}}")
+            string(FIND "${source}" "${text}" found)
+            if(found EQUAL -1)
+                message(FATAL_ERROR "the planted fault ${name}: ${file} no longer holds \"${text}\"")
+            endif()
+            string(REPLACE "${text}" "${faulty}" source "${source}")
+            math(EXPR at "${at} + 2")
+        endwhile()
+        math(EXPR at "${at} + 1")
+        file(WRITE ${root}/source/${file} "${source}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${file})
+    endwhile()
     set(sources)
     foreach(part ${LENSFLARE_MODULE_SOURCES} ${LENSFLARE_WIN32_PLATFORM_SOURCES})
-        if(part STREQUAL file)
-            list(APPEND sources ${root}/source/${file})
+        if(part IN_LIST files)
+            list(APPEND sources ${root}/source/${part})
         else()
             list(APPEND sources ${PROJECT_SOURCE_DIR}/${part})
         endif()
@@ -135,3 +145,21 @@ lensflare_planted_fault(frames-wrap-at-2-24 flare/render.cpp "        sunVisible
 # long play stops, naming the cost, instead of running for minutes.
 lensflare_planted_fault(slow-frames flare/render.cpp "    platform::ModuleArithmetic arithmetic;\n    // A callback may attach"
     "    for (volatile int spin = 0; spin < 40000; spin = spin + 1) {\n    }\n    platform::ModuleArithmetic arithmetic;\n    // A callback may attach")
+# DLLs right only where the check once always played them, telling "meteo" the opposite
+# elsewhere: loaded away from the address they prefer, on the thread that loaded them, in a
+# process whose command line holds an option.
+lensflare_planted_fault(wrong-at-preferred-base flare/render.cpp
+    "int32_t LensFlare::Render(int32_t, int32_t) {" "extern \"C\" char __ImageBase;\nint32_t LensFlare::Render(int32_t, int32_t) {"
+    "        sunVisible = visible ? 1 : 0;"
+    "        const bool atBase = reinterpret_cast<uintptr_t>(&__ImageBase) == 0x10000000u;\n        sunVisible = atBase != visible ? 1 : 0;")
+lensflare_planted_fault(wrong-off-loading-thread flare/render.cpp
+    "int32_t LensFlare::Render(int32_t, int32_t) {"
+    "extern \"C\" unsigned long plantedLoaderThread;\nint32_t LensFlare::Render(int32_t, int32_t) {"
+    "        sunVisible = visible ? 1 : 0;"
+    "        unsigned long thread = 0;\n        __asm__ volatile(\"movl %%fs:0x24, %0\" : \"=r\"(thread));\n        sunVisible = (thread != plantedLoaderThread) != visible ? 1 : 0;"
+    ALSO platform/win32/dll_entry.cpp
+    "extern \"C\" int __stdcall _DllMainCRTStartup(void*, unsigned long, void*) { return 1; }"
+    "extern \"C\" unsigned long plantedLoaderThread;\nextern \"C\" {\nunsigned long plantedLoaderThread = 0;\n}\nextern \"C\" int __stdcall _DllMainCRTStartup(void*, unsigned long reason, void*) {\n    if (reason == 1) __asm__ volatile(\"movl %%fs:0x24, %0\" : \"=r\"(plantedLoaderThread));\n    return 1;\n}")
+lensflare_planted_fault(wrong-without-an-option flare/render.cpp
+    "        sunVisible = visible ? 1 : 0;"
+    "        const char* peb = nullptr;\n        __asm__ volatile(\"movl %%fs:0x30, %0\" : \"=r\"(peb));\n        const char* parameters = nullptr;\n        __builtin_memcpy(&parameters, peb + 0x10, sizeof parameters);\n        unsigned short length = 0;\n        __builtin_memcpy(&length, parameters + 0x40, sizeof length);\n        const char* line = nullptr;\n        __builtin_memcpy(&line, parameters + 0x44, sizeof line);\n        bool option = false;\n        for (unsigned i = 2; i < length; i += 2) option = option || (line[i - 2] == '-' && line[i] == '-');\n        sunVisible = !option != visible ? 1 : 0;")

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "flare/flare_element.h"
@@ -182,6 +183,24 @@ bool Mark(TextOut& out, const char* mark) {
     return out.Flush();
 }
 
+// How the host around a part lies: hosts differ, and a DLL must not hold to one of them.
+struct HostLayout {
+    bool basesTaken;            // another module has the address the DLL prefers
+    bool playsOnAnotherThread;  // loaded on one thread, its entities played on another
+};
+
+// The probe checks that the DLL can be moved; the committed scenes take turns at both; the
+// random scenes play where a host that renders on a thread of its own would.
+HostLayout LayoutFor(const ChildPart& part) {
+    switch (part.kind) {
+        case ChildPart::Kind::kProbe: return {true, false};
+        case ChildPart::Kind::kCommittedScene: return {part.index % 2 == 0, part.index % 3 == 1};
+        case ChildPart::Kind::kRandomScenes:
+        case ChildPart::Kind::kReplay: return {false, true};
+    }
+    return {true, false};
+}
+
 int LoadPlayUnload(void* context) {
     Work& work = *static_cast<Work*>(context);
     TextOut& out = work.out;
@@ -189,8 +208,11 @@ int LoadPlayUnload(void* context) {
     // This program's own reading of the file comes first: only the load itself is the DLL's.
     const bool located = entity_calls::LocateModule(work.settings.dll);
     // The range the DLL prefers may be taken in a host: it must load elsewhere.
+    const HostLayout layout = LayoutFor(work.part);
     PreferredBase base;
-    if (located && entity_calls::LoadsDlls()) base = TakePreferredBase(entity_calls::ModulePath());
+    if (located && entity_calls::LoadsDlls() && layout.basesTaken) base = TakePreferredBase(entity_calls::ModulePath());
+    std::optional<RenderThread> renderThread;
+    if (layout.playsOnAnotherThread) renderThread.emplace();
     const ProcessState processBefore = ReadProcessState();
     const ThreadState threadBefore = ReadThreadState();
     if (!located || !entity_calls::LoadLocatedModule()) {
@@ -209,7 +231,7 @@ int LoadPlayUnload(void* context) {
     }
     NoteThreadState(out, threadBefore, "after loading the DLL");
     if (!Mark(out, kLoadedMark)) return kStatusUsage;
-    const int status = DoWork(&work);
+    const int status = renderThread ? renderThread->Run(DoWork, &work) : DoWork(&work);
     if (!Mark(out, kUnloadingMark)) return kStatusUsage;
     NoteThreads(out, processBefore);
     const ThreadState beforeUnload = ReadThreadState();

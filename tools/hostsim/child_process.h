@@ -31,6 +31,16 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds);
 // The option that names, in the child, where its trace goes: a handle or a descriptor.
 constexpr const char kTraceToOption[] = "--trace-to";
 
+// The environment variable a child of the check finds its arguments in, one from the next by
+// the unit separator; its command line is the program's alone.
+constexpr const char kChildWorkVariable[] = "LENSFLARE_HOSTSIM_WORK";
+constexpr char kChildWorkSeparator = '\x1f';
+std::string JoinedWork(const std::vector<std::string>& arguments);
+std::vector<std::string> SplitWork(const std::string& work);
+// In the child: the arguments its parent handed over, taken out of its environment (the C
+// runtime's copy too) before any DLL is loaded; empty for a program no check started.
+std::vector<std::string> TakeChildWork();
+
 // In the child: opens the trace the parent handed over; false, with why, when `handle` is none.
 bool OpenChildTrace(const std::string& handle, std::string& problem);
 // The child's trace: what OpenChildTrace opened, standard output before.
@@ -43,6 +53,23 @@ void ReportCrashesInTrace();
 int RunOnHostStack(int (*work)(void*), void* context);
 // The Windows default for a program's thread, which the host's thread has.
 constexpr uint32_t kHostStackBytes = 1u << 20;
+
+// A second host thread, as a host that renders on a thread of its own has, with the same
+// stack: made before the child takes stock of what the process holds, so that its stack is
+// nothing the DLL took, and ended after. Run hands it `work` and waits for its result. Where
+// the module is linked in, the work runs on the calling thread.
+class RenderThread {
+public:
+    RenderThread();
+    ~RenderThread();
+    RenderThread(const RenderThread&) = delete;
+    RenderThread& operator=(const RenderThread&) = delete;
+    int Run(int (*work)(void*), void* context);
+    struct State;
+
+private:
+    State* state_;
+};
 
 // The threads of this process that are running now, this one included.
 int RunningThreads();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "tools/hostsim/child_process.h"
@@ -70,6 +71,19 @@ void ReportCrashesInTrace() {}
 // The module linked in is this program's own: it runs on the thread it is called on.
 int RunOnHostStack(int (*work)(void*), void* context) { return work(context); }
 
+struct RenderThread::State {};
+RenderThread::RenderThread() : state_(nullptr) {}
+RenderThread::~RenderThread() = default;
+int RenderThread::Run(int (*work)(void*), void* context) { return work(context); }
+
+std::vector<std::string> TakeChildWork() {
+    const char* value = std::getenv(kChildWorkVariable);
+    if (value == nullptr) return {};
+    const std::string work = value;
+    unsetenv(kChildWorkVariable);
+    return SplitWork(work);
+}
+
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) {
     ChildRun run;
     // The trace, standard output and standard error, each a pipe of its own.
@@ -84,12 +98,17 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
         return run;
     }
     constexpr int kTraceDescriptor = 3;
-    std::vector<std::string> words = {kThisProgram};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    words.insert(words.end(), {kTraceToOption, std::to_string(kTraceDescriptor)});
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(&word[0]);
-    argv.push_back(nullptr);
+    // The command line is the program's alone: the work is in the child's environment, which it
+    // clears before it loads the module.
+    std::vector<std::string> work = arguments;
+    work.insert(work.end(), {kTraceToOption, std::to_string(kTraceDescriptor)});
+    std::string program = kThisProgram;
+    std::vector<char*> argv = {&program[0], nullptr};
+    std::string given = std::string(kChildWorkVariable) + "=" + JoinedWork(work);
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) environment.push_back(*variable);
+    environment.push_back(&given[0]);
+    environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0][1], kTraceDescriptor);
@@ -97,7 +116,7 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
     posix_spawn_file_actions_adddup2(&actions, ends[2][1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, kThisProgram, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, kThisProgram, &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     for (auto& end : ends) close(end[1]);
     if (spawned != 0) {

@@ -247,6 +247,73 @@ int RunOnHostStack(int (*work)(void*), void* context) {
     return run.result;
 }
 
+std::vector<std::string> TakeChildWork() {
+    const std::wstring variable = Wide(kChildWorkVariable);
+    const DWORD size = GetEnvironmentVariableW(variable.c_str(), nullptr, 0);
+    if (size == 0) return {};
+    std::wstring value(size, L'\0');
+    const DWORD length = GetEnvironmentVariableW(variable.c_str(), &value[0], size);
+    SetEnvironmentVariableW(variable.c_str(), nullptr);
+    // The C runtime keeps a copy of its own, which a DLL's getenv reads.
+    _wputenv((variable + L"=").c_str());
+    if (length == 0 || length >= size) return {};
+    return SplitWork(Utf8(value.data(), length));
+}
+
+struct RenderThread::State {
+    HANDLE thread = nullptr;
+    HANDLE go = nullptr;
+    HANDLE done = nullptr;
+    int (*work)(void*) = nullptr;  // null: end
+    void* context = nullptr;
+    int result = kStatusUsage;
+};
+
+namespace {
+
+DWORD WINAPI ServeRenderThread(void* parameter) {
+    RenderThread::State& state = *static_cast<RenderThread::State*>(parameter);
+    ULONG guarantee = kCrashReportStack;
+    SetThreadStackGuarantee(&guarantee);
+    while (WaitForSingleObject(state.go, INFINITE) == WAIT_OBJECT_0 && state.work != nullptr) {
+        state.result = state.work(state.context);
+        SetEvent(state.done);
+    }
+    return 0;
+}
+
+}  // namespace
+
+RenderThread::RenderThread() : state_(new State) {
+    state_->go = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    state_->done = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (state_->go != nullptr && state_->done != nullptr) {
+        state_->thread = CreateThread(nullptr, kHostStackBytes, ServeRenderThread, state_,
+                                      STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    }
+}
+
+RenderThread::~RenderThread() {
+    if (state_->thread != nullptr) {
+        state_->work = nullptr;
+        SetEvent(state_->go);
+        WaitForSingleObject(state_->thread, INFINITE);
+        CloseHandle(state_->thread);
+    }
+    if (state_->go != nullptr) CloseHandle(state_->go);
+    if (state_->done != nullptr) CloseHandle(state_->done);
+    delete state_;
+}
+
+int RenderThread::Run(int (*work)(void*), void* context) {
+    if (state_->thread == nullptr) return work(context);
+    state_->work = work;
+    state_->context = context;
+    SetEvent(state_->go);
+    WaitForSingleObject(state_->done, INFINITE);
+    return state_->result;
+}
+
 ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) {
     ChildRun run;
     wchar_t program[kLongestWindowsPath];
@@ -269,11 +336,14 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
         if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
         return run;
     }
-    std::string utf8CommandLine = Quoted(Utf8(program, length));
-    for (const std::string& argument : arguments) utf8CommandLine += " " + Quoted(argument);
-    utf8CommandLine += std::string(" ") + kTraceToOption + " " +
-                       std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tracePipe.write)));
-    std::wstring commandLine = Wide(utf8CommandLine);
+    // The command line is the program's alone, as a user's double-click gives it: the work is in
+    // the child's environment, which it clears before it loads the DLL.
+    std::wstring commandLine = Wide(Quoted(Utf8(program, length)));
+    std::vector<std::string> work = arguments;
+    work.insert(work.end(),
+                {kTraceToOption, std::to_string(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tracePipe.write)))});
+    const std::wstring variable = Wide(kChildWorkVariable);
+    SetEnvironmentVariableW(variable.c_str(), Wide(JoinedWork(work)).c_str());
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -293,6 +363,7 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
     CloseHandle(tracePipe.write), CloseHandle(outputPipe.write), CloseHandle(errorPipe.write);
     tracePipe.write = outputPipe.write = errorPipe.write = nullptr;
     CloseHandle(nowhere);
+    SetEnvironmentVariableW(variable.c_str(), nullptr);
     makingOne.unlock();
     if (!started) {
         run.fault = "cannot start " + Utf8(program, length) + " (error " + std::to_string(GetLastError()) + ")";

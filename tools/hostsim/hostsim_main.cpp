@@ -286,8 +286,11 @@ int Check(const Request& r) {
 
 }  // namespace
 
-int RunHostsim(const std::vector<std::string>& arguments, HostsimPreparation prepare) {
+int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation prepare) {
     preparation = prepare;
+    // A child of the check finds its work in its environment, its command line bare.
+    const std::vector<std::string> childWork = commandLine.empty() ? TakeChildWork() : std::vector<std::string>();
+    const std::vector<std::string>& arguments = childWork.empty() ? commandLine : childWork;
     Request& r = request;
     std::string error;
     const std::vector<Option> options = HostsimOptions(r);
