@@ -3,8 +3,14 @@
 # Import libraries for exactly the system functions a program names in its .def files. The
 # linker writes each beside a stand-in DLL that defines those functions empty, so the libraries
 # come from the same linker as the DLL, on a Linux machine and in Visual Studio alike.
+# lensflare_import_library(NAME DEF_FILE [STUBS]): STUBS defines the functions DEF_FILE names,
+# platform/win32/import_stubs.cpp when not given.
 function(lensflare_import_library name def_file)
-    add_library(${name} SHARED ${PROJECT_SOURCE_DIR}/platform/win32/import_stubs.cpp)
+    set(stubs ${ARGN})
+    if(NOT stubs)
+        set(stubs ${PROJECT_SOURCE_DIR}/platform/win32/import_stubs.cpp)
+    endif()
+    add_library(${name} SHARED ${stubs})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_options(${name} PRIVATE LINKER:/def:${def_file} LINKER:/noentry)
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${def_file})

@@ -3,6 +3,12 @@
 # build/win32/planted/NAME/lensflare.dll; a source that no longer holds the text a fault
 # replaces stops the configuration, so that no fault is silently left out.
 
+# The system functions planted faults call beyond the module's own (planted/planted_imports.h).
+lensflare_import_library(planted_kernel32 ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_kernel32.def
+    ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_import_stubs.cpp)
+lensflare_import_library(planted_ole32 ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_ole32.def
+    ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_import_stubs.cpp)
+
 # lensflare_planted_fault(NAME FILE TEXT FAULTY_TEXT [TEXT FAULTY_TEXT]... [ALSO FILE TEXT
 # FAULTY_TEXT...]...): the DLL with each TEXT in FILE, a path from the source folder, replaced by
 # its FAULTY_TEXT.
@@ -41,6 +47,7 @@ function(lensflare_planted_fault name)
         endif()
     endforeach()
     lensflare_dll(planted_${name} lensflare ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt ${sources})
+    target_link_libraries(planted_${name} PRIVATE planted_kernel32 planted_ole32)
     # The faulty copy of a header comes before the source folder's.
     target_include_directories(planted_${name} BEFORE PRIVATE ${root}/source)
     set_target_properties(planted_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${root} LIBRARY_OUTPUT_DIRECTORY ${root})
@@ -163,3 +170,50 @@ lensflare_planted_fault(wrong-off-loading-thread flare/render.cpp
 lensflare_planted_fault(wrong-without-an-option flare/render.cpp
     "        sunVisible = visible ? 1 : 0;"
     "        const char* peb = nullptr;\n        __asm__ volatile(\"movl %%fs:0x30, %0\" : \"=r\"(peb));\n        const char* parameters = nullptr;\n        __builtin_memcpy(&parameters, peb + 0x10, sizeof parameters);\n        unsigned short length = 0;\n        __builtin_memcpy(&length, parameters + 0x40, sizeof length);\n        const char* line = nullptr;\n        __builtin_memcpy(&line, parameters + 0x44, sizeof line);\n        bool option = false;\n        for (unsigned i = 2; i < length; i += 2) option = option || (line[i - 2] == '-' && line[i] == '-');\n        sunVisible = !option != visible ? 1 : 0;")
+# What the process and its thread hold, changed by an attach, a frame or the load and left so:
+# a TLS slot and a mapped view kept, memory that grows while the entity lives and is given back
+# when it goes, the current directory, PATH, the priority class, the thread's priority and
+# affinity and its COM apartment, the x87 flags and the alignment-check flag, the
+# unhandled-exception filter, a file made beside the host, and a second load refused.
+set(planted_init "    kind = kLensFlareKind;")
+set(planted_imports "#include \"platform/format.h\"")
+set(planted_declared "#include \"platform/format.h\"\n#include \"tests/checker/planted/planted_imports.h\"")
+set(planted_frame "    platform::ModuleArithmetic arithmetic;\n    // A callback may attach")
+lensflare_planted_fault(tls-slot-kept flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    TlsAlloc();")
+lensflare_planted_fault(mapping-kept flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    MapViewOfFile(CreateFileMappingW(reinterpret_cast<void*>(-1), nullptr, 4, 0, 65536, nullptr), 2, 0, 0, 0);")
+lensflare_planted_fault(memory-grows-while-alive flare/render.cpp
+    "#include \"flare/fade.h\"" "#include \"flare/fade.h\"\n#include \"platform/heap.h\"\nextern \"C\" void* plantedChain;"
+    "${planted_frame}"
+    "    static unsigned plantedFrames = 0;\n    if (++plantedFrames % 4096 == 0) {\n        void** block = static_cast<void**>(platform::HeapAllocate(4096));\n        if (block != nullptr) {\n            *block = plantedChain;\n            plantedChain = block;\n        }\n    }\n${planted_frame}"
+    ALSO flare/lens_flare.cpp
+    "LensFlare::~LensFlare() = default;"
+    "extern \"C\" void* plantedChain;\nextern \"C\" {\nvoid* plantedChain = nullptr;\n}\nLensFlare::~LensFlare() {\n    while (plantedChain != nullptr) {\n        void* next = *static_cast<void**>(plantedChain);\n        platform::HeapRelease(plantedChain);\n        plantedChain = next;\n    }\n}"
+    "${planted_imports}" "${planted_imports}\n#include \"platform/heap.h\"")
+lensflare_planted_fault(directory-changed flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    SetCurrentDirectoryW(L\"C:\\\\\");")
+lensflare_planted_fault(path-changed flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    SetEnvironmentVariableW(L\"PATH\", L\"C:\\\\lensflare\");")
+lensflare_planted_fault(priority-class-raised flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    SetPriorityClass(GetCurrentProcess(), 0x80);")
+lensflare_planted_fault(thread-priority-raised flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    SetThreadPriority(GetCurrentThread(), 15);")
+lensflare_planted_fault(thread-affinity-set flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    SetThreadAffinityMask(GetCurrentThread(), 1);")
+lensflare_planted_fault(com-apartment-set flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    CoInitializeEx(nullptr, 0);")
+lensflare_planted_fault(x87-flags-raised flare/render.cpp "${planted_frame}"
+    "    {\n        float third = 0.0f;\n        __asm__ volatile(\"fldpi\\n\\tfstps %0\" : \"=m\"(third));\n    }\n${planted_frame}")
+# Set as the frame ends: Wine clears the flag at the first unaligned access that faults.
+lensflare_planted_fault(alignment-check-left flare/render.cpp "    return 1;\n}"
+    "    __asm__ volatile(\"pushfl\\n\\torl $0x40000, (%%esp)\\n\\tpopfl\" : : : \"cc\", \"memory\");\n    return 1;\n}")
+lensflare_planted_fault(exception-filter-replaced flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "int32_t LensFlare::Init(Host* attachedHost) {"
+    "static long __stdcall PlantedFilter(void*) { return 0; }\nint32_t LensFlare::Init(Host* attachedHost) {"
+    "${planted_init}" "${planted_init}\n    SetUnhandledExceptionFilter(reinterpret_cast<void*>(&PlantedFilter));")
+lensflare_planted_fault(file-made-beside-the-host flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    CloseHandle(CreateFileW(L\"lensflare.log\", 0x40000000, 0, nullptr, 2, 0x80, nullptr));")
+lensflare_planted_fault(second-load-refused platform/win32/dll_entry.cpp
+    "extern \"C\" int __stdcall _DllMainCRTStartup(void*, unsigned long, void*) { return 1; }"
+    "#include \"tests/checker/planted/planted_imports.h\"\nextern \"C\" int __stdcall _DllMainCRTStartup(void*, unsigned long reason, void*) {\n    if (reason == 1) {\n        CreateMutexW(nullptr, 0, L\"lensflare-planted-once\");\n        if (GetLastError() == 183) return 0;\n    }\n    return 1;\n}")

@@ -26,7 +26,10 @@ if [ "$dll" != - ]; then
 fi
 for planted in "$@"; do
     name=$(basename "$(dirname "$planted")")
-    "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$planted" > "$work/out" 2>&1
+    # From a folder of its own, where a DLL's files land and are seen.
+    rm -rf "$work/host"
+    mkdir "$work/host"
+    (cd "$work/host" && "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$planted") > "$work/out" 2>&1
     got=$?
     # A breach of the contract is named by its own line; any other fault by the first call that
     # differs. A breach at load is a failure of every scene, not a line of a trace.
@@ -47,6 +50,20 @@ for planted in "$@"; do
         row-3-in-init) failure="^FAILS    attaching an entity to a probing host: its entity's element table after init is not the one its .flare section holds: row 3 differs$" ;;
         meteo-inverted-after-many-scenes) failure='^DIFFERS  random scene [0-9]+, first at line [0-9]+ of its trace, but only when random scenes 1 to [0-9]+ are played before it in the same process' ;;
         x87-at-load) failure="^FAILS    [a-z0-9 -]+: x87 control word 0x0000007f after loading the DLL, the host's was 0x0000[0-9a-f]{4}$" ;;
+        x87-flags-raised) named='x87 status flags 0x00000020 raised on return' ;;
+        alignment-check-left) named='alignment-check flag set on return' ;;
+        tls-slot-kept) failure=": the free TLS slots: [0-9]+ after unloading the DLL, [0-9]+ before the DLL was loaded$" ;;
+        mapping-kept) failure=": the mapped memory: [0-9]+ KiB after unloading the DLL, [0-9]+ KiB before the DLL was loaded$" ;;
+        memory-grows-while-alive) failure="^FAILS    a-level-that-runs-for-hours: the process's memory grew by [0-9]+ KiB during the long play, while its entity lived$" ;;
+        directory-changed) failure=': the current directory: C:\\ after unloading the DLL, .* before the DLL was loaded$' ;;
+        path-changed) failure=': the environment variable PATH: C:\\lensflare after unloading the DLL, ' ;;
+        priority-class-raised) failure=": the process's priority class: 0x80 after unloading the DLL, 0x20 before the DLL was loaded$" ;;
+        thread-priority-raised) failure=": the thread's priority: 15 after unloading the DLL, 0 before the DLL was loaded$" ;;
+        thread-affinity-set) failure=": the thread's affinity: 0x1 after unloading the DLL, 0x[0-9a-f]+ before the DLL was loaded$" ;;
+        com-apartment-set) failure=": the thread's COM apartment: multithreaded after unloading the DLL, none before the DLL was loaded$" ;;
+        exception-filter-replaced) failure=": the unhandled-exception filter: 0x[0-9a-f]+ after unloading the DLL, 0x[0-9a-f]+ before the DLL was loaded$" ;;
+        file-made-beside-the-host) failure=": a file made in .* after unloading the DLL: lensflare.log$" ;;
+        second-load-refused) failure=': the DLL cannot be loaded again in the same process: refused to load: its start-up code failed \(error 1114\)$' ;;
         *) named='' ;;
     esac
     if [ -n "$failure" ]; then

@@ -1,5 +1,6 @@
 #include "tools/hostsim/check_child.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/mxcsr.h"
 #include "tools/hostsim/child_process.h"
 #include "tools/hostsim/committed_scenes.h"
+#include "tools/hostsim/held_state.h"
 #include "tools/hostsim/random_scene_play.h"
 #include "tools/lib/entity_calls/entity_calls.h"
 #include "tools/lib/files/exit_status.h"
@@ -25,11 +27,16 @@ namespace {
 struct ThreadState {
     uint16_t x87Control;
     uint16_t x87Tags;
+    uint16_t x87Flags;
     uint32_t mxcsr;
     bool directionFlag;
+    bool alignmentCheck;
 };
 
-ThreadState ReadThreadState() { return {X87ControlWord(), X87TagWord(), platform::ReadMxcsr(), DirectionFlagSet()}; }
+ThreadState ReadThreadState() {
+    return {X87ControlWord(),      X87TagWord(),       X87StatusFlags(),
+            platform::ReadMxcsr(), DirectionFlagSet(), AlignmentCheckSet()};
+}
 
 // A line for each part of the state that is not as it was, which is then put back.
 void NoteThreadState(TextOut& out, const ThreadState& before, const char* when) {
@@ -53,6 +60,18 @@ void NoteThreadState(TextOut& out, const ThreadState& before, const char* when) 
         out.Text("  direction flag set ").Text(when).EndLine();
         ClearDirectionFlag();
     }
+    if (now.alignmentCheck && !before.alignmentCheck) {
+        out.Text("  alignment-check flag set ").Text(when).EndLine();
+        ClearAlignmentCheck();
+    }
+    if ((now.x87Flags & ~before.x87Flags) != 0) {
+        out.Text("  x87 status flags ").Hex(now.x87Flags).Text(" ").Text(when).Text(", the host's were ");
+        out.Hex(before.x87Flags).EndLine();
+    }
+}
+
+void NoteHeld(TextOut& out, const std::vector<std::string>& changes) {
+    for (const std::string& change : changes) out.Text(change.c_str()).EndLine();
 }
 
 // What the process holds that a DLL may leave behind.
@@ -113,9 +132,28 @@ int Probe(Work& work) {
     return kStatusDone;
 }
 
+// The memory the process holds over a long play, from the first time it is seen going on.
+struct LongPlayMemory {
+    bool seen = false;
+    uint64_t first = 0, most = 0;
+};
+LongPlayMemory longPlayMemory;
+
 void SayAlive() {
+    const uint64_t now = PrivateAddressSpace() + ProcessHeapInUse();
+    if (!longPlayMemory.seen) longPlayMemory.first = now;
+    longPlayMemory.seen = true;
+    longPlayMemory.most = std::max(longPlayMemory.most, now);
     std::fputs(kAliveMark, ChildTrace());
     std::fflush(ChildTrace());
+}
+
+// Memory that grows while an entity lives, even if it is given back when the entity goes.
+void NoteLongPlayGrowth(TextOut& out) {
+    if (!longPlayMemory.seen || longPlayMemory.most <= longPlayMemory.first + kMemoryAllowance) return;
+    out.Text("  the process's memory grew by ")
+        .Unsigned(static_cast<uint32_t>((longPlayMemory.most - longPlayMemory.first) >> 10));
+    out.Text(" KiB during the long play, while its entity lived").EndLine();
 }
 
 // The cost of one idle frame of the module compiled into this program, with the simulator's
@@ -213,7 +251,12 @@ int LoadPlayUnload(void* context) {
     if (located && entity_calls::LoadsDlls() && layout.basesTaken) base = TakePreferredBase(entity_calls::ModulePath());
     std::optional<RenderThread> renderThread;
     if (layout.playsOnAnotherThread) renderThread.emplace();
+    const std::vector<std::string> folders =
+        located ? HostFolders(entity_calls::ModulePath()) : std::vector<std::string>();
+    // Read once before, so that the system's own work on a first reading is no change.
+    ReadHeldState(folders);
     const ProcessState processBefore = ReadProcessState();
+    const std::vector<HeldValue> heldBefore = ReadHeldState(folders);
     const ThreadState threadBefore = ReadThreadState();
     if (!located || !entity_calls::LoadLocatedModule()) {
         out.Text("hostsim: ").Text(entity_calls::ModulePath()).Text(": ");
@@ -230,6 +273,8 @@ int LoadPlayUnload(void* context) {
         return out.Flush() ? entity_calls::LoadProblemStatus() : kStatusUsage;
     }
     NoteThreadState(out, threadBefore, "after loading the DLL");
+    const std::vector<HeldValue> heldAfterLoad = ReadHeldState(folders);
+    NoteHeld(out, HeldChanges(heldBefore, heldAfterLoad, "after loading the DLL"));
     if (!Mark(out, kLoadedMark)) return kStatusUsage;
     const int status = renderThread ? renderThread->Run(DoWork, &work) : DoWork(&work);
     if (!Mark(out, kUnloadingMark)) return kStatusUsage;
@@ -242,6 +287,18 @@ int LoadPlayUnload(void* context) {
     if (!WatchedException().empty()) out.Text("  ").Text(kCrashedAtUnload).Text(WatchedException().c_str()).EndLine();
     NoteThreadState(out, beforeUnload, "after unloading the DLL");
     NoteMemory(out, processBefore);
+    NoteHeld(out, HeldChanges(heldBefore, ReadHeldState(folders), "after unloading the DLL", heldAfterLoad));
+    NoteLongPlayGrowth(out);
+    // Hosts load and unload a plug-in per level.
+    if (entity_calls::LoadsDlls()) {
+        if (!entity_calls::LoadLocatedModule()) {
+            out.Text("  the DLL cannot be loaded again in the same process: ")
+                .Text(entity_calls::LoadProblem())
+                .EndLine();
+        } else {
+            entity_calls::UnloadModule();
+        }
+    }
     if (!Mark(out, kPlayedMark)) return kStatusUsage;
     return status;
 }

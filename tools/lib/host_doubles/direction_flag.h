@@ -13,3 +13,17 @@ inline bool DirectionFlagSet() {
 }
 
 inline void ClearDirectionFlag() { __asm__ volatile("cld"); }
+
+// The alignment-check flag: set, with the system's consent, every unaligned access the host
+// makes afterwards faults.
+constexpr uint32_t kAlignmentCheckFlag = 0x40000;
+
+inline bool AlignmentCheckSet() {
+    uint32_t flags;
+    __asm__ volatile("pushfl\n\tpopl %0" : "=r"(flags));
+    return (flags & kAlignmentCheckFlag) != 0;
+}
+
+inline void ClearAlignmentCheck() {
+    __asm__ volatile("pushfl\n\tandl %0, (%%esp)\n\tpopfl" : : "i"(~kAlignmentCheckFlag) : "cc", "memory");
+}

@@ -44,6 +44,16 @@ inline int X87StackDepth(uint16_t tags) {
     return depth;
 }
 
+// The six exception flags of the status word (invalid, denormal, zero divide, overflow,
+// underflow, precision): sticky, as the host's own arithmetic left them.
+constexpr uint16_t kX87ExceptionFlags = 0x003f;
+
+inline uint16_t X87StatusFlags() {
+    uint16_t status;
+    __asm__ volatile("fnstsw %0" : "=m"(status));
+    return static_cast<uint16_t>(status & kX87ExceptionFlags);
+}
+
 // Empties the register stack, keeping the control word and the flags.
 inline void EmptyX87Stack() {
     X87Environment environment;

@@ -128,12 +128,23 @@ class HostThread {
 public:
     HostThread(const HostScript& script, LentRecords& lent, TextOut& out)
         : script_(script), lent_(lent), x87_(X87ControlWord()), out_(out), thread_(script.mxcsr) {
+        // The flags the program's own arithmetic raised are its own: the module starts from none.
+        __asm__ volatile("fnclex");
         lent_.Refresh();
     }
     ~HostThread() {
         if (DirectionFlagSet()) {
             ClearDirectionFlag();
             out_.Text("  direction flag set on return").EndLine();
+        }
+        if (AlignmentCheckSet()) {
+            ClearAlignmentCheck();
+            out_.Text("  alignment-check flag set on return").EndLine();
+        }
+        const uint16_t x87Flags = X87StatusFlags();
+        if (x87Flags != 0) {
+            __asm__ volatile("fnclex");
+            out_.Text("  x87 status flags ").Hex(x87Flags).Text(" raised on return").EndLine();
         }
         const uint32_t breaches = entity_calls::TakeCallBreaches();
         if (breaches != 0) {
