@@ -8,6 +8,8 @@ lensflare_import_library(planted_kernel32 ${PROJECT_SOURCE_DIR}/tests/checker/pl
     ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_import_stubs.cpp)
 lensflare_import_library(planted_ole32 ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_ole32.def
     ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_import_stubs.cpp)
+lensflare_import_library(planted_msvcr120 ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_msvcr120.def
+    ${PROJECT_SOURCE_DIR}/tests/checker/planted/planted_import_stubs.cpp)
 
 # lensflare_planted_fault(NAME FILE TEXT FAULTY_TEXT [TEXT FAULTY_TEXT]... [ALSO FILE TEXT
 # FAULTY_TEXT...]...): the DLL with each TEXT in FILE, a path from the source folder, replaced by
@@ -47,7 +49,7 @@ function(lensflare_planted_fault name)
         endif()
     endforeach()
     lensflare_dll(planted_${name} lensflare ${PROJECT_SOURCE_DIR}/flare/flare_elements.txt ${sources})
-    target_link_libraries(planted_${name} PRIVATE planted_kernel32 planted_ole32)
+    target_link_libraries(planted_${name} PRIVATE planted_kernel32 planted_ole32 planted_msvcr120)
     # The faulty copy of a header comes before the source folder's.
     target_include_directories(planted_${name} BEFORE PRIVATE ${root}/source)
     set_target_properties(planted_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${root} LIBRARY_OUTPUT_DIRECTORY ${root})
@@ -217,3 +219,9 @@ lensflare_planted_fault(file-made-beside-the-host flare/lens_flare.cpp "${plante
 lensflare_planted_fault(second-load-refused platform/win32/dll_entry.cpp
     "extern \"C\" int __stdcall _DllMainCRTStartup(void*, unsigned long, void*) { return 1; }"
     "#include \"tests/checker/planted/planted_imports.h\"\nextern \"C\" int __stdcall _DllMainCRTStartup(void*, unsigned long reason, void*) {\n    if (reason == 1) {\n        CreateMutexW(nullptr, 0, L\"lensflare-planted-once\");\n        if (GetLastError() == 183) return 0;\n    }\n    return 1;\n}")
+# Imports a host machine may lack, though Wine has them: a function that came with Windows 8,
+# and Visual C++ 2013's C runtime.
+lensflare_planted_fault(imports-a-later-function flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    {\n        unsigned long long now = 0;\n        GetSystemTimePreciseAsFileTime(&now);\n    }")
+lensflare_planted_fault(imports-a-c-runtime flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
+    "${planted_init}" "${planted_init}\n    _errno();")

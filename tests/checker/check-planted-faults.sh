@@ -63,6 +63,8 @@ for planted in "$@"; do
         com-apartment-set) failure=": the thread's COM apartment: multithreaded after unloading the DLL, none before the DLL was loaded$" ;;
         exception-filter-replaced) failure=": the unhandled-exception filter: 0x[0-9a-f]+ after unloading the DLL, 0x[0-9a-f]+ before the DLL was loaded$" ;;
         file-made-beside-the-host) failure=": a file made in .* after unloading the DLL: lensflare.log$" ;;
+        imports-a-later-function) failure="^FAILS    the DLL's imports: kernel32.dll's GetSystemTimePreciseAsFileTime is not in Windows 7$" ;;
+        imports-a-c-runtime) failure="^FAILS    the DLL's imports: msvcr120.dll is a C runtime that Windows does not ship$" ;;
         second-load-refused) failure=': the DLL cannot be loaded again in the same process: refused to load: its start-up code failed \(error 1114\)$' ;;
         *) named='' ;;
     esac

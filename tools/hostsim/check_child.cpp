@@ -274,7 +274,7 @@ int LoadPlayUnload(void* context) {
     }
     NoteThreadState(out, threadBefore, "after loading the DLL");
     const std::vector<HeldValue> heldAfterLoad = ReadHeldState(folders);
-    NoteHeld(out, HeldChanges(heldBefore, heldAfterLoad, "after loading the DLL"));
+    NoteHeld(out, HeldChanges(heldBefore, heldAfterLoad, "after loading the DLL", true));
     if (!Mark(out, kLoadedMark)) return kStatusUsage;
     const int status = renderThread ? renderThread->Run(DoWork, &work) : DoWork(&work);
     if (!Mark(out, kUnloadingMark)) return kStatusUsage;
@@ -287,7 +287,7 @@ int LoadPlayUnload(void* context) {
     if (!WatchedException().empty()) out.Text("  ").Text(kCrashedAtUnload).Text(WatchedException().c_str()).EndLine();
     NoteThreadState(out, beforeUnload, "after unloading the DLL");
     NoteMemory(out, processBefore);
-    NoteHeld(out, HeldChanges(heldBefore, ReadHeldState(folders), "after unloading the DLL", heldAfterLoad));
+    NoteHeld(out, HeldChanges(heldBefore, ReadHeldState(folders), "after unloading the DLL", false, heldAfterLoad));
     NoteLongPlayGrowth(out);
     // Hosts load and unload a plug-in per level.
     if (entity_calls::LoadsDlls()) {

@@ -31,12 +31,14 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
 }  // namespace
 
 std::vector<std::string> HeldChanges(const std::vector<HeldValue>& before, const std::vector<HeldValue>& now,
-                                     const char* when, const std::vector<HeldValue>& said) {
+                                     const char* when, bool loaded, const std::vector<HeldValue>& said) {
     std::vector<std::string> changes;
     for (const HeldValue& value : now) {
+        if (loaded && value.whileLoaded) continue;
         const HeldValue* was = Find(before, value.what);
         if (was != nullptr && was->value == value.value) continue;
-        const HeldValue* told = Find(said, value.what);
+        // What was held while the DLL was loaded is held to what it was before, not then.
+        const HeldValue* told = value.whileLoaded ? nullptr : Find(said, value.what);
         if (value.folder) {
             const std::vector<std::string> old = was != nullptr ? Lines(was->value) : std::vector<std::string>();
             const std::vector<std::string> toldOf = told != nullptr ? Lines(told->value) : std::vector<std::string>();

@@ -12,6 +12,9 @@ struct HeldValue {
     std::string what;   // "the current directory", "the environment variable PATH"
     std::string value;  // as it is said; for a folder its files' names, a line each
     bool folder = false;
+    // A resource a loaded DLL or its runtime may hold (TLS slots, mapped memory), and must give
+    // back at its unload.
+    bool whileLoaded = false;
 };
 
 // Where a host keeps its files: its program's folder, the current one and the DLL's.
@@ -20,6 +23,6 @@ std::vector<HeldValue> ReadHeldState(const std::vector<std::string>& folders);
 
 // A line for each value of `now` that is not as in `before`, "  WHAT: NOW WHEN, BEFORE before
 // the DLL was loaded", or, for a folder, "  a file made in FOLDER WHEN: NAME"; none for a value
-// `said` already holds as it is now.
+// `said` already holds as it is now, nor, while the DLL is `loaded`, for what it may hold then.
 std::vector<std::string> HeldChanges(const std::vector<HeldValue>& before, const std::vector<HeldValue>& now,
-                                     const char* when, const std::vector<HeldValue>& said = {});
+                                     const char* when, bool loaded, const std::vector<HeldValue>& said = {});

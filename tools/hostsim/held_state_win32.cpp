@@ -128,8 +128,8 @@ std::vector<HeldValue> ReadHeldState(const std::vector<std::string>& folders) {
     held.push_back({"the thread's priority", std::to_string(GetThreadPriority(GetCurrentThread())), false});
     held.push_back({"the thread's affinity", ThreadAffinity(), false});
     held.push_back({"the thread's COM apartment", ComApartment(), false});
-    held.push_back({"the free TLS slots", std::to_string(FreeTlsSlots()), false});
-    held.push_back({"the mapped memory", std::to_string(MappedBytes() >> 10) + " KiB", false});
+    held.push_back({"the free TLS slots", std::to_string(FreeTlsSlots()), false, true});
+    held.push_back({"the mapped memory", std::to_string(MappedBytes() >> 10) + " KiB", false, true});
     held.push_back({"the unhandled-exception filter", ExceptionFilter(), false});
     for (const std::string& folder : folders) {
         if (std::none_of(held.begin(), held.end(), [&](const HeldValue& value) { return value.what == folder; })) {

@@ -13,6 +13,7 @@
 #include "tools/hostsim/child_process.h"
 #include "tools/hostsim/child_report.h"
 #include "tools/hostsim/committed_scenes.h"
+#include "tools/hostsim/import_check.h"
 #include "tools/hostsim/random_scene_play.h"
 #include "tools/lib/dll_file/flare_section.h"
 #include "tools/lib/elements/flare_elements_of.h"
@@ -356,6 +357,11 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     check.builtInRows = RowsUnlike(check.rows, builtIn).empty();
 
     bool failed = false;
+    if (entity_calls::LoadsDlls()) {
+        bool importsFail = false;
+        for (const std::string& line : ImportLines(entity_calls::ModulePath(), importsFail)) Say("%s\n", line.c_str());
+        failed |= importsFail;
+    }
     // A section that is there but cannot be read is a bake gone wrong.
     if (!own.inSection && own.sectionPresent) {
         Say("FAILS    the DLL's element table: %s\n", own.missing.c_str());

@@ -25,4 +25,7 @@ void* __stdcall CreateFileW(const wchar_t*, unsigned long, unsigned long, void*,
 int __stdcall CloseHandle(void*) { return 0; }
 
 long __stdcall CoInitializeEx(void*, unsigned long) { return 0; }
+
+void __stdcall GetSystemTimePreciseAsFileTime(void*) {}
+int* __cdecl _errno() { return nullptr; }
 }

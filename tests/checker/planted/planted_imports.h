@@ -25,4 +25,8 @@ __declspec(dllimport) void* __stdcall CreateFileW(const wchar_t* name, unsigned 
 __declspec(dllimport) int __stdcall CloseHandle(void* handle);
 
 __declspec(dllimport) long __stdcall CoInitializeEx(void* reserved, unsigned long model);
+
+// Imports a host machine may lack: a function Windows 7 does not have, and a C runtime.
+__declspec(dllimport) void __stdcall GetSystemTimePreciseAsFileTime(void* time);
+__declspec(dllimport) int* __cdecl _errno();
 }

@@ -19,6 +19,18 @@ constexpr size_t kDirectoryCountInOptionalHeader = 92;
 constexpr size_t kExportDirectoryInOptionalHeader = 96;
 constexpr size_t kImageBaseInOptionalHeader = 28;
 constexpr size_t kImageSizeInOptionalHeader = 56;
+// The second data directory: the imports, an array of 20-byte descriptors ended by a zero one.
+constexpr size_t kImportDirectoryInOptionalHeader = 104;
+constexpr uint32_t kImportDirectoryIndex = 1;
+constexpr size_t kImportDescriptorSize = 20;
+constexpr size_t kImportNameInDescriptor = 12;
+constexpr size_t kImportThunksInDescriptor = 16;
+constexpr size_t kImportLookupInDescriptor = 0;
+constexpr uint32_t kImportByOrdinal = 0x80000000u;
+// What one image may import at most, as a guard against a table that loops.
+constexpr size_t kMostImportedModules = 1024;
+constexpr size_t kMostImportedFunctions = 65536;
+constexpr size_t kLongestImportName = 512;
 // The sixth data directory: the base relocations.
 constexpr size_t kRelocationDirectoryInOptionalHeader = 136;
 constexpr uint32_t kRelocationDirectoryIndex = 5;
@@ -64,6 +76,7 @@ bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string
     image.headersSize = 0;
     image.exportTable = image.exportTableSize = 0;
     image.imageBase = image.imageSize = image.relocationTableSize = 0;
+    image.importTable = 0;
     if (ReadAt(bytes, optionalHeader, magic) && magic == kOptionalHeaderMagic32 &&
         optionalSize >= kExportDirectoryInOptionalHeader + 8) {
         ReadAt(bytes, optionalHeader + kHeadersSizeInOptionalHeader, image.headersSize);
@@ -72,6 +85,9 @@ bool ParsePeImage(const std::vector<uint8_t>& bytes, PeImage& image, std::string
         if (ReadAt(bytes, optionalHeader + kDirectoryCountInOptionalHeader, directories) && directories > 0) {
             ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader, image.exportTable);
             ReadAt(bytes, optionalHeader + kExportDirectoryInOptionalHeader + 4, image.exportTableSize);
+        }
+        if (directories > kImportDirectoryIndex && optionalSize >= kImportDirectoryInOptionalHeader + 8) {
+            ReadAt(bytes, optionalHeader + kImportDirectoryInOptionalHeader, image.importTable);
         }
         if (directories > kRelocationDirectoryIndex && optionalSize >= kRelocationDirectoryInOptionalHeader + 8 &&
             (image.characteristics & PeImage::kCharacteristicRelocationsStripped) == 0) {
@@ -133,6 +149,69 @@ bool ExportsName(const std::vector<uint8_t>& bytes, const PeImage& image, const 
         if (!FileOffsetOf(image, address, at) || at > bytes.size() || bytes.size() - at < length) continue;
         if (std::memcmp(bytes.data() + at, name, length) == 0) return true;
     }
+    return false;
+}
+
+namespace {
+
+// The NUL-ended name at address `rva`; false when it does not lie whole in the file.
+bool NameAt(const std::vector<uint8_t>& bytes, const PeImage& image, uint32_t rva, std::string& name) {
+    size_t at = 0;
+    if (!FileOffsetOf(image, rva, at)) return false;
+    name.clear();
+    for (; at < bytes.size() && name.size() < kLongestImportName; ++at) {
+        if (bytes[at] == 0) return true;
+        name += static_cast<char>(bytes[at]);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReadImports(const std::vector<uint8_t>& bytes, const PeImage& image, std::vector<PeImport>& imports,
+                 std::string& fault) {
+    imports.clear();
+    size_t descriptor = 0;
+    if (image.importTable == 0) return true;
+    if (!FileOffsetOf(image, image.importTable, descriptor)) {
+        fault = "its import table lies outside its sections";
+        return false;
+    }
+    for (size_t m = 0; m < kMostImportedModules; ++m, descriptor += kImportDescriptorSize) {
+        uint32_t nameAddress = 0, lookup = 0, thunks = 0;
+        if (!ReadAt(bytes, descriptor + kImportNameInDescriptor, nameAddress) ||
+            !ReadAt(bytes, descriptor + kImportLookupInDescriptor, lookup) ||
+            !ReadAt(bytes, descriptor + kImportThunksInDescriptor, thunks)) {
+            fault = "its import table is cut short";
+            return false;
+        }
+        if (nameAddress == 0) return true;
+        PeImport module;
+        size_t entries = 0;
+        if (!NameAt(bytes, image, nameAddress, module.dll) ||
+            !FileOffsetOf(image, lookup != 0 ? lookup : thunks, entries)) {
+            fault = "its import table names a DLL or functions outside its sections";
+            return false;
+        }
+        for (size_t f = 0;; ++f, entries += 4) {
+            uint32_t entry = 0;
+            if (f == kMostImportedFunctions || !ReadAt(bytes, entries, entry)) {
+                fault = "its imports from " + module.dll + " run beyond their table";
+                return false;
+            }
+            if (entry == 0) break;
+            std::string function;
+            if ((entry & kImportByOrdinal) != 0) {
+                function = "#" + std::to_string(entry & 0xffffu);
+            } else if (!NameAt(bytes, image, entry + 2, function)) {
+                fault = "its imports from " + module.dll + " name a function outside its sections";
+                return false;
+            }
+            module.functions.push_back(function);
+        }
+        imports.push_back(module);
+    }
+    fault = "its import table names over " + std::to_string(kMostImportedModules) + " DLLs";
     return false;
 }
 

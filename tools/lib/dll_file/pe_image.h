@@ -34,6 +34,7 @@ struct PeImage {
     uint32_t imageBase = 0;            // where the image prefers to be loaded
     uint32_t imageSize = 0;            // the address range it takes there
     uint32_t relocationTableSize = 0;  // 0: it has no base relocations, so it cannot be moved
+    uint32_t importTable = 0;          // the import directory's address; 0 when there is none
     std::vector<PeSection> sections;
 };
 
@@ -50,6 +51,16 @@ bool ExportsName(const std::vector<uint8_t>& bytes, const PeImage& image, const 
 // `unreadable`, when given, says whether the file could not be read at all.
 bool ReadPeFile(const std::string& path, std::vector<uint8_t>& bytes, PeImage& image, std::string& problem,
                 bool* unreadable = nullptr);
+
+// What an image imports: each DLL by the name it gives, and its functions by name, or "#N" for
+// one imported by ordinal N.
+struct PeImport {
+    std::string dll;
+    std::vector<std::string> functions;
+};
+// False, with what is wrong in `fault`, when the import table does not lie whole in the file.
+bool ReadImports(const std::vector<uint8_t>& bytes, const PeImage& image, std::vector<PeImport>& imports,
+                 std::string& fault);
 
 // Empty for a 32-bit x86 DLL that fits a 32-bit process; otherwise what the image is instead
 // ("is a 64-bit DLL; ...").
