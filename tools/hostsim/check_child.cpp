@@ -161,16 +161,14 @@ void NoteLongPlayGrowth(TextOut& out) {
 double ModuleIdleFrameCost() {
     constexpr int kFrames = 1 << 18;
     const std::string scene = "create\ninit\nlight 0 -10 1000\nidle " + std::to_string(kFrames) + "\n";
-    entity_calls::CallLinkedModule(true);
     TextOut quiet;
     quiet.SetEcho(false);
     const auto start = std::chrono::steady_clock::now();
     {
-        Simulator simulator(quiet);
+        Simulator simulator(quiet, nullptr, entity_calls::Linked());
         simulator.Run(scene.c_str(), "the module's own frames");
     }
     const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    entity_calls::CallLinkedModule(false);
     return spent.count() / kFrames;
 }
 
@@ -186,7 +184,7 @@ int PlayCommitted(Work& work) {
 
 int RandomScenes(Work& work) {
     for (uint32_t seed = work.part.first; seed - work.part.first < kCheckedRandomScenes; ++seed) {
-        const uint64_t hash = RandomSceneHash(seed, work.settings.mxcsr, nullptr);
+        const uint64_t hash = RandomSceneHash(seed, work.settings.mxcsr, nullptr, entity_calls::Loaded());
         char digits[20];
         std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
         work.out.Unsigned(seed).Char(' ').Text(digits).EndLine();
@@ -197,7 +195,7 @@ int RandomScenes(Work& work) {
 
 int Replay(Work& work) {
     for (uint32_t seed = work.part.first; seed != work.part.last; ++seed) {
-        RandomSceneHash(seed, work.settings.mxcsr, nullptr);
+        RandomSceneHash(seed, work.settings.mxcsr, nullptr, entity_calls::Loaded());
     }
     Simulator simulator(work.out);
     Configure(simulator, work.settings);

@@ -17,11 +17,11 @@ const char* RandomScene(uint32_t seed) {
 }
 
 uint64_t RandomSceneHash(uint32_t seed, const std::optional<uint32_t>& mxcsr,
-                         const FlareElement (*rows)[kFlareElementCount]) {
+                         const FlareElement (*rows)[kFlareElementCount], const EntityCalls& calls) {
     TextOut out;
     out.SetEcho(false);
     out.ResetHash();
-    Simulator simulator(out);
+    Simulator simulator(out, nullptr, calls);
     if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
     if (rows != nullptr) simulator.SetElementRows(*rows);
     simulator.SetStopsInTrace(kSceneStoppedMark);

@@ -102,18 +102,16 @@ DllTable ReadDllTable() {
 std::string ReferenceTrace(const char* text, const char* name, const FlareElement (&rows)[kFlareElementCount],
                            const std::optional<uint32_t>& mxcsr) {
     static char trace[kTraceCapacity];
-    entity_calls::CallLinkedModule(true);
     TextOut out;
     out.CaptureInto(trace, kTraceCapacity);
     {
-        Simulator simulator(out);
+        Simulator simulator(out, nullptr, entity_calls::Linked());
         if (mxcsr) simulator.SetHostMxcsr(*mxcsr);
         simulator.SetElementRows(rows);
         simulator.SetStopsInTrace(kSceneStoppedMark);
         simulator.Run(text, name);
     }
     const size_t length = out.Release();
-    entity_calls::CallLinkedModule(false);
     return std::string(trace, length);
 }
 
@@ -218,11 +216,9 @@ int CheckRandomScenes(const Check& check, std::future<ChildRun>& child) {
     // The module's own hashes are worked out while the child plays.
     const uint32_t last = kFirstCheckedSeed + kCheckedRandomScenes - 1;
     std::vector<uint64_t> expected;
-    entity_calls::CallLinkedModule(true);
     for (uint32_t seed = kFirstCheckedSeed; seed <= last; ++seed) {
-        expected.push_back(RandomSceneHash(seed, check.mxcsr, &check.rows));
+        expected.push_back(RandomSceneHash(seed, check.mxcsr, &check.rows, entity_calls::Linked()));
     }
-    entity_calls::CallLinkedModule(false);
     const ChildRun run = child.get();
     const ChildReport report = ReadChildRun(run, check.seconds, check.what);
     const char* line = report.body.c_str();

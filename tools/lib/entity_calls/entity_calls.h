@@ -10,10 +10,35 @@ struct ElementTable;
 struct FlareElement;
 struct Message;
 
+// One side's entity operations, each on the entity its Create made: the loaded module's, or
+// the module compiled into the program, which a DLL is held to. A player is handed one side
+// and plays that side alone.
+struct EntityCalls {
+    void* (*Create)();
+    int32_t (*Init)(void* entity, Host* host);
+    int32_t (*SetTimeStep)(void* entity, uint32_t milliseconds);
+    int32_t (*Render)(void* entity);
+    int32_t (*OnCommand)(void* entity, int32_t id, int32_t a, int32_t b);
+    int32_t (*OnMessage)(void* entity, Message* message);
+    int32_t (*SetParam)(void* entity, int32_t index, float value);
+    int32_t (*SetParams)(void* entity, const uint32_t (&values)[6]);
+    void (*Destroy)(void* entity);
+    // What the last call broke of the calling convention's promises (call_breach bits); taking
+    // them clears them. Always 0 for calls the compiler makes.
+    uint32_t (*TakeCallBreaches)();
+    // Writes 17 rows into the entity's copy of the element table.
+    void (*WriteElementRows)(void* entity, const FlareElement* rows);
+};
+
 // The entity as the host holds it: an opaque object made by the module's factory and worked
 // only through its operations. The native build calls the linked module; the Windows build
 // loads the DLL and calls the operations by their position in the entity's table.
 namespace entity_calls {
+
+// The module LoadModule loaded: the DLL, or the module itself where it is linked in.
+const EntityCalls& Loaded();
+// The module compiled into this program, in every build.
+const EntityCalls& Linked();
 
 // False when the module cannot be loaded or has no factory, with why in LoadProblem(). The
 // Windows build loads exactly the file `dllPath` names against the current folder, or, when it
@@ -74,9 +99,6 @@ bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* 
 void WriteElements(void* entity, const ElementTable& table);
 void WriteElementRows(void* entity, const FlareElement* rows);
 
-// The Windows build calls the module compiled into the program instead of the DLL while
-// `linked` is true: the reference a DLL is held to. The native build always calls it.
-void CallLinkedModule(bool linked);
 // The entity's copy of the element table, all 17 rows.
 void ReadElements(const void* entity, FlareElement* rows);
 

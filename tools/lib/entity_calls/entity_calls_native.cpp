@@ -13,8 +13,19 @@ int LoadProblemStatus() { return kStatusUsage; }
 const char* ModulePath() { return "the linked module"; }
 const char* LoadedModule() { return "the module linked into this program"; }
 bool LoadsDlls() { return false; }
-void CallLinkedModule(bool) {}
 uint32_t TakeCallBreaches() { return 0; }
+
+namespace {
+
+const EntityCalls kLinked = {linked_module::Create,   linked_module::Init,         linked_module::SetTimeStep,
+                             linked_module::Render,   linked_module::OnCommand,    linked_module::OnMessage,
+                             linked_module::SetParam, linked_module::SetParams,    linked_module::Destroy,
+                             TakeCallBreaches,        linked_module::WriteElements};
+
+}  // namespace
+
+const EntityCalls& Loaded() { return kLinked; }
+const EntityCalls& Linked() { return kLinked; }
 
 void* Create() { return linked_module::Create(); }
 int32_t Init(void* entity, Host* host) { return linked_module::Init(entity, host); }

@@ -19,8 +19,6 @@ namespace {
 
 EntityModule module;
 std::string loaded;
-// Each call goes to the DLL, or to the module compiled in while that is switched on.
-bool linked = false;
 
 void Describe() {
     const std::string version = FileVersion(module.path());
@@ -54,42 +52,59 @@ const char* LoadProblem() { return module.problem().c_str(); }
 int LoadProblemStatus() { return module.unreadable() ? kStatusUsage : kStatusBadContent; }
 bool LoadsDlls() { return true; }
 
-void CallLinkedModule(bool on) { linked = on; }
+namespace {
 
-uint32_t TakeCallBreaches() {
+uint32_t DllCallBreaches() {
     const uint32_t breaches = checkedCallBreaches;
     checkedCallBreaches = 0;
-    return linked ? 0 : breaches;
+    return breaches;
 }
 
-void* Create() { return linked ? linked_module::Create() : module.Create(); }
-int32_t Init(void* entity, Host* host) {
-    return linked ? linked_module::Init(entity, host) : CallSlot<int32_t>(entity, slot::kInit, host);
+uint32_t NoCallBreaches() { return 0; }
+
+void* DllCreate() { return module.Create(); }
+int32_t DllInit(void* entity, Host* host) { return CallSlot<int32_t>(entity, slot::kInit, host); }
+int32_t DllSetTimeStep(void* entity, uint32_t milliseconds) {
+    return CallSlot<int32_t>(entity, slot::kSetTimeStep, milliseconds);
 }
-int32_t SetTimeStep(void* entity, uint32_t milliseconds) {
-    return linked ? linked_module::SetTimeStep(entity, milliseconds)
-                  : CallSlot<int32_t>(entity, slot::kSetTimeStep, milliseconds);
+int32_t DllRender(void* entity) { return CallSlot<int32_t>(entity, slot::kRender, 0, 0); }
+int32_t DllOnCommand(void* entity, int32_t id, int32_t a, int32_t b) {
+    return CallSlot<int32_t>(entity, slot::kOnCommand, id, a, b);
 }
-int32_t Render(void* entity) {
-    return linked ? linked_module::Render(entity) : CallSlot<int32_t>(entity, slot::kRender, 0, 0);
+int32_t DllOnMessage(void* entity, Message* message) { return CallSlot<int32_t>(entity, slot::kOnMessage, message); }
+int32_t DllSetParam(void* entity, int32_t index, float value) {
+    return CallSlot<int32_t>(entity, slot::kSetParam, index, value);
 }
-int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) {
-    return linked ? linked_module::OnCommand(entity, id, a, b) : CallSlot<int32_t>(entity, slot::kOnCommand, id, a, b);
+int32_t DllSetParams(void* entity, const uint32_t (&v)[6]) {
+    return CallSlot<int32_t>(entity, slot::kSetParams, v[0], v[1], v[2], v[3], v[4], v[5]);
 }
-int32_t OnMessage(void* entity, Message* message) {
-    return linked ? linked_module::OnMessage(entity, message) : CallSlot<int32_t>(entity, slot::kOnMessage, message);
+void DllWriteElementRows(void* entity, const FlareElement* rows) {
+    std::memcpy(static_cast<char*>(entity) + field::kElements, rows, sizeof(FlareElement) * kFlareElementCount);
 }
-int32_t SetParam(void* entity, int32_t index, float value) {
-    return linked ? linked_module::SetParam(entity, index, value)
-                  : CallSlot<int32_t>(entity, slot::kSetParam, index, value);
-}
-int32_t SetParams(void* entity, const uint32_t (&v)[6]) {
-    return linked ? linked_module::SetParams(entity, v)
-                  : CallSlot<int32_t>(entity, slot::kSetParams, v[0], v[1], v[2], v[3], v[4], v[5]);
-}
-void Destroy(void* entity) { linked ? linked_module::Destroy(entity) : DestroyEntity(entity); }
+
+const EntityCalls kDll = {DllCreate,   DllInit,      DllSetTimeStep, DllRender,       DllOnCommand,       DllOnMessage,
+                          DllSetParam, DllSetParams, DestroyEntity,  DllCallBreaches, DllWriteElementRows};
+const EntityCalls kLinked = {linked_module::Create,   linked_module::Init,         linked_module::SetTimeStep,
+                             linked_module::Render,   linked_module::OnCommand,    linked_module::OnMessage,
+                             linked_module::SetParam, linked_module::SetParams,    linked_module::Destroy,
+                             NoCallBreaches,          linked_module::WriteElements};
+
+}  // namespace
+
+const EntityCalls& Loaded() { return kDll; }
+const EntityCalls& Linked() { return kLinked; }
+
+uint32_t TakeCallBreaches() { return kDll.TakeCallBreaches(); }
+void* Create() { return kDll.Create(); }
+int32_t Init(void* entity, Host* host) { return kDll.Init(entity, host); }
+int32_t SetTimeStep(void* entity, uint32_t milliseconds) { return kDll.SetTimeStep(entity, milliseconds); }
+int32_t Render(void* entity) { return kDll.Render(entity); }
+int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) { return kDll.OnCommand(entity, id, a, b); }
+int32_t OnMessage(void* entity, Message* message) { return kDll.OnMessage(entity, message); }
+int32_t SetParam(void* entity, int32_t index, float value) { return kDll.SetParam(entity, index, value); }
+int32_t SetParams(void* entity, const uint32_t (&v)[6]) { return kDll.SetParams(entity, v); }
+void Destroy(void* entity) { kDll.Destroy(entity); }
 bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* renderer, const int32_t* textures) {
-    if (linked) return linked_module::HoldsLensFlareFields(entity, host, renderer, textures);
     // Every page the lens flare's record would cover must be committed and writable.
     const char* begin = static_cast<const char*>(entity);
     const char* end = begin + field::kSize;
@@ -108,12 +123,8 @@ bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* 
            std::memcmp(held, textures, sizeof held) == 0;
 }
 void ReadElements(const void* entity, FlareElement* rows) {
-    if (linked) return linked_module::ReadElements(entity, rows);
     std::memcpy(rows, static_cast<const char*>(entity) + field::kElements, sizeof(FlareElement) * kFlareElementCount);
 }
-void WriteElementRows(void* entity, const FlareElement* rows) {
-    if (linked) return linked_module::WriteElements(entity, rows);
-    std::memcpy(static_cast<char*>(entity) + field::kElements, rows, sizeof(FlareElement) * kFlareElementCount);
-}
+void WriteElementRows(void* entity, const FlareElement* rows) { kDll.WriteElementRows(entity, rows); }
 
 }  // namespace entity_calls

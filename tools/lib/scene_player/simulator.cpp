@@ -126,8 +126,8 @@ namespace {
 // each breach is a line of the trace. The simulator's own work keeps the program's MXCSR.
 class HostThread {
 public:
-    HostThread(const HostScript& script, LentRecords& lent, TextOut& out)
-        : script_(script), lent_(lent), x87_(X87ControlWord()), out_(out), thread_(script.mxcsr) {
+    HostThread(const HostScript& script, const EntityCalls& calls, LentRecords& lent, TextOut& out)
+        : script_(script), calls_(calls), lent_(lent), x87_(X87ControlWord()), out_(out), thread_(script.mxcsr) {
         // The flags the program's own arithmetic raised are its own: the module starts from none.
         __asm__ volatile("fnclex");
         lent_.Refresh();
@@ -146,7 +146,7 @@ public:
             __asm__ volatile("fnclex");
             out_.Text("  x87 status flags ").Hex(x87Flags).Text(" raised on return").EndLine();
         }
-        const uint32_t breaches = entity_calls::TakeCallBreaches();
+        const uint32_t breaches = calls_.TakeCallBreaches();
         if (breaches != 0) {
             out_.Text("  the calling convention broken on return:");
             const struct {
@@ -179,6 +179,7 @@ public:
 
 private:
     const HostScript& script_;
+    const EntityCalls& calls_;
     LentRecords& lent_;
     const uint16_t x87_;
     TextOut& out_;
@@ -214,12 +215,13 @@ private:
 
 template <typename Operation>
 auto Simulator::AsHost(Operation operation) {
-    const HostThread thread(script_, lent_, out_);
+    const HostThread thread(script_, calls_, lent_, out_);
     return operation();
 }
 
-Simulator::Simulator(TextOut& out, Renderer* passOn)
-    : out_(out),
+Simulator::Simulator(TextOut& out, Renderer* passOn, const EntityCalls& calls)
+    : calls_(calls),
+      out_(out),
       camera_(),
       renderer_(script_, camera_, out, lent_, passOn),
       host_(script_, camera_, renderer_, out, lent_) {
@@ -232,7 +234,7 @@ Simulator::Simulator(TextOut& out, Renderer* passOn)
 }
 
 int32_t Simulator::RenderFrame(void* entity) {
-    const RenderOperation render = render_ != nullptr ? render_ : entity_calls::Render;
+    const RenderOperation render = render_ != nullptr ? render_ : calls_.Render;
     if (script_.x87ControlWord == 0) {
         return AsHost([&] { return render(entity); });
     }
@@ -357,7 +359,7 @@ bool Simulator::Run(const char* text, const char* fileName) {
     for (void*& entity : entities_) {
         if (entity == nullptr) continue;
         host_.entity = entity;
-        AsHost([&] { entity_calls::Destroy(entity); });
+        AsHost([&] { calls_.Destroy(entity); });
         entity = nullptr;
     }
     if (!error.empty()) {
@@ -407,7 +409,7 @@ std::string Simulator::Step(char** words, int count) {
         if (entities_[current_] != nullptr) {
             return "an entity already" + Expected("create", "destroy before another create");
         }
-        entities_[current_] = AsHost([] { return entity_calls::Create(); });
+        entities_[current_] = AsHost([this] { return calls_.Create(); });
         host_.entity = entities_[current_];
         out_.Text(entities_[current_] != nullptr ? "  = entity" : "  = null").EndLine();
     } else if (entities_[current_] == nullptr) {
@@ -484,7 +486,7 @@ void Simulator::CameraStep(Arguments& a) {
 void Simulator::LightAndResult(const float xyz[3]) {
     LightMessage message(xyz[0], xyz[1], xyz[2]);
     const LentMessage lent(lent_, message.get());
-    Result(AsHost([&] { return entity_calls::OnMessage(entities_[current_], message.get()); }));
+    Result(AsHost([&] { return calls_.OnMessage(entities_[current_], message.get()); }));
 }
 
 void Simulator::EntityStep(const char* step, Arguments& a) {
@@ -495,9 +497,9 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
             a.Fail("init takes nothing or null", a.count() > 0 ? a[0] : "", FormOf("init")->usage);
             return;
         }
-        Result(AsHost([&] { return entity_calls::Init(entity, nullHost ? nullptr : &host_); }));
+        Result(AsHost([&] { return calls_.Init(entity, nullHost ? nullptr : &host_); }));
         if (writesElements_) {
-            entity_calls::WriteElementRows(entity, elements_);
+            calls_.WriteElementRows(entity, elements_);
         }
     } else if (Is(step, "render")) {
         int32_t frames = 1;
@@ -528,7 +530,7 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
     } else if (Is(step, "timestep")) {
         int32_t milliseconds;
         if (!a.Int(0, milliseconds, 0, UINT32_MAX)) return;
-        Result(AsHost([&] { return entity_calls::SetTimeStep(entity, static_cast<uint32_t>(milliseconds)); }));
+        Result(AsHost([&] { return calls_.SetTimeStep(entity, static_cast<uint32_t>(milliseconds)); }));
     } else if (Is(step, "light")) {
         float xyz[3];
         if (a.Floats(0, 3, xyz)) LightAndResult(xyz);
@@ -537,10 +539,10 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
         if (!a.Int(0, data)) return;
         Message message = {0, MSG_ENABLE, 0, 0, static_cast<uint32_t>(data)};
         const LentMessage lent(lent_, &message);
-        Result(AsHost([&] { return entity_calls::OnMessage(entity, &message); }));
+        Result(AsHost([&] { return calls_.OnMessage(entity, &message); }));
     } else if (Is(step, "message")) {
         if (a.count() == 1 && Is(a[0], "null")) {
-            Result(AsHost([&] { return entity_calls::OnMessage(entity, nullptr); }));
+            Result(AsHost([&] { return calls_.OnMessage(entity, nullptr); }));
             return;
         }
         int32_t code, data;
@@ -558,12 +560,12 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
         }
         Message message = {0, code, 0, 0, static_cast<uint32_t>(data)};
         const LentMessage lent(lent_, &message);
-        Result(AsHost([&] { return entity_calls::OnMessage(entity, &message); }));
+        Result(AsHost([&] { return calls_.OnMessage(entity, &message); }));
     } else if (Is(step, "param")) {
         int32_t index;
         float value;
         if (a.Int(0, index) && a.Float(1, value)) {
-            Result(AsHost([&] { return entity_calls::SetParam(entity, index, value); }));
+            Result(AsHost([&] { return calls_.SetParam(entity, index, value); }));
         }
     } else if (Is(step, "params")) {
         float values[6];
@@ -572,14 +574,14 @@ void Simulator::EntityStep(const char* step, Arguments& a) {
         for (int i = 0; i < 6; ++i) {
             bits[i] = platform::FloatBits(values[i]);
         }
-        Result(AsHost([&] { return entity_calls::SetParams(entity, bits); }));
+        Result(AsHost([&] { return calls_.SetParams(entity, bits); }));
     } else if (Is(step, "command")) {
         int32_t values[3];
         if (a.Int(0, values[0]) && a.Int(1, values[1]) && a.Int(2, values[2])) {
-            Result(AsHost([&] { return entity_calls::OnCommand(entity, values[0], values[1], values[2]); }));
+            Result(AsHost([&] { return calls_.OnCommand(entity, values[0], values[1], values[2]); }));
         }
     } else if (Is(step, "destroy")) {
-        AsHost([&] { entity_calls::Destroy(entity); });
+        AsHost([&] { calls_.Destroy(entity); });
         entities_[current_] = nullptr;
         host_.entity = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "flare/flare_element.h"
 #include "host/camera.h"
 #include "tools/lib/elements/element_table.h"
+#include "tools/lib/entity_calls/entity_calls.h"
 #include "tools/lib/scene_player/lent_records.h"
 #include "tools/lib/scene_player/text_out.h"
 #include "tools/lib/scene_player/trace_host.h"
@@ -17,8 +18,9 @@ public:
     // The entities a scene may keep alive at once, `entity 0` to `entity 63`: more than a
     // level holds suns.
     static constexpr int32_t kMostEntities = 64;
-    // `passOn`, when given, is a real renderer that also gets the module's drawing.
-    explicit Simulator(TextOut& out, Renderer* passOn = nullptr);
+    // `passOn`, when given, is a real renderer that also gets the module's drawing; `calls` is
+    // the side played, the loaded module unless told.
+    explicit Simulator(TextOut& out, Renderer* passOn = nullptr, const EntityCalls& calls = entity_calls::Loaded());
     // The MXCSR the host thread holds during calls into the entity until a scene says otherwise.
     void SetHostMxcsr(uint32_t value) { script_.mxcsr = value; }
     // A table written into the entity's copy of the elements after every `init`.
@@ -57,6 +59,7 @@ private:
     // for the rest, or the number of the first unlike it and the whole frame after it.
     void Idle(void* entity, int32_t frames);
 
+    const EntityCalls& calls_;
     TextOut& out_;
     HostScript script_;
     LentRecords lent_;
