@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,8 +32,6 @@ constexpr size_t kSceneCapacity = 1 << 20;
 constexpr int kMostParityScenes = 1000000;
 constexpr int kDefaultTimeLimit = 20;
 constexpr int kLongestTimeLimit = 3600;
-char sceneText[kSceneCapacity];
-TextOut out;
 
 // What hostsim does, with the check's own numbers.
 std::string Usage() {
@@ -182,49 +181,97 @@ std::vector<Option> HostsimOptions(Request& r) {
     };
 }
 
-Request request;
-HostsimPreparation preparation = nullptr;
+// What hostsim does, one at a time.
+enum class Mode {
+    kCheck,        // --check, or a DLL named alone
+    kChild,        // a part of a check: --probe-entity, --play-committed, --play-random, --replay-random
+    kRandomScene,  // --random-scene: the scene's text
+    kRandomTrace,  // --random-trace: its trace
+    kParity,       // --parity: a hash a scene
+    kHostMxcsrs,   // --host-mxcsrs
+    kPlay,         // a scene file
+};
 
-void Prepare(Simulator& simulator) {
-    if (request.hostMxcsr) simulator.SetHostMxcsr(*request.hostMxcsr);
-    if (request.elements) simulator.SetElements(*request.elements);
-    if (preparation != nullptr) preparation(simulator);
-}
-
-// The trace's end: 0 when it played and every line of it reached standard output.
-int Finished(bool played) {
-    if (!out.Flush()) {
-        PrintText(stderr, "hostsim: cannot write to standard output: %s\n", out.Failure());
-        return kStatusUsage;
+// The mode the request asks for; false when it asks for more than one.
+bool ModeOf(const Request& r, Mode& mode) {
+    const int childParts =
+        r.playCommitted.has_value() + r.probe + r.playRandom.has_value() + r.replayRandom.has_value();
+    const std::pair<bool, Mode> asked[] = {{r.check, Mode::kCheck},
+                                           {childParts > 0, Mode::kChild},
+                                           {r.randomScene.has_value(), Mode::kRandomScene},
+                                           {r.randomTrace.has_value(), Mode::kRandomTrace},
+                                           {r.parity.has_value(), Mode::kParity},
+                                           {r.hostMxcsrs, Mode::kHostMxcsrs}};
+    int modes = 0;
+    mode = Mode::kPlay;
+    for (const auto& [on, which] : asked) {
+        if (!on) continue;
+        ++modes;
+        mode = which;
     }
-    if (!StandardOutputWritten("hostsim")) return kStatusUsage;
-    return played ? kStatusDone : kStatusBadContent;
+    return modes <= 1 && childParts <= 1;
 }
 
-int Play(const char* text, const char* name) {
-    Simulator simulator(out);
-    Prepare(simulator);
-    return Finished(simulator.Run(text, name));
-}
+// Plays scenes to standard output for one request.
+class Player {
+public:
+    Player(const Request& request, HostsimPreparation preparation)
+        : request_(request), preparation_(preparation), sceneText_(kSceneCapacity) {}
 
-int Parity(uint32_t first, uint32_t count) {
-    for (uint32_t seed = first; seed - first < count; ++seed) {
-        WriteRandomScene(seed, sceneText, kSceneCapacity);
-        out.SetEcho(false);
-        out.ResetHash();
-        Simulator simulator(out);
+    // The trace's end: 0 when it played and every line of it reached standard output.
+    int Finished(bool played) {
+        if (!out_.Flush()) {
+            PrintText(stderr, "hostsim: cannot write to standard output: %s\n", out_.Failure());
+            return kStatusUsage;
+        }
+        if (!StandardOutputWritten("hostsim")) return kStatusUsage;
+        return played ? kStatusDone : kStatusBadContent;
+    }
+
+    int Play(const char* text, const char* name) {
+        Simulator simulator(out_);
         Prepare(simulator);
-        simulator.Run(sceneText, "random scene");
-        const uint64_t hash = out.Hash();
-        out.SetEcho(true);
-        char digits[20];
-        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-        out.Unsigned(seed).Text(" 0x").Text(digits);
-        out.EndLine();
-        if (out.Failed()) break;
+        return Finished(simulator.Run(text, name));
     }
-    return Finished(true);
-}
+
+    const char* RandomScene(uint32_t seed) {
+        WriteRandomScene(seed, sceneText_.data(), sceneText_.size());
+        return sceneText_.data();
+    }
+
+    int Parity(uint32_t first, uint32_t count) {
+        for (uint32_t seed = first; seed - first < count; ++seed) {
+            const char* scene = RandomScene(seed);
+            out_.SetEcho(false);
+            out_.ResetHash();
+            Simulator simulator(out_);
+            Prepare(simulator);
+            simulator.Run(scene, "random scene");
+            const uint64_t hash = out_.Hash();
+            out_.SetEcho(true);
+            char digits[20];
+            std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+            out_.Unsigned(seed).Text(" 0x").Text(digits);
+            out_.EndLine();
+            if (out_.Failed()) break;
+        }
+        return Finished(true);
+    }
+
+    TextOut& out() { return out_; }
+
+private:
+    void Prepare(Simulator& simulator) {
+        if (request_.hostMxcsr) simulator.SetHostMxcsr(*request_.hostMxcsr);
+        if (request_.elements) simulator.SetElements(*request_.elements);
+        if (preparation_ != nullptr) preparation_(simulator);
+    }
+
+    const Request& request_;
+    HostsimPreparation preparation_;
+    TextOut out_;
+    std::vector<char> sceneText_;
+};
 
 // The message for an element table given where a DLL or a scene goes, as a drop gives it.
 int SayIsTable(const std::string& name) {
@@ -281,17 +328,16 @@ int Check(const Request& r) {
     settings.elements = r.elements;
     settings.elementsFile = r.elementsFile;
     settings.timeLimitSeconds = r.timeLimit > 0 ? r.timeLimit : kDefaultTimeLimit;
-    return CheckCommittedScenes(settings);
+    return RunCheck(settings);
 }
 
 }  // namespace
 
 int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation prepare) {
-    preparation = prepare;
     // A child of the check finds its work in its environment, its command line bare.
     const std::vector<std::string> childWork = commandLine.empty() ? TakeChildWork() : std::vector<std::string>();
     const std::vector<std::string>& arguments = childWork.empty() ? commandLine : childWork;
-    Request& r = request;
+    Request r;
     std::string error;
     const std::vector<Option> options = HostsimOptions(r);
     const std::string help = HelpOf(options);
@@ -302,27 +348,29 @@ int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation p
         WriteText(stderr, help);
         return kStatusUsage;
     }
-    const bool child = r.playCommitted || r.probe || r.playRandom || r.replayRandom;
-    const int modes = (r.check ? 1 : 0) + (r.randomScene ? 1 : 0) + (r.randomTrace ? 1 : 0) + (r.parity ? 1 : 0) +
-                      (r.hostMxcsrs ? 1 : 0) + (child ? 1 : 0);
-    if (modes > 1 ||
-        (child && (r.playCommitted.has_value() + r.probe + r.playRandom.has_value() + r.replayRandom.has_value()) > 1))
+    Mode mode = Mode::kPlay;
+    if (!ModeOf(r, mode)) {
         return Mistake("one of --check, --random-scene, --random-trace, --parity and --host-mxcsrs at a time");
-    if (child) return RunChild(r);
+    }
+    if (mode == Mode::kChild) return RunChild(r);
     const std::string operand = r.operands.empty() ? "" : r.operands[0];
-    if (modes == 1 && !r.check && !operand.empty()) return Mistake("unexpected argument " + operand);
-    if (!r.check && HasEnding(operand, ".txt")) return SayIsTable(operand);
+    if (mode != Mode::kPlay && mode != Mode::kCheck && !operand.empty()) {
+        return Mistake("unexpected argument " + operand);
+    }
+    if (mode != Mode::kCheck && HasEnding(operand, ".txt")) return SayIsTable(operand);
     // A DLL dropped on the program, or named alone, is checked.
-    if (r.check || HasEnding(operand, ".dll")) return Check(r);
+    if (mode == Mode::kCheck || HasEnding(operand, ".dll")) return Check(r);
     if (r.timeLimit > 0) {
         PrintText(stderr, "hostsim: --time-limit is for --check, which plays each scene with that limit\n");
         return kStatusUsage;
     }
-    if (r.hostMxcsrs) {
+    // The player holds a trace's buffers: too large for a host thread's stack.
+    const std::unique_ptr<Player> player = std::make_unique<Player>(r, prepare);
+    if (mode == Mode::kHostMxcsrs) {
         for (uint32_t value : kHostMxcsrs) {
-            out.Hex(value).EndLine();
+            player->out().Hex(value).EndLine();
         }
-        return Finished(true);
+        return player->Finished(true);
     }
     const char* dll = r.dll.empty() ? nullptr : r.dll.c_str();
     if (dll != nullptr && !entity_calls::LoadsDlls()) {
@@ -337,21 +385,23 @@ int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation p
     if (r.elements && !entity_calls::TableMayBeWritten("hostsim")) {
         return kStatusBadContent;
     }
-    if (r.randomScene) {
-        WriteRandomScene(static_cast<uint32_t>(*r.randomScene), sceneText, kSceneCapacity);
-        out.Text(sceneText);
-        return Finished(true);
+    switch (mode) {
+        case Mode::kRandomScene:
+            player->out().Text(player->RandomScene(static_cast<uint32_t>(*r.randomScene)));
+            return player->Finished(true);
+        case Mode::kRandomTrace:
+            return player->Play(player->RandomScene(static_cast<uint32_t>(*r.randomTrace)), "random scene");
+        case Mode::kParity: return player->Parity(r.parity->first, r.parity->second);
+        case Mode::kCheck:
+        case Mode::kChild:
+        case Mode::kHostMxcsrs:
+        case Mode::kPlay: break;
     }
-    if (r.randomTrace) {
-        WriteRandomScene(static_cast<uint32_t>(*r.randomTrace), sceneText, kSceneCapacity);
-        return Play(sceneText, "random scene");
-    }
-    if (r.parity) return Parity(r.parity->first, r.parity->second);
     if (operand.empty()) return Mistake("no scene given");
     std::string scene, problem;
     if (!ReadSceneFile(operand.c_str(), scene, problem)) {
         PrintText(stderr, "hostsim: %s: %s\n", ShownName(operand).c_str(), problem.c_str());
         return kStatusUsage;
     }
-    return Play(scene.c_str(), operand.c_str());
+    return player->Play(scene.c_str(), operand.c_str());
 }

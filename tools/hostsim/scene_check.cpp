@@ -10,15 +10,14 @@
 #include <vector>
 
 #include "tools/hostsim/check_child.h"
+#include "tools/hostsim/check_tables.h"
 #include "tools/hostsim/child_process.h"
 #include "tools/hostsim/child_report.h"
 #include "tools/hostsim/committed_scenes.h"
 #include "tools/hostsim/import_check.h"
 #include "tools/hostsim/random_scene_play.h"
 #include "tools/lib/dll_file/flare_section.h"
-#include "tools/lib/elements/flare_elements_of.h"
 #include "tools/lib/entity_calls/entity_calls.h"
-#include "tools/lib/files/file_names.h"
 #include "tools/lib/files/standard_text.h"
 #include "tools/lib/scene_player/simulator.h"
 #include "tools/lib/scene_player/text_out.h"
@@ -47,56 +46,6 @@ size_t FirstDifference(const char* a, const char* b, int& line) {
     }
 }
 
-// The rows, from 0, where `rows` are not `expected`'s.
-std::vector<int> RowsUnlike(const FlareElement* rows, const FlareElement* expected) {
-    std::vector<int> unlike;
-    for (int i = 0; i < kFlareElementCount; ++i) {
-        if (std::memcmp(&rows[i], &expected[i], sizeof rows[i]) != 0) unlike.push_back(i);
-    }
-    return unlike;
-}
-
-// "row 3 differs" or "rows 3 and 17 differ", counting from 1 as the table file does.
-std::string RowsDiffer(const std::vector<int>& rows) {
-    std::string text = rows.size() == 1 ? "row " : "rows ";
-    for (size_t i = 0; i < rows.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == rows.size() ? " and " : ", ") + std::to_string(rows[i] + 1);
-    }
-    return text + (rows.size() == 1 ? " differs" : " differ");
-}
-
-// The DLL's own element table, read from its .flare section in the file, without loading it;
-// `missing` says why there is none: no section, or one of another size.
-struct DllTable {
-    bool inSection = false;
-    bool sectionPresent = false;  // a section of the name, whether or not it holds a table
-    std::string missing;
-    FlareElement rows[kFlareElementCount] = {};
-};
-
-// "it has no .flare section" as the DLL's: "the DLL has no .flare section".
-std::string DllOwn(const std::string& missing) {
-    return missing.compare(0, 3, "it ") == 0    ? "the DLL " + missing.substr(3)
-           : missing.compare(0, 4, "its ") == 0 ? "the DLL's " + missing.substr(4)
-                                                : missing;
-}
-
-DllTable ReadDllTable() {
-    DllTable table;
-    if (!entity_calls::LoadsDlls()) return table;
-    LensFlareFile file;
-    std::string problem;
-    const bool read = ReadLensFlareFile(entity_calls::ModulePath(), file, problem, table.missing);
-    for (const PeSection& section : file.image.sections) table.sectionPresent |= section.name == kFlareSectionName;
-    if (read && file.hasTable) {
-        file.ReadRows(table.rows);
-        table.inSection = true;
-    } else if (table.missing.empty()) {
-        table.missing = problem.empty() ? file.tableProblem : problem;
-    }
-    return table;
-}
-
 // What the module compiled into this program does with `rows` in the scene `text`: the trace a
 // DLL with that table must write.
 std::string ReferenceTrace(const char* text, const char* name, const FlareElement (&rows)[kFlareElementCount],
@@ -118,11 +67,6 @@ std::string ReferenceTrace(const char* text, const char* name, const FlareElemen
 // Whether the module's drawing pass runs in the trace: it saves the render states first, and
 // only it reads the element table. A trace without it is every table's.
 bool RunsDrawingPass(const char* trace) { return std::strstr(trace, "renderer.GetRenderState(") != nullptr; }
-
-bool BuiltInTable(ElementTable& table) {
-    std::vector<std::string> faults;
-    return ParseElementTable(kBuiltInElementTable, "flare_elements.txt", table, faults);
-}
 
 // The check's report, line by line as it goes; the first write that fails is remembered.
 std::string reportFailure;
@@ -258,32 +202,9 @@ int CheckRandomScenes(const Check& check, std::future<ChildRun>& child) {
     return matching;
 }
 
-// The probe's rows, from its line; false when it found no lens flare, with its words in `why`.
-bool ProbedRows(const std::string& body, FlareElement (&rows)[kFlareElementCount], std::string& why) {
-    if (body.compare(0, std::strlen(kLensFlare), kLensFlare) != 0) {
-        const size_t from = body.compare(0, std::strlen(kNotLensFlare), kNotLensFlare) == 0 ? 0 : std::string::npos;
-        why = from == 0 ? body.substr(0, body.find('\n')) : "not a lens flare: its probe wrote no answer";
-        return false;
-    }
-    uint32_t words[kTableWords];
-    const char* at = body.c_str() + std::strlen(kLensFlare);
-    for (uint32_t& word : words) {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(at, &end, 16);
-        if (end == at) {
-            why = "not a lens flare: its probe's answer is cut short";
-            return false;
-        }
-        word = static_cast<uint32_t>(value);
-        at = end;
-    }
-    std::memcpy(rows, words, sizeof words);
-    return true;
-}
-
 }  // namespace
 
-int CheckCommittedScenes(const CheckSettings& settings) {
+int RunCheck(const CheckSettings& settings) {
     if (!entity_calls::LocateModule(settings.dll)) {
         PrintText(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return entity_calls::LoadProblemStatus();
@@ -304,53 +225,16 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         return probeRun.end == ChildRun::End::kExited ? static_cast<int>(probeRun.status) : kStatusBadContent;
     }
     Say("checking %s\n", entity_calls::LoadedModule());
-    ElementTable builtInTable;
-    if (!BuiltInTable(builtInTable)) {
-        PrintText(stderr, "hostsim: the built-in element table compiled into this program cannot be read\n");
-        return kStatusUsage;
+    CheckTables tables;
+    std::string refusal;
+    const int tableStatus = ReconcileTables(settings, probe, module, tables, refusal);
+    if (tableStatus != kStatusDone) {
+        PrintText(stderr, "%s\n", refusal.c_str());
+        return tableStatus;
     }
-    FlareElement builtIn[kFlareElementCount];
-    FlareElementsOf(builtInTable, builtIn);
-    FlareElement entityRows[kFlareElementCount];
-    std::string notLensFlare;
-    const bool lensFlare = probe.failures.empty() && ProbedRows(probe.body, entityRows, notLensFlare);
-    const std::vector<int> entityOwn = lensFlare ? RowsUnlike(entityRows, builtIn) : std::vector<int>();
-    const DllTable own = ReadDllTable();
-    const std::vector<int> ownRows = own.inSection ? RowsUnlike(own.rows, builtIn) : std::vector<int>();
-
-    // The table the module is held to: its section's, or the built-in one.
-    std::memcpy(check.rows, own.inSection ? own.rows : builtIn, sizeof check.rows);
-    if (settings.elements) {
-        const std::string fileName = ShownName(settings.elementsFile);
-        const char* file = fileName.c_str();
-        FlareElement fileRows[kFlareElementCount];
-        FlareElementsOf(*settings.elements, fileRows);
-        const std::vector<int> unlike = RowsUnlike(own.inSection ? own.rows : entityRows, fileRows);
-        if (own.inSection && !unlike.empty()) {
-            PrintText(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
-                      file, unlike.front() + 1);
-            return kStatusBadContent;
-        }
-        if (!own.inSection && !lensFlare) {
-            const std::string why = probe.failures.empty() ? notLensFlare : probe.failures.front();
-            PrintText(stderr, "hostsim: %s: %s; --check --elements checks only a lens flare's table\n", module.c_str(),
-                      why.c_str());
-            return kStatusBadContent;
-        }
-        if (!own.inSection && !unlike.empty()) {
-            PrintText(stderr, "hostsim: %s: its element table is not that of %s: row %d differs\n", module.c_str(),
-                      file, unlike.front() + 1);
-            return kStatusBadContent;
-        }
-        if (!own.inSection && !entityOwn.empty()) {
-            PrintText(stderr,
-                      "hostsim: %s: its element table is %s's, which is not the built-in one, and it has no %s "
-                      "section to hold it to; only a DLL with the built-in table can be checked\n",
-                      module.c_str(), file, kFlareSectionName);
-            return kStatusBadContent;
-        }
-    }
-    check.builtInRows = RowsUnlike(check.rows, builtIn).empty();
+    const DllTable& own = tables.own;
+    std::memcpy(check.rows, tables.heldTo, sizeof check.rows);
+    check.builtInRows = tables.builtInRows;
 
     bool failed = false;
     if (entity_calls::LoadsDlls()) {
@@ -367,8 +251,8 @@ int CheckCommittedScenes(const CheckSettings& settings) {
     const char* probeLabel =
         probe.stage <= ChildReport::Stage::kLoading ? "loading the DLL" : "attaching an entity to a probing host";
     if (SayFailures(probeLabel, probe, probe.hung ? "; no scene was played" : "")) failed = true;
-    if (lensFlare && own.inSection) {
-        const std::vector<int> unlike = RowsUnlike(entityRows, own.rows);
+    if (tables.lensFlare && own.inSection) {
+        const std::vector<int> unlike = RowsUnlike(tables.entityRows, own.rows);
         if (!unlike.empty()) {
             Say("FAILS    attaching an entity to a probing host: its entity's element table after init is not the "
                 "one its %s section holds: %s\n",
@@ -420,16 +304,16 @@ int CheckCommittedScenes(const CheckSettings& settings) {
         randomMatching = CheckRandomScenes(check, randomScenes);
         failed |= randomMatching != static_cast<int>(kCheckedRandomScenes);
     }
-    if (matching != kCommittedSceneCount && !own.inSection && lensFlare && !entityOwn.empty()) {
+    if (matching != kCommittedSceneCount && !own.inSection && tables.lensFlare && !tables.entityOwn.empty()) {
         Say("%s has an element table of its own: row %d differs from the built-in table, so its frames differ from "
             "the committed traces\n",
-            module.c_str(), entityOwn.front() + 1);
+            module.c_str(), tables.entityOwn.front() + 1);
     }
     const std::string table =
         !entity_calls::LoadsDlls() ? ""
         : !own.inSection           ? "; element table: " + DllOwn(own.missing) + ", so it is held to the built-in one"
-        : ownRows.empty()          ? "; element table: the built-in one"
-                                   : "; element table: its own, " + RowsDiffer(ownRows) + " from the built-in";
+        : tables.ownRows.empty()   ? "; element table: the built-in one"
+                                   : "; element table: its own, " + RowsDiffer(tables.ownRows) + " from the built-in";
     Say("%d of %d scenes and %d of %u random scenes match%s\n", matching, kCommittedSceneCount, randomMatching,
         kCheckedRandomScenes, table.c_str());
     if (!reportFailure.empty()) {
