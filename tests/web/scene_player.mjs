@@ -13,6 +13,8 @@ const kLowestMappedAddress = 0x10000;
 const kLightMessage = 14;
 const kEnableMessage = 1000;
 const kMaxFrames = 100000;
+// The entities a scene may keep alive at once, as the host simulator does.
+const kMostEntities = 64;
 const kQuietNan = 0x7fc00000;
 const kInfinity = 0x7f800000;
 const kSign = 0x80000000;
@@ -65,8 +67,8 @@ class ScenePlayer {
     };
     this.states = new Uint32Array(kRenderStates);
     this.camera = { position: [0, 0, 0], pitch: 0, yaw: 0, roll: 0, viewport: [0, 0, 640, 480], scale: 0x3f800000 };
-    // Up to four entities alive at once; the steps work on the current one.
-    this.entities = [0, 0, 0, 0];
+    // Up to kMostEntities alive at once; the steps work on the current one.
+    this.entities = new Array(kMostEntities).fill(0);
     this.current = 0;
   }
 
@@ -247,7 +249,7 @@ class ScenePlayer {
         this.states[int(0, 0n, 255n)] = int(1) >>> 0;
         return;
       case 'entity':
-        this.current = int(0, 0n, 3n);
+        this.current = int(0, 0n, BigInt(kMostEntities - 1));
         return;
       case 'create':
         if (this.entity !== 0) throw new Error('an entity already');

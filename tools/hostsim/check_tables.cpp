@@ -117,7 +117,7 @@ int ReconcileTables(const CheckSettings& settings, const ChildReport& probe, con
             return kStatusBadContent;
         }
         if (!own.inSection && !lensFlare) {
-            const std::string why = probe.failures.empty() ? notLensFlare : probe.failures.front();
+            const std::string why = probe.failures.empty() ? notLensFlare : probe.failures.front().words;
             refusal = "hostsim: " + module + ": " + why + "; --check --elements checks only a lens flare's table";
             return kStatusBadContent;
         }

@@ -17,6 +17,7 @@ struct ChildRun {
     End end = End::kNotStarted;
     uint32_t status = 0;
     std::string fault;
+    uint32_t exception = 0;      // for a crash, the exception's code where the system gives one
     std::string output;          // everything it wrote into its trace
     std::string standardOutput;  // what reached its standard output and standard error, which
     std::string standardError;   // a DLL of the host's has no business writing to

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -444,6 +445,10 @@ ChildRun RunThisProgram(const std::vector<std::string>& arguments, int seconds) 
         run.end = ChildRun::End::kCrashed;
         const size_t from = mark + std::strlen(kCrashMark);
         run.fault = run.output.substr(from, run.output.find('\n', from) - from);
+        // The child writes "exception CODE at ADDRESS".
+        constexpr size_t kCodeAt = sizeof "exception " - 1;
+        if (run.fault.size() > kCodeAt)
+            run.exception = static_cast<uint32_t>(std::strtoul(run.fault.c_str() + kCodeAt, nullptr, 16));
         run.output.erase(mark > 0 && run.output[mark - 1] == '\n' ? mark - 1 : mark);
     } else {
         run.end = ChildRun::End::kExited;

@@ -65,8 +65,32 @@ const char* During(ChildReport::Stage stage) {
     return "";
 }
 
-// The stack overflow exception's code, as the child writes it.
-constexpr const char kStackOverflow[] = "exception C00000FD";
+// The stack overflow exception's code.
+constexpr uint32_t kStackOverflow = 0xC00000FDu;
+
+// The words of a failure's line, from its cause alone.
+std::string Words(ChildFailure::Cause cause, const std::string& detail, const std::string& module, int seconds,
+                  ChildReport::Stage stage) {
+    using Cause = ChildFailure::Cause;
+    switch (cause) {
+        case Cause::kBreach: return detail;
+        case Cause::kCrashedAtUnload: return module + " crashed while it was being unloaded (" + detail + ")";
+        case Cause::kNotPlayed: return "cannot play it: " + detail;
+        case Cause::kHung:
+            return detail.empty() ? module + " did not return within " + std::to_string(seconds) + " s" + During(stage)
+                                  : module + ": " + detail;
+        case Cause::kCrashed: return module + " crashed" + During(stage) + " (" + detail + ")";
+        case Cause::kStackOverflowed:
+            return module + " overflowed the " + std::to_string(kHostStackBytes >> 20) +
+                   " MiB stack a host thread has" + During(stage) + " (" + detail + ")";
+        case Cause::kEndedProcess: return module + " ended the process" + During(stage) + " (status " + detail + ")";
+        case Cause::kWroteOutput: return module + " wrote to standard output: \"" + detail + "\"";
+        case Cause::kWroteError: return module + " wrote to standard error: \"" + detail + "\"";
+        case Cause::kStartedProcesses:
+            return module + " started " + detail + (detail == "1" ? " process" : " processes");
+    }
+    return detail;
+}
 
 }  // namespace
 
@@ -101,6 +125,11 @@ std::string WithoutAliveMarks(const std::string& output) {
 
 ChildReport ReadChildRun(const ChildRun& run, int seconds, const char* what) {
     ChildReport report;
+    const std::string module(what);
+    const auto fail = [&](ChildFailure::Cause cause, const std::string& detail) {
+        report.failures.push_back({cause, detail, Words(cause, detail, module, seconds, report.stage)});
+    };
+    using Cause = ChildFailure::Cause;
     const std::string text = WithoutAliveMarks(run.output);
     const size_t loading = After(text, kLoadingMark);
     const size_t loaded = After(text, kLoadedMark);
@@ -118,8 +147,7 @@ ChildReport ReadChildRun(const ChildRun& run, int seconds, const char* what) {
     if (loading != std::string::npos) {
         const size_t end = loaded != std::string::npos ? loaded - std::strlen(kLoadedMark) : text.size();
         if (report.refused.empty()) {
-            for (const std::string& line : LinesBetween(text, loading, end))
-                report.failures.push_back(Unindented(line));
+            for (const std::string& line : LinesBetween(text, loading, end)) fail(Cause::kBreach, Unindented(line));
         }
     }
     if (loaded != std::string::npos) {
@@ -131,49 +159,39 @@ ChildReport ReadChildRun(const ChildRun& run, int seconds, const char* what) {
         for (const std::string& line : LinesBetween(text, unloading, end)) {
             const std::string words = Unindented(line);
             const size_t crash = std::strlen(kCrashedAtUnload);
-            report.failures.push_back(words.compare(0, crash, kCrashedAtUnload) == 0
-                                          ? std::string(what) + " " + words.substr(0, crash - 2) + " (" +
-                                                words.substr(crash) + ")"
-                                          : words);
+            if (words.compare(0, crash, kCrashedAtUnload) == 0) {
+                fail(Cause::kCrashedAtUnload, words.substr(crash));
+            } else {
+                fail(Cause::kBreach, words);
+            }
         }
     }
-    const std::string module(what);
     // A child that never reached the load did not fail because of the DLL.
     if (report.stage == Stage::kStarting && run.end != ChildRun::End::kNotStarted) {
-        report.failures.push_back("cannot play it: the check's own process stopped before it loaded " + module +
-                                  (run.end == ChildRun::End::kExited ? " (status " + std::to_string(run.status) + ")"
-                                                                     : " (" + run.fault + ")"));
+        fail(Cause::kNotPlayed, "the check's own process stopped before it loaded " + module +
+                                    (run.end == ChildRun::End::kExited ? " (status " + std::to_string(run.status) + ")"
+                                                                       : " (" + run.fault + ")"));
         report.hung = run.end == ChildRun::End::kTimedOut;
         return report;
     }
     switch (run.end) {
-        case ChildRun::End::kNotStarted: report.failures.push_back("cannot play it: " + run.fault); break;
+        case ChildRun::End::kNotStarted: fail(Cause::kNotPlayed, run.fault); break;
         case ChildRun::End::kTimedOut:
             report.hung = true;
-            report.failures.push_back(run.fault.empty() ? module + " did not return within " + std::to_string(seconds) +
-                                                              " s" + During(report.stage)
-                                                        : module + ": " + run.fault);
+            fail(Cause::kHung, run.fault);
             break;
         case ChildRun::End::kCrashed:
-            report.failures.push_back(run.fault.compare(0, std::strlen(kStackOverflow), kStackOverflow) == 0
-                                          ? module + " overflowed the " + std::to_string(kHostStackBytes >> 20) +
-                                                " MiB stack a host thread has" + During(report.stage) + " (" +
-                                                run.fault + ")"
-                                          : module + " crashed" + During(report.stage) + " (" + run.fault + ")");
+            fail(run.exception == kStackOverflow ? Cause::kStackOverflowed : Cause::kCrashed, run.fault);
             break;
         case ChildRun::End::kExited:
             if (report.stage != Stage::kDone && report.refused.empty()) {
-                report.failures.push_back(module + " ended the process" + During(report.stage) + " (status " +
-                                          std::to_string(run.status) + ")");
+                fail(Cause::kEndedProcess, std::to_string(run.status));
             }
             break;
     }
     const std::string output = FirstOwnLine(run.standardOutput), error = FirstOwnLine(run.standardError);
-    if (!output.empty()) report.failures.push_back(module + " wrote to standard output: \"" + output + "\"");
-    if (!error.empty()) report.failures.push_back(module + " wrote to standard error: \"" + error + "\"");
-    if (run.processesStarted > 0) {
-        report.failures.push_back(module + " started " + std::to_string(run.processesStarted) +
-                                  (run.processesStarted == 1 ? " process" : " processes"));
-    }
+    if (!output.empty()) fail(Cause::kWroteOutput, output);
+    if (!error.empty()) fail(Cause::kWroteError, error);
+    if (run.processesStarted > 0) fail(Cause::kStartedProcesses, std::to_string(run.processesStarted));
     return report;
 }

@@ -106,7 +106,7 @@ const char* Side() { return entity_calls::LoadsDlls() ? "this DLL" : "this modul
 bool SayFailures(const char* label, const ChildReport& report, const std::string& extra = "") {
     for (size_t i = 0; i < report.failures.size(); ++i) {
         const bool last = i + 1 == report.failures.size();
-        Say("FAILS    %s: %s%s\n", label, report.failures[i].c_str(), last ? extra.c_str() : "");
+        Say("FAILS    %s: %s%s\n", label, report.failures[i].words.c_str(), last ? extra.c_str() : "");
     }
     return !report.failures.empty();
 }
