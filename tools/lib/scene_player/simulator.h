@@ -33,7 +33,7 @@ public:
     // kIdleStretch, so that a watcher sees the scene go on; and they may cost at most
     // `nanoseconds` each, measured then, or the idle step stops there, saying so in the trace.
     // 0: any cost.
-    static constexpr int32_t kIdleStretch = 1 << 20;
+    static constexpr int32_t kIdleStretch = 1 << 18;
     void SetIdleProgress(void (*progress)()) { idleProgress_ = progress; }
     void SetIdleFrameBudget(double nanoseconds) { idleBudget_ = nanoseconds; }
     // Writes "FILE:LINE: why" of a scene that stops into the trace, after `mark`, instead of to
