@@ -225,3 +225,6 @@ lensflare_planted_fault(imports-a-later-function flare/lens_flare.cpp "${planted
     "${planted_init}" "${planted_init}\n    {\n        unsigned long long now = 0;\n        GetSystemTimePreciseAsFileTime(&now);\n    }")
 lensflare_planted_fault(imports-a-c-runtime flare/lens_flare.cpp "${planted_imports}" "${planted_declared}"
     "${planted_init}" "${planted_init}\n    _errno();")
+# A block of the process heap written past its end by the attach, over the next one's header.
+lensflare_planted_fault(write-past-a-block flare/lens_flare.cpp "${planted_imports}" "${planted_imports}\n#include \"platform/heap.h\""
+    "${planted_init}" "${planted_init}\n    {\n        volatile char* block = static_cast<char*>(platform::HeapAllocate(64));\n        platform::HeapAllocate(64);\n        if (block != nullptr) {\n            for (int i = 0; i < 80; ++i) block[i] = 0x41;\n        }\n    }")

@@ -70,6 +70,14 @@ void NoteThreadState(TextOut& out, const ThreadState& before, const char* when) 
     }
 }
 
+// The process heap, said once: a block written past its end breaks the next one's header.
+void NoteHeap(TextOut& out, bool& said, const char* when) {
+    if (said || ProcessHeapWhole()) return;
+    said = true;
+    out.Text("  the process heap is broken ").Text(when);
+    out.Text(": a block of it was written past its end").EndLine();
+}
+
 void NoteHeld(TextOut& out, const std::vector<std::string>& changes) {
     for (const std::string& change : changes) out.Text(change.c_str()).EndLine();
 }
@@ -255,6 +263,8 @@ int LoadPlayUnload(void* context) {
     ReadHeldState(folders);
     const ProcessState processBefore = ReadProcessState();
     const std::vector<HeldValue> heldBefore = ReadHeldState(folders);
+    // A heap broken before the load is not the DLL's doing.
+    bool heapSaid = !ProcessHeapWhole();
     const ThreadState threadBefore = ReadThreadState();
     if (!located || !entity_calls::LoadLocatedModule()) {
         out.Text("hostsim: ").Text(entity_calls::ModulePath()).Text(": ");
@@ -271,11 +281,13 @@ int LoadPlayUnload(void* context) {
         return out.Flush() ? entity_calls::LoadProblemStatus() : kStatusUsage;
     }
     NoteThreadState(out, threadBefore, "after loading the DLL");
+    NoteHeap(out, heapSaid, "after loading the DLL");
     const std::vector<HeldValue> heldAfterLoad = ReadHeldState(folders);
     NoteHeld(out, HeldChanges(heldBefore, heldAfterLoad, "after loading the DLL", true));
     if (!Mark(out, kLoadedMark)) return kStatusUsage;
     const int status = renderThread ? renderThread->Run(DoWork, &work) : DoWork(&work);
     if (!Mark(out, kUnloadingMark)) return kStatusUsage;
+    NoteHeap(out, heapSaid, "after the DLL's entities were played");
     NoteThreads(out, processBefore);
     const ThreadState beforeUnload = ReadThreadState();
     // A loader keeps a crash in a DLL's unload from its host, or not: it is named either way.
@@ -285,6 +297,7 @@ int LoadPlayUnload(void* context) {
     if (!WatchedException().empty()) out.Text("  ").Text(kCrashedAtUnload).Text(WatchedException().c_str()).EndLine();
     NoteThreadState(out, beforeUnload, "after unloading the DLL");
     NoteMemory(out, processBefore);
+    NoteHeap(out, heapSaid, "after unloading the DLL");
     NoteHeld(out, HeldChanges(heldBefore, ReadHeldState(folders), "after unloading the DLL", false, heldAfterLoad));
     NoteLongPlayGrowth(out);
     // Hosts load and unload a plug-in per level.

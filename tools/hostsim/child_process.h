@@ -77,6 +77,9 @@ int RunningThreads();
 // The bytes in use in the process heap, where a DLL of the host's allocates; 0 where the
 // module is linked in and keeps a heap of its own.
 uint64_t ProcessHeapInUse();
+// Whether the process heap's blocks are whole: false once a block was written past its end,
+// over the next one's header. Always true where the module is linked in.
+bool ProcessHeapWhole();
 // The private memory the process has committed, VirtualAlloc and every heap included; 0 where
 // it cannot be told.
 uint64_t PrivateAddressSpace();

@@ -154,6 +154,8 @@ uint64_t ProcessHeapInUse() {
     return inUse;
 }
 
+bool ProcessHeapWhole() { return HeapValidate(GetProcessHeap(), 0, nullptr) != 0; }
+
 uint64_t PrivateAddressSpace() {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
