@@ -65,7 +65,7 @@ for planted in "$@"; do
         file-made-beside-the-host) failure=": a file made in .* after unloading the DLL: lensflare.log$" ;;
         imports-a-later-function) failure="^FAILS    the DLL's imports: kernel32.dll's GetSystemTimePreciseAsFileTime is not in Windows 7$" ;;
         imports-a-c-runtime) failure="^FAILS    the DLL's imports: msvcr120.dll is a C runtime that Windows does not ship$" ;;
-        write-past-a-block) failure=": the process heap is broken after [a-z' ]+: a block of it was written past its end$" ;;
+        write-past-a-block) failure=": the process heap is broken after [A-Za-z' ]+: a block of it was written past its end$" ;;
         second-load-refused) failure=': the DLL cannot be loaded again in the same process: refused to load: its start-up code failed \(error 1114\)$' ;;
         *) named='' ;;
     esac
