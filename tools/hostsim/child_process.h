@@ -83,6 +83,9 @@ bool ProcessHeapWhole();
 // The private memory the process has committed, VirtualAlloc and every heap included; 0 where
 // it cannot be told.
 uint64_t PrivateAddressSpace();
+// The memory mapped into the process (file mappings and sections), committed; 0 where it
+// cannot be told.
+uint64_t MappedMemory();
 // Takes the address range the DLL at `path` prefers to load at, as other modules of a host may
 // have taken it: a DLL that can be moved loads elsewhere, one that cannot fails to load.
 struct PreferredBase {

@@ -40,6 +40,7 @@ int RunningThreads() {
 uint64_t ProcessHeapInUse() { return 0; }
 bool ProcessHeapWhole() { return true; }
 uint64_t PrivateAddressSpace() { return 0; }
+uint64_t MappedMemory() { return 0; }
 PreferredBase TakePreferredBase(const std::string&) { return {}; }
 // A crash is a signal, which ends the process.
 void WatchExceptions(bool) {}

@@ -156,7 +156,10 @@ uint64_t ProcessHeapInUse() {
 
 bool ProcessHeapWhole() { return HeapValidate(GetProcessHeap(), 0, nullptr) != 0; }
 
-uint64_t PrivateAddressSpace() {
+namespace {
+
+// The committed memory of the process in regions of `type` (MEM_PRIVATE, MEM_MAPPED).
+uint64_t CommittedBytes(DWORD type) {
     SYSTEM_INFO system;
     GetSystemInfo(&system);
     uint64_t taken = 0;
@@ -164,13 +167,18 @@ uint64_t PrivateAddressSpace() {
     const char* const end = static_cast<const char*>(system.lpMaximumApplicationAddress);
     MEMORY_BASIC_INFORMATION region;
     while (at < end && VirtualQuery(at, &region, sizeof region) == sizeof region) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) taken += region.RegionSize;
+        if (region.State == MEM_COMMIT && region.Type == type) taken += region.RegionSize;
         const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
         if (next <= at) break;
         at = next;
     }
     return taken;
 }
+
+}  // namespace
+
+uint64_t PrivateAddressSpace() { return CommittedBytes(MEM_PRIVATE); }
+uint64_t MappedMemory() { return CommittedBytes(MEM_MAPPED); }
 
 PreferredBase TakePreferredBase(const std::string& path) {
     PreferredBase base;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/hostsim/child_process.h"
 #include "tools/hostsim/held_state.h"
 #include "tools/lib/files/wide_text.h"
 
@@ -43,22 +44,6 @@ int FreeTlsSlots() {
     for (DWORD slot = TlsAlloc(); slot != TLS_OUT_OF_INDEXES; slot = TlsAlloc()) taken.push_back(slot);
     for (DWORD slot : taken) TlsFree(slot);
     return static_cast<int>(taken.size());
-}
-
-uint64_t MappedBytes() {
-    uint64_t mapped = 0;
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const char* at = static_cast<const char*>(system.lpMinimumApplicationAddress);
-    const char* const end = static_cast<const char*>(system.lpMaximumApplicationAddress);
-    MEMORY_BASIC_INFORMATION region;
-    while (at < end && VirtualQuery(at, &region, sizeof region) == sizeof region) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_MAPPED) mapped += region.RegionSize;
-        const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return mapped;
 }
 
 // The thread's COM apartment, found by asking for a single-threaded one and giving it back.
@@ -129,7 +114,7 @@ std::vector<HeldValue> ReadHeldState(const std::vector<std::string>& folders) {
     held.push_back({"the thread's affinity", ThreadAffinity(), false});
     held.push_back({"the thread's COM apartment", ComApartment(), false});
     held.push_back({"the free TLS slots", std::to_string(FreeTlsSlots()), false, true});
-    held.push_back({"the mapped memory", std::to_string(MappedBytes() >> 10) + " KiB", false, true});
+    held.push_back({"the mapped memory", std::to_string(MappedMemory() >> 10) + " KiB", false, true});
     held.push_back({"the unhandled-exception filter", ExceptionFilter(), false});
     for (const std::string& folder : folders) {
         if (std::none_of(held.begin(), held.end(), [&](const HeldValue& value) { return value.what == folder; })) {

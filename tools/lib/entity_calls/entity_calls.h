@@ -67,19 +67,12 @@ const char* ModulePath();
 // What was loaded: "FULL PATH, version 1.1.1.0".
 const char* LoadedModule();
 
-// What the last call into the DLL broke of the calling convention's promises: the
-// callee-saved registers and the stack pointer, as call_breach bits; taking them clears
-// them. 0 for the module linked in, whose calls the compiler makes.
-uint32_t TakeCallBreaches();
-
+// The loaded module's operations, as Loaded() gives them.
 void* Create();
 int32_t Init(void* entity, Host* host);
 int32_t SetTimeStep(void* entity, uint32_t milliseconds);
 int32_t Render(void* entity);
-int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b);
 int32_t OnMessage(void* entity, Message* message);
-int32_t SetParam(void* entity, int32_t index, float value);
-int32_t SetParams(void* entity, const uint32_t (&values)[6]);
 void Destroy(void* entity);
 
 // Whether the factory's entity is this module's lens flare: attached to a probing host it answers

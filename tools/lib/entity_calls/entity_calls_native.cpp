@@ -13,28 +13,13 @@ int LoadProblemStatus() { return kStatusUsage; }
 const char* ModulePath() { return "the linked module"; }
 const char* LoadedModule() { return "the module linked into this program"; }
 bool LoadsDlls() { return false; }
-uint32_t TakeCallBreaches() { return 0; }
-
-namespace {
-
-const EntityCalls kLinked = {linked_module::Create,   linked_module::Init,         linked_module::SetTimeStep,
-                             linked_module::Render,   linked_module::OnCommand,    linked_module::OnMessage,
-                             linked_module::SetParam, linked_module::SetParams,    linked_module::Destroy,
-                             TakeCallBreaches,        linked_module::WriteElements};
-
-}  // namespace
-
-const EntityCalls& Loaded() { return kLinked; }
-const EntityCalls& Linked() { return kLinked; }
+const EntityCalls& Loaded() { return Linked(); }
 
 void* Create() { return linked_module::Create(); }
 int32_t Init(void* entity, Host* host) { return linked_module::Init(entity, host); }
 int32_t SetTimeStep(void* entity, uint32_t milliseconds) { return linked_module::SetTimeStep(entity, milliseconds); }
 int32_t Render(void* entity) { return linked_module::Render(entity); }
-int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) { return linked_module::OnCommand(entity, id, a, b); }
 int32_t OnMessage(void* entity, Message* message) { return linked_module::OnMessage(entity, message); }
-int32_t SetParam(void* entity, int32_t index, float value) { return linked_module::SetParam(entity, index, value); }
-int32_t SetParams(void* entity, const uint32_t (&v)[6]) { return linked_module::SetParams(entity, v); }
 void Destroy(void* entity) { linked_module::Destroy(entity); }
 bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* renderer, const int32_t* textures) {
     return linked_module::HoldsLensFlareFields(entity, host, renderer, textures);

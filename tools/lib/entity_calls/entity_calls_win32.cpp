@@ -60,8 +60,6 @@ uint32_t DllCallBreaches() {
     return breaches;
 }
 
-uint32_t NoCallBreaches() { return 0; }
-
 void* DllCreate() { return module.Create(); }
 int32_t DllInit(void* entity, Host* host) { return CallSlot<int32_t>(entity, slot::kInit, host); }
 int32_t DllSetTimeStep(void* entity, uint32_t milliseconds) {
@@ -84,25 +82,16 @@ void DllWriteElementRows(void* entity, const FlareElement* rows) {
 
 const EntityCalls kDll = {DllCreate,   DllInit,      DllSetTimeStep, DllRender,       DllOnCommand,       DllOnMessage,
                           DllSetParam, DllSetParams, DestroyEntity,  DllCallBreaches, DllWriteElementRows};
-const EntityCalls kLinked = {linked_module::Create,   linked_module::Init,         linked_module::SetTimeStep,
-                             linked_module::Render,   linked_module::OnCommand,    linked_module::OnMessage,
-                             linked_module::SetParam, linked_module::SetParams,    linked_module::Destroy,
-                             NoCallBreaches,          linked_module::WriteElements};
 
 }  // namespace
 
 const EntityCalls& Loaded() { return kDll; }
-const EntityCalls& Linked() { return kLinked; }
 
-uint32_t TakeCallBreaches() { return kDll.TakeCallBreaches(); }
 void* Create() { return kDll.Create(); }
 int32_t Init(void* entity, Host* host) { return kDll.Init(entity, host); }
 int32_t SetTimeStep(void* entity, uint32_t milliseconds) { return kDll.SetTimeStep(entity, milliseconds); }
 int32_t Render(void* entity) { return kDll.Render(entity); }
-int32_t OnCommand(void* entity, int32_t id, int32_t a, int32_t b) { return kDll.OnCommand(entity, id, a, b); }
 int32_t OnMessage(void* entity, Message* message) { return kDll.OnMessage(entity, message); }
-int32_t SetParam(void* entity, int32_t index, float value) { return kDll.SetParam(entity, index, value); }
-int32_t SetParams(void* entity, const uint32_t (&v)[6]) { return kDll.SetParams(entity, v); }
 void Destroy(void* entity) { kDll.Destroy(entity); }
 bool HoldsLensFlareFields(const void* entity, const Host* host, const Renderer* renderer, const int32_t* textures) {
     // Every page the lens flare's record would cover must be committed and writable.

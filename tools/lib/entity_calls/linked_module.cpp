@@ -4,6 +4,7 @@
 
 #include "flare/factory.h"
 #include "flare/lens_flare.h"
+#include "tools/lib/entity_calls/entity_calls.h"
 
 namespace linked_module {
 namespace {
@@ -41,3 +42,20 @@ void WriteElements(void* entity, const FlareElement* rows) {
 }
 
 }  // namespace linked_module
+
+namespace entity_calls {
+namespace {
+
+// The compiler makes these calls: they break no promise of the calling convention.
+uint32_t NoCallBreaches() { return 0; }
+
+const EntityCalls kLinked = {linked_module::Create,   linked_module::Init,         linked_module::SetTimeStep,
+                             linked_module::Render,   linked_module::OnCommand,    linked_module::OnMessage,
+                             linked_module::SetParam, linked_module::SetParams,    linked_module::Destroy,
+                             NoCallBreaches,          linked_module::WriteElements};
+
+}  // namespace
+
+const EntityCalls& Linked() { return kLinked; }
+
+}  // namespace entity_calls
