@@ -150,10 +150,10 @@ lensflare_planted_fault(frames-wrap-at-2-16 flare/render.cpp "        sunVisible
     "        uint16_t frames = 0;\n        __builtin_memcpy(&frames, reserved5 + 1, sizeof frames);\n        ++frames;\n        __builtin_memcpy(reserved5 + 1, &frames, sizeof frames);\n        sunVisible = (frames == 0) != visible ? 1 : 0;")
 lensflare_planted_fault(frames-wrap-at-2-24 flare/render.cpp "        sunVisible = visible ? 1 : 0;"
     "        uint32_t frames = 0;\n        __builtin_memcpy(&frames, reserved5, sizeof reserved5);\n        frames = (frames + 1) & 0xffffffu;\n        __builtin_memcpy(reserved5, &frames, sizeof reserved5);\n        sunVisible = (frames == 0) != visible ? 1 : 0;")
-# Every frame some 40000 steps of a loop slower, a DLL no table can make of the module: the
-# long play stops, naming the cost, instead of running for minutes.
+# Every frame some 400000 steps of a loop slower, a DLL no table can make of the module: the
+# long play stops, naming the cost, instead of running for hours.
 lensflare_planted_fault(slow-frames flare/render.cpp "    platform::ModuleArithmetic arithmetic;\n    // A callback may attach"
-    "    for (volatile int spin = 0; spin < 40000; spin = spin + 1) {\n    }\n    platform::ModuleArithmetic arithmetic;\n    // A callback may attach")
+    "    for (volatile int spin = 0; spin < 400000; spin = spin + 1) {\n    }\n    platform::ModuleArithmetic arithmetic;\n    // A callback may attach")
 # DLLs right only where the check once always played them, telling "meteo" the opposite
 # elsewhere: loaded away from the address they prefer, on the thread that loaded them, in a
 # process whose command line holds an option.

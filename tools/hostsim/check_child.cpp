@@ -165,19 +165,24 @@ void NoteLongPlayGrowth(TextOut& out) {
 }
 
 // The cost of one idle frame of the module compiled into this program, with the simulator's
-// own work around it, in nanoseconds.
+// own work around it, in nanoseconds: over a quarter of a second or more, so that the
+// machine's other work evens out.
 double ModuleIdleFrameCost() {
-    constexpr int kFrames = 1 << 18;
+    constexpr int kFrames = 1 << 16;
+    constexpr double kShortestNanoseconds = 2.5e8;
     const std::string scene = "create\ninit\nlight 0 -10 1000\nidle " + std::to_string(kFrames) + "\n";
     TextOut quiet;
     quiet.SetEcho(false);
     const auto start = std::chrono::steady_clock::now();
-    {
+    double frames = 0.0;
+    std::chrono::duration<double, std::nano> spent{0.0};
+    while (spent.count() < kShortestNanoseconds) {
         Simulator simulator(quiet, nullptr, entity_calls::Linked());
         simulator.Run(scene.c_str(), "the module's own frames");
+        frames += kFrames;
+        spent = std::chrono::steady_clock::now() - start;
     }
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / kFrames;
+    return spent.count() / frames;
 }
 
 int PlayCommitted(Work& work) {

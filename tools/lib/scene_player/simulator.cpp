@@ -55,8 +55,10 @@ constexpr StepForm kStepForms[] = {
 // The most frames one render step of a scene plays, and one idle step.
 constexpr int32_t kMostSceneFrames = 100000;
 constexpr int32_t kMostIdleFrames = 1 << 25;
-// The fewest idle frames a frame's cost is measured over.
+// The fewest idle frames after which progress is shown, and the shortest time a frame's cost
+// is judged over.
 constexpr int32_t kFewestTimedFrames = 1024;
+constexpr double kFewestTimedNanoseconds = 1e9;
 
 const StepForm* FormOf(const char* step) {
     for (const StepForm& form : kStepForms) {
@@ -279,7 +281,8 @@ void Simulator::Idle(void* entity, int32_t frames) {
         if (idleProgress_ != nullptr) idleProgress_();
         const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
         cost = spent.count() / played;
-        if (idleBudget_ > 0.0 && cost > idleBudget_) over = frame;
+        // Judged over a second or more, so that the machine's other work evens out.
+        if (idleBudget_ > 0.0 && spent.count() >= kFewestTimedNanoseconds && cost > idleBudget_) over = frame;
     }
     out_.SetQuiet(false);
     lent_.Hold(false);

@@ -31,8 +31,8 @@ public:
     void SetRender(RenderOperation render) { render_ = render; }
     // Idle frames: `progress` is called after 1024, 2048, ... of them and then after every
     // kIdleStretch, so that a watcher sees the scene go on; and they may cost at most
-    // `nanoseconds` each, measured then, or the idle step stops there, saying so in the trace.
-    // 0: any cost.
+    // `nanoseconds` each, measured then over a second or more, or the idle step stops there,
+    // saying so in the trace. 0: any cost.
     static constexpr int32_t kIdleStretch = 1 << 18;
     void SetIdleProgress(void (*progress)()) { idleProgress_ = progress; }
     void SetIdleFrameBudget(double nanoseconds) { idleBudget_ = nanoseconds; }
