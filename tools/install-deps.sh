@@ -5,7 +5,8 @@
 # the versions tests/web/package-lock.json pins. Does nothing when they are all present. Uses
 # sudo when not run as root.
 set -eu
-here=$(cd "$(dirname "$0")/.." && pwd)
+# The folder with links resolved: npm ci, given a prefix through a link, misses the lock file's root.
+here=$(cd "$(dirname "$0")/.." && pwd -P)
 
 packages="cmake make ninja-build g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
 valgrind libstb-dev libgif-dev:i386 libbenchmark-dev:i386 wine wine32:i386 \

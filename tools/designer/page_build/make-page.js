@@ -23,11 +23,25 @@ function fail(message) {
   process.exit(1);
 }
 
+function cannotRead(file, error) {
+  return fail(`${file}: cannot read it (${error.code === 'ENOENT' ? 'no such file' : error.message})`);
+}
+
 function read(file) {
   try {
     return fs.readFileSync(file);
   } catch (error) {
-    return fail(`${file}: cannot read it (${error.code === 'ENOENT' ? 'no such file' : error.message})`);
+    return cannotRead(file, error);
+  }
+}
+
+// Node gives this script's own path with links resolved; the entry and the headers are taken
+// the same way, so that every file has one name whatever path reached the folder.
+function realPath(file) {
+  try {
+    return fs.realpathSync(path.resolve(file));
+  } catch (error) {
+    return cannotRead(file, error);
   }
 }
 
@@ -46,10 +60,10 @@ function options(argv) {
 }
 
 function linkedScript(entry, headerFiles) {
-  const headers = headerFiles.map((file) => [path.relative(root, file), read(file).toString('utf8')]);
+  const headers = headerFiles.map((file) => [path.relative(root, realPath(file)), read(file).toString('utf8')]);
   try {
     const generated = new Map([[path.join(designer, 'direct3d.js'), direct3dModule(headers)]]);
-    return linkModules(path.resolve(entry), (file) => read(file).toString('utf8'), generated);
+    return linkModules(realPath(entry), (file) => read(file).toString('utf8'), generated);
   } catch (error) {
     return fail(error.message);
   }
