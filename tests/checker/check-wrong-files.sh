@@ -4,11 +4,13 @@
 # from any folder, the one beside them. --check names the full path first, and each file that
 # is no loadable lens flare DLL is refused saying what it is. Runs inside with-xvfb.sh, with
 # WINEPREFIX set.
-# A DLL that hangs or crashes in flareview ends it with a line and status 1.
+# A DLL that hangs or crashes in flareview, in its start-up code too, ends it with a line and
+# status 1. Textures that flareview cannot draw are named, with what it draws instead.
 # Usage: check-wrong-files.sh HOSTSIM_EXE FLAREVIEW_EXE DLL OTHER_TABLE_DLL NULL_FACTORY_DLL
-#        LOOP_IN_RENDER_DLL CRASH_IN_RENDER_DLL
+#        LOOP_IN_RENDER_DLL CRASH_IN_RENDER_DLL HANG_AT_LOAD_DLL PREVIEW
 set -u
-hostsim=$1 flareview=$2 dll=$3 other=$4 null_factory=$5 loop_render=$6 crash_render=$7
+hostsim=$1 flareview=$2 dll=$3 other=$4 null_factory=$5 loop_render=$6 crash_render=$7 hang_load=$8
+preview=$9
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/scripts/wine-run.sh
 work=$(mktemp -d)
@@ -54,6 +56,9 @@ place missing-dependency patched "$null_factory" msvcrt.dll msvcrX.dll
 place no-factory patched "$dll" '?CreateEntity@@' '?CreateEntitX@@'
 mkdir -p "$work/folder/lensflare.dll"
 pe=$here/tests/flarebake/pe_file.py
+# The export directory at an address far past the image, where the loader's own reading of it
+# would fault.
+place export-outside-image "$pe" set-directory "$dll" /dev/stdout 0 0x7fff0000
 place row-texture "$pe" set-row "$dll" /dev/stdout 4 0 4
 place row-nan "$pe" set-row "$dll" /dev/stdout 9 2 nan
 place section-over-headers "$pe" set-section-raw "$dll" /dev/stdout .flare 0 512
@@ -88,7 +93,8 @@ refused program 1 "is a Windows program, not a DLL"
 refused sixty-four-bit 1 "is a 64-bit DLL; the host and these programs are 32-bit and load only 32-bit DLLs"
 refused huge-image 1 "asks for 4095 MiB of memory to be mapped in (its headers' SizeOfImage), more than the 2 GiB a 32-bit process has: Windows cannot map it"
 refused missing-dependency 1 "needs a DLL that cannot be found (error 126)"
-refused no-factory 1 "has no factory ?CreateEntity@@YAPAVEntity@@PAD@Z"
+refused no-factory 1 "is not a lens flare DLL: it does not export the factory ?CreateEntity@@YAPAVEntity@@PAD@Z"
+refused export-outside-image 1 "is not a lens flare DLL: it does not export the factory ?CreateEntity@@YAPAVEntity@@PAD@Z"
 refused folder 2 "is a folder, not a DLL"
 # Rows the module cannot draw, and a section over the headers: no code of the DLL runs.
 refused row-texture 1 "its .flare section's row 4: texture 4 is not 0 to 3"
@@ -160,14 +166,17 @@ if [ "$got" -ne 2 ] || [ "$(tr -d '\r' < "$work/err")" != "flareview: README.txt
     failed=1
 fi
 
-# flareview with a DLL that hangs in Render, or crashes there: a line naming the call, status 1.
-for misbehaving in "$loop_render" "$crash_render"; do
+# flareview with a DLL that hangs in its start-up code or in Render, crashes there, or whose
+# factory gives no entity: a line naming the DLL and the call, status 1.
+for misbehaving in "$hang_load" "$loop_render" "$crash_render" "$null_factory"; do
     name=$(basename "$misbehaving")
     full="$(windows_path "$(dirname "$misbehaving")")\\$name"
     timeout 120 "$wine_run" "$flareview" --dll "$misbehaving" --out "$work/pictures" > "$work/out" 2> "$work/err"
     got=$?
     case "$name" in
+        hang-*) said="flareview: $full: its DllMain did not return within 10 s" ;;
         loop-*) said="flareview: $full: its Render did not return within 10 s" ;;
+        null-*) said="flareview: $full: the factory returned null" ;;
         *) said="flareview: $full: its Render crashed (exception C0000005 at 0x" ;;
     esac
     if [ "$got" -ne 1 ] || ! tr -d '\r' < "$work/err" | grep -qF "$said"; then
@@ -178,5 +187,38 @@ for misbehaving in "$loop_render" "$crash_render"; do
     fi
     printf 'flareview with %s: %s\n' "$name" "$(tr -d '\r' < "$work/err" | head -n 1)"
 done
+# Textures beside flareview.exe: one of the artist's, one that holds no picture, two missing.
+# Each not drawn is named with the built-in one drawn in its place; the pictures are written.
+# --textures names each missing file and stops with status 2.
+mkdir "$work/textures" "$work/some-textures"
+"$preview" --write-textures "$work/textures" > /dev/null
+cp "$flareview" "$dll" "$work/some-textures/"
+cp "$work/textures/lensflare0.png" "$work/some-textures/"
+echo "not a picture" > "$work/some-textures/lensflare1.png"
+shown="$(windows_path "$work/some-textures")"
+(cd "$work/some-textures" && "$wine_run" "./$(basename "$flareview")" --out pictures) > "$work/out" 2> "$work/err"
+got=$?
+printf 'flareview: %s\\lensflare1.png: not a picture that can be read (unknown image type); drawing the built-in ring in its place\nflareview: %s\\lensflare2.png: no such file; drawing the built-in disc in its place\nflareview: %s\\lensflare3.png: no such file; drawing the built-in star burst in its place\n' \
+    "$shown" "$shown" "$shown" > "$work/expected"
+if [ "$got" -ne 0 ] || ! tr -d '\r' < "$work/err" | cmp -s - "$work/expected" ||
+    [ ! -s "$work/some-textures/pictures/sun-high.png" ]; then
+    echo "flareview beside some textures: status $got, stderr:"
+    cat "$work/err"
+    echo "  expected:"
+    cat "$work/expected"
+    failed=1
+fi
+echo "beside some textures: $(tr -d '\r' < "$work/err" | head -n 1)"
+rm "$work/some-textures/lensflare1.png"
+cp "$work/textures/lensflare1.png" "$work/textures/lensflare3.png" "$work/some-textures/"
+(cd "$work/some-textures" && "$wine_run" "./$(basename "$flareview")" --textures . --out pictures) > "$work/out" 2> "$work/err"
+got=$?
+if [ "$got" -ne 2 ] || [ "$(tr -d '\r' < "$work/err")" != "flareview: .\\lensflare2.png: no such file" ]; then
+    echo "flareview --textures with three of the four: status $got, stderr:"
+    cat "$work/err"
+    failed=1
+fi
+echo "--textures with three of the four: $(tr -d '\r' < "$work/err")"
+
 [ "$failed" -eq 0 ] && echo "every tool loads the file it is given, or the one beside it"
 exit "$failed"

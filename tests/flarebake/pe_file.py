@@ -14,6 +14,8 @@ usage: pe_file.py section DLL NAME        the section's bytes, as hex
        pe_file.py set-row IN OUT ROW FIELD VALUE      IN with one field (0 texture, 1 to 5 the
                                           floats, "nan" and "inf" too) of .flare's row ROW,
                                           from 1, changed
+       pe_file.py set-directory IN OUT INDEX ADDRESS  IN with data directory INDEX (0 the
+                                          exports) at another address
        pe_file.py version FILE            the file version of its version resource, as 1.2.0.0
        pe_file.py sections FILE           its sections' names, one a line
 """
@@ -99,6 +101,8 @@ def main(command, *arguments):
         row, column, value = int(arguments[2]), int(arguments[3]), arguments[4]
         offset = next(raw for name, _, _, _, raw in sections if name == ".flare") + 28 * (row - 1) + 4 * column
         struct.pack_into("<i" if column == 0 else "<f", data, offset, int(value) if column == 0 else float(value))
+    elif command == "set-directory":
+        struct.pack_into("<I", data, field + 32 + 8 * int(arguments[2]), int(arguments[3], 0))
     elif command == "set-machine":
         struct.pack_into("<H", data, pe + 4, int(arguments[2], 0))
     open(arguments[1], "wb").write(data)

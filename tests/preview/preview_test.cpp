@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "flare/flare_resources.h"
 #include "tools/lib/elements/element_table_watch.h"
 #include "tools/lib/pictures/preview_pictures.h"
 #include "tools/lib/preview_world/camera_paths.h"
@@ -98,10 +99,38 @@ TEST(Preview, AnElementTableFileIsWhatIsDrawn) {
 TEST(Preview, ShippedTexturePicturesDrawWhatTheBuiltInTexturesDraw) {
     const std::string folder = ::testing::TempDir() + "/shipped-textures";
     ASSERT_TRUE(WriteFlareTextures(folder, "preview_tests"));
-    SoftwareSession builtIn, shipped(RendererFault::kNone, FlareLook{folder, {}});
+    FlareLook look;
+    const FlareTextureFiles files = ReadFlareTextures(folder);
+    ASSERT_EQ(files.found, kFlareTextureCount);
+    look.textures = files.textures;
+    SoftwareSession builtIn, shipped(RendererFault::kNone, look);
     HoldSun(builtIn, 100, 40);
     HoldSun(shipped, 100, 40);
     EXPECT_TRUE(shipped.Picture().rgb == builtIn.Picture().rgb);
+}
+
+// A folder with one texture of an author's, one file that holds no picture and two missing:
+// the author's is read, the built-in one takes each other's place, and each of those is named.
+TEST(Preview, TextureFilesNotReadAreNamedAndTheBuiltInOnesTakeTheirPlace) {
+    const std::string folder = ::testing::TempDir() + "/some-textures";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Image own(8, 8);
+    own.rgb.assign(own.rgb.size(), 200);
+    std::string problem;
+    ASSERT_TRUE(WritePng(own, folder + "/lensflare0.png", problem)) << problem;
+    std::ofstream(folder + "/lensflare1.png") << "not a picture";
+    const FlareTextureFiles files = ReadFlareTextures(folder);
+    EXPECT_EQ(files.found, 2);
+    ASSERT_EQ(files.textures.size(), 4u);
+    ASSERT_EQ(files.problems.size(), 4u);
+    EXPECT_EQ(files.problems[0], "");
+    EXPECT_TRUE(files.textures[0].rgb == own.rgb);
+    EXPECT_EQ(files.problems[1].rfind(folder + "/lensflare1.png: not a picture that can be read", 0), 0u)
+        << files.problems[1];
+    EXPECT_EQ(files.problems[2], folder + "/lensflare2.png: no such file");
+    EXPECT_EQ(files.problems[3], folder + "/lensflare3.png: no such file");
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(files.textures[i].rgb == MakeFlareTexture(i).rgb) << i;
 }
 
 std::string FileText(const char* path) {

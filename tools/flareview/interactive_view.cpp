@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "tools/lib/elements/element_table_watch.h"
+#include "tools/lib/entity_calls/entity_calls.h"
 #include "tools/lib/files/file_names.h"
 #include "tools/lib/files/standard_text.h"
 #include "tools/lib/files/wide_text.h"
@@ -178,6 +179,8 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
             session.SetElements(elements);
             changed = true;
         }
+        // A save with a mistake is said at once, in the title, as a good one is drawn.
+        if (watch.Problem() != shownProblem) changed = true;
         if (changed || confirmationFrames > 0) framesToDraw = kFramesAfterAChange;
         if (framesToDraw == 0) {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, kRestingPollMilliseconds, QS_ALLINPUT);
@@ -191,7 +194,7 @@ int RunInteractiveView(Direct3D9Device& device, SceneRenderer& renderer, const F
                                         : std::string(enabled ? "flare on  " : "flare off  ") + kKeys;
         session.Frame(SweepCamera(), sun, kFrameMilliseconds, caption);
         if (!session.Attached()) {
-            PrintText(stderr, "flareview: %s\n", session.Problem().c_str());
+            PrintText(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), session.Problem().c_str());
             return 1;
         }
         if (input.savePicture) {

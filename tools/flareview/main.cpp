@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flare/flare_resources.h"
 #include "tools/flareview/direct3d9_device.h"
 #include "tools/flareview/direct3d9_renderer.h"
 #include "tools/flareview/interactive_view.h"
@@ -77,7 +78,7 @@ std::vector<Option> FlareviewOptions(Options& o) {
                   "the window draws it again whenever the file changes, and keeps the last good table while it is "
                   "wrong; a table dropped on flareview.exe is drawn so",
                   "TABLE"),
-        Described(TexturesOption(o.look), "DIR",
+        Described(TexturesOption(o.look, "flareview"), "DIR",
                   "the flare textures DIR\\lensflare0.png to lensflare3.png (default: those beside flareview.exe)"),
         Described(TextOption("--out", o.out), "DIR",
                   "write the stills, the sweep's frames (DIR\\sweep\\frame-NN.png) and its contact sheet, read "
@@ -101,7 +102,7 @@ std::vector<Option> FlareviewOptions(Options& o) {
 int WritePictures(SceneRenderer& renderer, const Options& o) {
     std::string problem;
     if (!ModuleAttaches(renderer, o.look, problem)) {
-        PrintText(stderr, "flareview: %s\n", problem.c_str());
+        PrintText(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), problem.c_str());
         return 1;
     }
     if (!MakeOutputFolder(InFolder(o.out, "sweep"), "flareview")) return kStatusUsage;
@@ -135,21 +136,29 @@ bool ReadOperands(const std::vector<std::string>& operands, Options& o, int& sta
         if (dll) {
             o.dll = operand;
         } else if (!ReadElementsOperand(operand, o.look, "flareview", &o.elementsFile)) {
-            status = o.look.elementsStatus;
+            status = o.look.inputStatus;
             return false;
         }
     }
     return true;
 }
 
-// Whether the textures named can be drawn: the folder and its four files are there.
-bool TexturesFound(const std::string& folder) {
-    if (folder.empty() || HasFlareTextures(folder)) return true;
-    const std::string problem = InputFileProblem(folder);
-    PrintText(
-        stderr, "flareview: %s: %s\n", folder.c_str(),
-        !problem.empty() && problem != "is a folder" ? problem.c_str() : "holds no lensflare0.png to lensflare3.png");
-    return false;
+// Without --textures, the textures beside the program, where the kit ships them: each that
+// reads, and in the place of each that does not the built-in one, said before the window opens.
+// None beside it: the built-in ones, which are the kit's.
+void TakeTexturesBesideProgram(FlareLook& look) {
+    FlareTextureFiles files = ReadFlareTextures(ProgramFolder());
+    if (files.found == 0) return;
+    for (int i = 0; i < kFlareTextureCount; ++i) {
+        const std::string& problem = files.problems[static_cast<size_t>(i)];
+        if (problem.empty()) continue;
+        PrintText(stderr, "flareview: %s; drawing the built-in %s in its place\n", problem.c_str(),
+                  BuiltInTextureName(i));
+    }
+    // A window program started without a console shows what was said before its window.
+    ShowKeptText();
+    look.textureFolder = ProgramFolder();
+    look.textures = std::move(files.textures);
 }
 
 }  // namespace
@@ -165,26 +174,27 @@ int main(int argc, char** argv) {
                     "flareview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
-        return status == kStatusUsage && error.empty() ? o.look.elementsStatus : status;
+        return status == kStatusUsage && error.empty() ? o.look.inputStatus : status;
     }
     if (!ReadOperands(operands, o, status)) return status;
-    if (!TexturesFound(o.look.textureFolder)) return kStatusUsage;
-    if (!entity_calls::LoadModule(o.dll.empty() ? nullptr : o.dll.c_str())) {
+    if (o.look.textureFolder.empty()) TakeTexturesBesideProgram(o.look);
+    // The file is read before any of it runs, and a DLL that hangs or crashes in its start-up
+    // code or a call ends the program with a line that says so.
+    if (!entity_calls::LocateModule(o.dll.empty() ? nullptr : o.dll.c_str())) {
         PrintText(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
         return entity_calls::LoadProblemStatus();
     }
-    // A DLL that hangs or crashes in a call ends the program with a line that says so.
     WatchCalls("flareview", entity_calls::ModulePath(), kLongestCallSeconds, EndProgram);
+    if (!entity_calls::LoadLocatedModule()) {
+        PrintText(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
+        return entity_calls::LoadProblemStatus();
+    }
     if (o.scene.empty()) {
         PrintText(stdout, "flareview: drawing %s%s\n", entity_calls::LoadedModule(),
                   o.elementsFile.empty() ? "" : (" with the element table of " + ShownName(o.elementsFile)).c_str());
     }
     if (o.look.elements && !entity_calls::TableMayBeWritten("flareview")) {
         return kStatusBadContent;
-    }
-    // The flare textures that ship beside the program, unless the command line names others.
-    if (o.look.textureFolder.empty() && HasFlareTextures(ProgramFolder())) {
-        o.look.textureFolder = ProgramFolder();
     }
     const bool interactive = o.out.empty() && o.scene.empty() && !o.checkStates;
     if (o.width == 0) {

@@ -99,7 +99,7 @@ std::vector<Option> PreviewOptions(Options& o) {
                   "AZ,EL",
                   "write only sun.png: the sun at azimuth AZ and elevation EL in degrees, after the flare has faded "
                   "in"),
-        Described(TexturesOption(o.look), "DIR",
+        Described(TexturesOption(o.look, "preview"), "DIR",
                   "flare textures from DIR/lensflare0.png to lensflare3.png instead of the built-in glow, ring, disc "
                   "and star"),
         Described(ElementsOption(o.look, "preview"), "FILE",
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
                     "preview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
-        return status == kStatusUsage ? o.look.elementsStatus : status;
+        return status == kStatusUsage ? o.look.inputStatus : status;
     }
     if (!o.writeTextures.empty()) {
         return WriteFlareTextures(o.writeTextures, "preview") && StandardOutputWritten("preview") ? kStatusDone

@@ -34,9 +34,14 @@ constexpr size_t kLongestImportName = 512;
 // The sixth data directory: the base relocations.
 constexpr size_t kRelocationDirectoryInOptionalHeader = 136;
 constexpr uint32_t kRelocationDirectoryIndex = 5;
-// The export directory's name count and the address of its table of name addresses.
+// The export directory's fields: the function count, the function, name and ordinal tables'
+// addresses and the name count. A name's ordinal, at its index in the ordinal table, is the
+// index of its address in the function table.
+constexpr size_t kExportFunctionCount = 20;
 constexpr size_t kExportNameCount = 24;
+constexpr size_t kExportFunctionTable = 28;
 constexpr size_t kExportNameTable = 32;
+constexpr size_t kExportOrdinalTable = 36;
 constexpr size_t kSectionNameSize = 8;
 // The largest file read as an image.
 constexpr size_t kLargestFile = 64u << 20;
@@ -131,25 +136,53 @@ bool FileOffsetOf(const PeImage& image, uint32_t rva, size_t& offset) {
     return false;
 }
 
+// Where the `size` bytes at address `rva` lie in the file; false unless one section holds them
+// all there.
+bool TableOffsetOf(const PeImage& image, uint32_t rva, uint64_t size, size_t& offset) {
+    for (const PeSection& section : image.sections) {
+        if (rva >= section.virtualAddress && size <= section.rawSize &&
+            rva - section.virtualAddress <= section.rawSize - size) {
+            offset = size_t{section.rawOffset} + (rva - section.virtualAddress);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ExportsName(const std::vector<uint8_t>& bytes, const PeImage& image, const char* name) {
     size_t directory = 0, names = 0;
-    uint32_t count = 0, namesAddress = 0;
+    uint32_t count = 0, namesAddress = 0, functionCount = 0, functionsAddress = 0, ordinalsAddress = 0;
     if (image.exportTable == 0 || !FileOffsetOf(image, image.exportTable, directory) ||
+        !ReadAt(bytes, directory + kExportFunctionCount, functionCount) ||
         !ReadAt(bytes, directory + kExportNameCount, count) ||
-        !ReadAt(bytes, directory + kExportNameTable, namesAddress) || !FileOffsetOf(image, namesAddress, names)) {
+        !ReadAt(bytes, directory + kExportFunctionTable, functionsAddress) ||
+        !ReadAt(bytes, directory + kExportNameTable, namesAddress) ||
+        !ReadAt(bytes, directory + kExportOrdinalTable, ordinalsAddress) ||
+        !TableOffsetOf(image, namesAddress, uint64_t{count} * 4, names)) {
         return false;
     }
+    // The loader searches the names in halves, so that any of them may be read: every one must
+    // lie in the file, or it reads past the image.
     const size_t length = std::strlen(name) + 1;
+    size_t found = count;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t address = 0;
         size_t at = 0;
-        if (!ReadAt(bytes, names + size_t{i} * 4, address)) return false;
-        if (!FileOffsetOf(image, address, at) || at > bytes.size() || bytes.size() - at < length) continue;
-        if (std::memcmp(bytes.data() + at, name, length) == 0) return true;
+        ReadAt(bytes, names + size_t{i} * 4, address);
+        if (!FileOffsetOf(image, address, at)) return false;
+        if (found == count && bytes.size() - at >= length && std::memcmp(bytes.data() + at, name, length) == 0) {
+            found = i;
+        }
     }
-    return false;
+    size_t ordinalAt = 0, functionAt = 0;
+    uint16_t ordinal = 0;
+    uint32_t function = 0;
+    return found < count && TableOffsetOf(image, ordinalsAddress + static_cast<uint32_t>(found) * 2, 2, ordinalAt) &&
+           ReadAt(bytes, ordinalAt, ordinal) && ordinal < functionCount &&
+           TableOffsetOf(image, functionsAddress + uint32_t{ordinal} * 4, 4, functionAt) &&
+           ReadAt(bytes, functionAt, function) && function != 0 && function < image.imageSize;
 }
 
 namespace {

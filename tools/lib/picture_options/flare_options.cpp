@@ -1,5 +1,11 @@
 #include "tools/lib/picture_options/flare_options.h"
 
+#include "flare/flare_resources.h"
+#include "tools/lib/files/exit_status.h"
+#include "tools/lib/files/file_names.h"
+#include "tools/lib/files/input_file.h"
+#include "tools/lib/files/standard_text.h"
+
 Option FramesOption(int& frames) {
     const Option option = ValueOption("--frames", [&frames](const std::string& value, std::string& error) {
         if (ReadWholeNumber(value, kFewestSweepFrames, kMostSweepFrames, frames)) return true;
@@ -33,16 +39,36 @@ Option SizeOption(int& width, int& height, int largest) {
                          "x" + std::to_string(height) + ")");
 }
 
-Option TexturesOption(FlareLook& look) {
-    return ValueOption("--textures", [&look](const std::string& value, std::string&) {
+Option TexturesOption(FlareLook& look, const char* program) {
+    return ValueOption("--textures", [&look, program](const std::string& value, std::string& error) {
+        error.clear();
+        const std::string notFolder = InputFileProblem(value);
+        if (notFolder != "is a folder") {
+            PrintText(stderr, "%s: %s: %s\n", program, ShownName(value).c_str(),
+                      notFolder.empty() ? "is a file, not a folder" : notFolder.c_str());
+            look.inputStatus = kStatusUsage;
+            return false;
+        }
+        FlareTextureFiles files = ReadFlareTextures(value);
+        bool whole = true;
+        for (const std::string& problem : files.problems) {
+            if (problem.empty()) continue;
+            PrintText(stderr, "%s: %s\n", program, problem.c_str());
+            whole = false;
+        }
+        if (!whole) {
+            look.inputStatus = files.found < kFlareTextureCount ? kStatusUsage : kStatusBadContent;
+            return false;
+        }
         look.textureFolder = value;
+        look.textures = std::move(files.textures);
         return true;
     });
 }
 
 bool ReadElementsOperand(const std::string& name, FlareLook& look, const char* program, std::string* file) {
     ElementTable table;
-    if (!ReadElementTableOrSay(name, table, program, &look.elementsStatus)) return false;
+    if (!ReadElementTableOrSay(name, table, program, &look.inputStatus)) return false;
     look.elements = table;
     if (file != nullptr) *file = name;
     return true;

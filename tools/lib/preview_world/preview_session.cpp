@@ -27,7 +27,7 @@ Camera PreviewCamera(int width, int height, const CameraPose& pose) {
 PreviewSession::PreviewSession(SceneRenderer& renderer, const FlareLook& look)
     : renderer_(renderer), scene_(DefaultScene()), elements_(look.elements) {
     camera_ = PreviewCamera(renderer.Width(), renderer.Height(), CameraPose{0.0f, 0.0f, 0.0f});
-    renderer_.SetFlareTextures(LoadFlareTextures(look.textureFolder, problem_));
+    renderer_.SetFlareTextures(look.textures.empty() ? BuiltInFlareTextures() : look.textures);
     renderer_.SetRayTest([this](const float* from, const float* to) { return OcclusionRatio(scene_, from, to); });
     entity_ = entity_calls::Create();
     if (entity_ == nullptr) {

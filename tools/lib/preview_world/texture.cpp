@@ -7,6 +7,7 @@
 
 #include "flare/flare_resources.h"
 #include "tools/lib/files/file_names.h"
+#include "tools/lib/files/input_file.h"
 #include "tools/lib/preview_world/image.h"
 
 namespace {
@@ -70,31 +71,31 @@ bool WriteFlareTextures(const std::string& folder, const char* program) {
     return ok;
 }
 
-bool HasFlareTextures(const std::string& folder) {
-    for (int i = 0; i < kFlareTextureCount; ++i) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(PathOf(InFolder(folder, "lensflare" + std::to_string(i) + ".png")),
-                                              error))
-            return false;
-    }
-    return true;
+const char* BuiltInTextureName(int index) {
+    static const char* const kNames[kFlareTextureCount] = {"soft glow", "ring", "disc", "star burst"};
+    return index >= 0 && index < kFlareTextureCount ? kNames[index] : "";
 }
 
-std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& problem) {
+std::vector<Texture> BuiltInFlareTextures() {
     std::vector<Texture> textures;
-    for (int i = 0; i < kFlareTextureCount; ++i) {
-        Texture texture;
-        if (folder.empty()) {
-            texture = MakeFlareTexture(i);
-        } else {
-            const std::string path = InFolder(folder, "lensflare" + std::to_string(i) + ".png");
-            std::string why;
-            if (!ReadPng(path, texture, why)) {
-                problem = "cannot read " + path + ": " + why;
-                return {};
-            }
-        }
-        textures.push_back(std::move(texture));
-    }
+    for (int i = 0; i < kFlareTextureCount; ++i) textures.push_back(MakeFlareTexture(i));
     return textures;
+}
+
+FlareTextureFiles ReadFlareTextures(const std::string& folder) {
+    FlareTextureFiles files;
+    for (int i = 0; i < kFlareTextureCount; ++i) {
+        const std::string path = InFolder(folder, "lensflare" + std::to_string(i) + ".png");
+        const std::string missing = InputFileProblem(path);
+        Texture texture;
+        std::string why;
+        if (missing.empty()) ++files.found;
+        if (!missing.empty() || !ReadPng(path, texture, why)) {
+            why = ShownName(path) + ": " + (missing.empty() ? why : missing);
+            texture = MakeFlareTexture(i);
+        }
+        files.textures.push_back(std::move(texture));
+        files.problems.push_back(why);
+    }
+    return files;
 }

@@ -17,9 +17,19 @@ Texture MakeFlareTexture(int index, int size = 128);
 // renderer draws; false, after saying so on standard error, when one cannot be written.
 bool WriteFlareTextures(const std::string& folder, const char* program);
 
-// True when FOLDER holds lensflare0.png to lensflare3.png.
-bool HasFlareTextures(const std::string& folder);
+// The built-in texture `index` as a person names it: "soft glow", "ring", "disc", "star burst".
+const char* BuiltInTextureName(int index);
 
-// The flare's textures: the built-in ones, or lensflare0.png to lensflare3.png from `folder`.
-// Empty, with the reason, when one cannot be read.
-std::vector<Texture> LoadFlareTextures(const std::string& folder, std::string& problem);
+// The four built-in textures, by index.
+std::vector<Texture> BuiltInFlareTextures();
+
+// FOLDER's flare textures, lensflare0.png to lensflare3.png: each file that reads, and in the
+// place of each that does not, the built-in texture, with why in its `problems` entry
+// ("FOLDER/lensflare2.png: no such file"; empty for a file read). `found` counts the files
+// that are there, read or not.
+struct FlareTextureFiles {
+    std::vector<Texture> textures;
+    std::vector<std::string> problems;
+    int found = 0;
+};
+FlareTextureFiles ReadFlareTextures(const std::string& folder);

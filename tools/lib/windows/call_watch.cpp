@@ -39,7 +39,8 @@ void SayAndEnd(const char* what) {
     watch->end(kStatusBadContent);
 }
 
-DWORD WINAPI WatchForHangs(void*) {
+DWORD WINAPI WatchForHangs(void* started) {
+    SetEvent(static_cast<HANDLE>(started));
     for (;;) {
         Sleep(watch->milliseconds / 20 + 1);
         const DWORD began = startedAt;
@@ -80,6 +81,14 @@ void WatchCalls(const char* program, const std::string& module, int seconds, voi
     watch = new Watch{program, module, static_cast<DWORD>(seconds) * 1000, end};
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(SayCrash);
-    const HANDLE thread = CreateThread(nullptr, 0, WatchForHangs, nullptr, 0, nullptr);
-    if (thread != nullptr) CloseHandle(thread);
+    // A thread starts only once the loaded DLLs have been told of it, under the loader's lock:
+    // the watch must be running before a DLL's start-up code takes that lock and hangs.
+    const HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE thread = CreateThread(nullptr, 0, WatchForHangs, started, 0, nullptr);
+    if (thread != nullptr) {
+        const HANDLE waited[] = {started, thread};
+        WaitForMultipleObjects(2, waited, FALSE, INFINITE);
+        CloseHandle(thread);
+    }
+    if (started != nullptr) CloseHandle(started);
 }

@@ -43,7 +43,10 @@ bool EntityModule::Load(const char* name) { return Locate(name) && LoadLocated()
 bool EntityModule::LoadLocated() {
     // A bad DLL is answered here, not by a dialog box; the full path keeps the search order out.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
-    handle_ = LoadLibraryExW(Wide(path_).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    {
+        const CallInProgress call("DllMain");
+        handle_ = LoadLibraryExW(Wide(path_).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    }
     if (handle_ == nullptr) {
         const DWORD error = GetLastError();
         problem_ = error == ERROR_MOD_NOT_FOUND     ? "needs a DLL that cannot be found"

@@ -31,12 +31,13 @@ std::string ModuleFileProblem(const std::string& path, bool& unreadable) {
     if (!ReadPeFile(path, bytes, image, problem, &unreadable)) return problem;
     problem = DllKindProblem(image);
     if (!problem.empty()) return problem;
-    // Rows the module cannot draw, or a table section over other parts of the file: named before
-    // any code of the DLL runs, and never drawn.
+    // No factory the loader can find without reading past the image, rows the module cannot
+    // draw, or a table section over other parts of the file: named before any code of the DLL
+    // or the loader's reading of its exports runs, and never drawn.
     LensFlareFile file;
     std::string noTable;
-    if (ReadLensFlareFile(path, file, problem, noTable) && !file.tableProblem.empty()) return file.tableProblem;
-    return "";
+    if (!ReadLensFlareFile(path, file, problem, noTable)) return problem;
+    return file.tableProblem;
 }
 
 std::string FileVersion(const std::string& path) {
