@@ -141,6 +141,17 @@ refused "a folder as the output" 2 "flarebake: $work/folder: is a folder" \
 refused "a DLL for the table" 2 \
     "flarebake: $work/input.dll is a DLL; flarebake takes an element table, such as lensflare-elements.txt (see --help)" \
     "$work/input.dll"
+refused "--out without its value" 2 \
+    "flarebake: --out takes OUT: the DLL to write (default: TABLE's name with .dll, beside it, never written over); never IN itself (see --help)" \
+    "$custom_table" --dll "$dll" --out
+# The names Windows keeps for its devices, which no file can have there, on every system.
+for device in CON NUL.dll aux.dll; do
+    upper=$(printf '%s' "${device%.dll}" | tr '[:lower:]' '[:upper:]')
+    refused "a device's name, $device, as the output" 2 \
+        "flarebake: $work/$device: Windows reserves the name $upper for a device, so no file can have it; give another name" \
+        "$custom_table" --dll "$dll" --out "$work/$device" --force
+    [ -e "$work/$device" ] && fail "a device's name, $device, as the output: $work/$device was written"
+done
 refused "a stray word" 2 "flarebake: unexpected argument extra (see --help)" \
     "$custom_table" --dll "$dll" --out "$work/out.dll" extra
 

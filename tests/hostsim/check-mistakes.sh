@@ -73,7 +73,8 @@ expect 1 "hostsim: the linked module: its element table is not that of $custom: 
 expect 1 "hostsim: the linked module: its element table is not that of $custom: row 1 differs" --check --elements "$custom"
 expect 2 "hostsim: --mxcsr takes a word from 0 to 0xffff, not 0x10000 (see --help)" --mxcsr 0x10000 "$work/state.scene"
 expect 2 "hostsim: unknown option --bogus (see --help)" --bogus
-expect 2 "hostsim: --dll takes a value (see --help)" --dll
+expect 2 "hostsim: --dll takes DLL: the lens flare DLL to play (default: the lensflare.dll beside hostsim) (see --help)" --dll
+expect 2 "hostsim: --replay-random takes FIRST LAST: play random scenes FIRST to LAST through the DLL in one process, as the check does, and write every call the last one makes (see --help)" --replay-random 1
 expect 2 "hostsim: --random-scene takes a seed, a whole number, not abc (see --help)" --random-scene abc
 expect 2 "hostsim: unexpected argument $work/empty.scene (see --help)" "$work/state.scene" "$work/empty.scene"
 expect 2 "hostsim: unexpected argument extra (see --help)" --check lensflare.dll extra

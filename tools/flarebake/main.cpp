@@ -13,6 +13,7 @@
 #include "tools/lib/elements/flare_elements_of.h"
 #include "tools/lib/files/atomic_file.h"
 #include "tools/lib/files/file_names.h"
+#include "tools/lib/files/reserved_name.h"
 #include "tools/lib/files/standard_output.h"
 #include "tools/lib/files/standard_text.h"
 #include "tools/lib/program/command_line.h"
@@ -91,6 +92,8 @@ int Bake(const std::vector<std::string>& arguments) {
     if (!dll.hasTable) return Refuse(in, noTable + ", so its table cannot be replaced", kStatusBadContent);
     const LensFlareFile original = dll;
 
+    const std::string reserved = ReservedNameProblem(out);
+    if (!reserved.empty()) return Refuse(out, reserved, kStatusUsage);
     std::error_code failure;
     const std::filesystem::file_status target = std::filesystem::symlink_status(PathOf(out), failure);
     if (std::filesystem::is_directory(target)) return Refuse(out, "is a folder", kStatusUsage);

@@ -53,6 +53,8 @@ std::string Usage() {
            " random scenes match\" when all is well\n"
            "  hostsim DLL\n"
            "      the same: a DLL dropped on hostsim.exe is checked\n"
+           "  hostsim [--dll DLL] SCENE\n"
+           "      play the scene file SCENE through DLL and write every call it makes\n"
            "\n"
            "options:\n";
 }
@@ -95,7 +97,8 @@ bool ReadSeed(const std::string& option, const std::string& value, std::optional
 std::vector<Option> HostsimOptions(Request& r) {
     return {
         FlagOption("--check", r.check),
-        TextOption("--dll", r.dll),
+        Described(TextOption("--dll", r.dll), "DLL",
+                  "the lens flare DLL to play (default: the lensflare.dll beside hostsim)"),
         ValueOption("--mxcsr",
                     [&r](const std::string& value, std::string& error) {
                         int32_t word = 0;
@@ -132,14 +135,16 @@ std::vector<Option> HostsimOptions(Request& r) {
                   "SECONDS",
                   "with --check: how long a call into the DLL may take to return, 1 to " +
                       std::to_string(kLongestTimeLimit) + " (default " + std::to_string(kDefaultTimeLimit) + ")"),
-        ValueOption("--random-scene",
-                    [&r](const std::string& value, std::string& error) {
-                        return ReadSeed("--random-scene", value, r.randomScene, error);
-                    }),
-        ValueOption("--random-trace",
-                    [&r](const std::string& value, std::string& error) {
-                        return ReadSeed("--random-trace", value, r.randomTrace, error);
-                    }),
+        Described(ValueOption("--random-scene",
+                              [&r](const std::string& value, std::string& error) {
+                                  return ReadSeed("--random-scene", value, r.randomScene, error);
+                              }),
+                  "N", "write random scene N, as the check plays it, as a scene file to play"),
+        Described(ValueOption("--random-trace",
+                              [&r](const std::string& value, std::string& error) {
+                                  return ReadSeed("--random-trace", value, r.randomTrace, error);
+                              }),
+                  "N", "play random scene N through the DLL and write every call it makes"),
         ValueOption(kPlayRandomOption,
                     [&r](const std::string& value, std::string& error) {
                         return ReadSeed(kPlayRandomOption, value, r.playRandom, error);
@@ -163,7 +168,7 @@ std::vector<Option> HostsimOptions(Request& r) {
              r.parity = std::make_pair(static_cast<uint32_t>(seed), static_cast<uint32_t>(scenes));
              return true;
          },
-         "", ""},
+         "", "", ""},
         {kReplayRandomOption, 2,
          [&r](const std::vector<std::string>& values, std::string& error) {
              std::optional<int32_t> first, last;
@@ -174,7 +179,10 @@ std::vector<Option> HostsimOptions(Request& r) {
              r.replayRandom = std::make_pair(static_cast<uint32_t>(*first), static_cast<uint32_t>(*last));
              return true;
          },
-         "", ""},
+         std::string(kReplayRandomOption) + " FIRST LAST",
+         "play random scenes FIRST to LAST through the DLL in one process, as the check does, and write "
+         "every call the last one makes",
+         "FIRST LAST"},
         TextOption(kTraceToOption, r.traceTo),
         FlagOption("--host-mxcsrs", r.hostMxcsrs),
         FlagOption(kProbeEntityOption, r.probe),

@@ -142,8 +142,9 @@ void SayRandomDifference(const Check& check, uint32_t seed) {
         if (played.body != expected || !played.failures.empty()) {
             SayDifference(name, expected, played.body,
                           ", but only when random scenes " + std::to_string(kFirstCheckedSeed) + " to " +
-                              std::to_string(seed - 1) +
-                              " are played before it in the same process (hostsim --random-scene N prints each)");
+                              std::to_string(seed - 1) + " are played before it in the same process (hostsim " +
+                              kReplayRandomOption + " " + std::to_string(kFirstCheckedSeed) + " " +
+                              std::to_string(seed) + " plays them so; --random-scene N prints each)");
             SayFailures(name.c_str(), played);
             return;
         }

@@ -1,5 +1,7 @@
 #include "tools/lib/files/atomic_file.h"
 
+#include "tools/lib/files/reserved_name.h"
+
 namespace {
 
 // Names tried for the temporary file before giving up: each one that exists is left alone.
@@ -31,7 +33,8 @@ bool AtomicFile::Fail(const std::string& what) {
 }
 
 bool AtomicFile::Open() {
-    std::string problem;
+    std::string problem = ReservedNameProblem(path_);
+    if (!problem.empty()) return Fail(problem);
     for (int i = 0; i < kTemporaryNameTries && !open_; ++i) {
         const std::string name = TemporaryName(path_, static_cast<unsigned>(i));
         open_ = file_.Create(name, problem);

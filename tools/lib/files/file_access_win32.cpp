@@ -13,7 +13,8 @@ std::string ProblemOfWindowsError(DWORD error) {
         case ERROR_PATH_NOT_FOUND: return "no such folder";
         case ERROR_ACCESS_DENIED: return "permission denied";
         case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return "another program has it open";
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE: return "it is in use by another program, which must close it first";
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS: return kFileExistsProblem;
         case ERROR_DISK_FULL:
@@ -108,7 +109,20 @@ bool NewFile::Close(std::string& problem) {
 
 bool RenameOver(const std::string& from, const std::string& to, std::string& problem) {
     if (MoveFileExW(SystemName(from).c_str(), SystemName(to).c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    problem = ProblemOfWindowsError(GetLastError());
+    DWORD error = GetLastError();
+    // A DLL a program has loaded cannot be replaced, which Windows says as no permission: a file
+    // that cannot be opened to write for another's sake is in use, not forbidden.
+    if (error == ERROR_ACCESS_DENIED) {
+        const HANDLE held = CreateFileW(SystemName(to).c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (held != INVALID_HANDLE_VALUE) {
+            CloseHandle(held);
+        } else if (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_USER_MAPPED_FILE) {
+            error = ERROR_SHARING_VIOLATION;
+        }
+    }
+    problem = ProblemOfWindowsError(error);
     return false;
 }
 

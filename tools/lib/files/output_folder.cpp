@@ -5,9 +5,15 @@
 #include <system_error>
 
 #include "tools/lib/files/file_names.h"
+#include "tools/lib/files/reserved_name.h"
 #include "tools/lib/files/standard_text.h"
 
 bool MakeOutputFolder(const std::string& folder, const char* program) {
+    const std::string reserved = ReservedNameProblem(folder);
+    if (!reserved.empty()) {
+        PrintText(stderr, "%s: %s: %s\n", program, ShownName(folder).c_str(), reserved.c_str());
+        return false;
+    }
     std::error_code failure;
     // The folder itself, or the first of its parents that is there, must be a folder.
     for (std::filesystem::path at = PathOf(folder); !at.empty(); at = at.parent_path()) {

@@ -43,24 +43,28 @@ bool LooksLikeOption(const std::string& word) { return word.size() > 1 && word[0
 }  // namespace
 
 Option FlagOption(const char* name, bool& field) {
-    return {name, 0,
+    return {name,
+            0,
             [&field](const std::vector<std::string>&, std::string&) {
                 field = true;
                 return true;
             },
-            "", ""};
+            "",
+            "",
+            ""};
 }
 
 Option ValueOption(const char* name, std::function<bool(const std::string& value, std::string& error)> read) {
-    return {name, 1,
-            [read](const std::vector<std::string>& values, std::string& error) { return read(values[0], error); }, "",
-            ""};
+    return {
+        name, 1,  [read](const std::vector<std::string>& values, std::string& error) { return read(values[0], error); },
+        "",   "", ""};
 }
 
 Option Described(Option option, const std::string& values, std::string help, const char* alsoAs) {
     option.shown =
         (alsoAs != nullptr ? std::string(alsoAs) + ", " : "") + option.name + (values.empty() ? "" : " " + values);
     option.help = std::move(help);
+    option.valueNames = values;
     return option;
 }
 
@@ -118,7 +122,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std
         }
         const size_t count = static_cast<size_t>(option->values);
         if (arguments.size() - i - 1 < count) {
-            error = word + (count == 1 ? " takes a value" : " takes " + std::to_string(count) + " values");
+            error = word + (!option->valueNames.empty() ? " takes " + option->valueNames + ": " + option->help
+                            : count == 1                ? " takes a value"
+                                                        : " takes " + std::to_string(count) + " values");
             return CommandLine::kMistake;
         }
         const std::vector<std::string> values(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,

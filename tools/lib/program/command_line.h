@@ -16,6 +16,7 @@ struct Option {
     // without a text is one the project's own tests use, and the help does not list it.
     std::string shown;
     std::string help;
+    std::string valueNames;  // the help's names of its values, "N" or "FIRST LAST"
 };
 
 // `option` with its entry in the help: `values` names its values ("N"), `alsoAs` the operand
@@ -37,7 +38,8 @@ enum class CommandLine { kRun, kHelpShown, kMistake };
 // Reads `arguments`: `--help` (or `-h`, `/?`) anywhere writes `help` to standard output; every
 // word that starts with `-` must be one of `options`, followed by its values; every other word is
 // an operand, up to `mostOperands` of them. A mistake is one message naming the word, such as
-// "unknown option --bogus", "--out takes a value" or "unexpected argument extra".
+// "unknown option --bogus", "--out takes OUT: the DLL to write" (what the help says of the value
+// that is missing) or "unexpected argument extra".
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std::vector<Option>& options,
                             const char* help, std::string& error, std::vector<std::string>& operands,
                             size_t mostOperands);

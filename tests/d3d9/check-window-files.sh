@@ -1,18 +1,22 @@
 #!/bin/sh
 # flareview's window at rest, the pointer still: a table saved with a mistake is named in the
 # title within a second or two, and the next good save takes the title back, with nothing
-# but the file changing. Runs inside with-xvfb.sh, with WINEPREFIX set.
-# Usage: check-table-reload.sh FLAREVIEW_EXE DLL TABLE
+# but the file changing. While the window draws its DLL, flarebake cannot write over it, and
+# says the file is in use. Runs inside with-xvfb.sh, with WINEPREFIX set.
+# Usage: check-window-files.sh FLAREVIEW_EXE FLAREBAKE_EXE DLL TABLE
 set -u
 flareview=$1
-dll=$2
-table=$3
+flarebake=$2
+table=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/flareview-window.sh"
+wine_run=$here/../../tools/scripts/wine-run.sh
 work=$(mktemp -d)
 cp "$table" "$work/my-flare.txt"
+cp "$3" "$work/lensflare.dll"
+dll=$work/lensflare.dll
 
-"$here/../../tools/scripts/wine-run.sh" "$flareview" --dll "$dll" "$work/my-flare.txt" > "$work/log" 2>&1 &
+"$wine_run" "$flareview" --dll "$dll" "$work/my-flare.txt" > "$work/log" 2>&1 &
 viewer=$!
 cleanup() {
     if kill -0 "$viewer" 2>/dev/null; then
@@ -52,6 +56,18 @@ if title_holds "my-flare.txt - sun"; then
     printf "the next good save at rest: %s\n" "$title"
 else
     printf "the next good save at rest does not take the title back: %s\n" "$title"
+    failed=1
+fi
+cp "$dll" "$work/before.dll"
+"$wine_run" "$flarebake" "$table" --dll "$work/before.dll" --out "$dll" --force > /dev/null 2> "$work/err"
+status=$?
+said=$(tr -d '\r' < "$work/err")
+shown=$(printf '%s' "$dll" | tr '/' '\\')
+if [ "$status" -eq 2 ] && [ "$said" = "flarebake: $shown: cannot write it: it is in use by another program, which must close it first" ] &&
+    cmp -s "$dll" "$work/before.dll"; then
+    printf 'baking over the DLL drawn: %s\n' "$said"
+else
+    printf 'baking over the DLL drawn: status %s: %s\n' "$status" "$said"
     failed=1
 fi
 xdotool key Escape
