@@ -27,10 +27,9 @@ TEST(ReservedName, NamesADeviceWhateverItsCaseEndingAndFolder) {
         {"", ""},
     };
     for (const auto& c : kCases) {
-        const std::string expected =
-            *c.device == '\0' ? ""
-                              : std::string("Windows reserves the name ") + c.device +
-                                    " for a device, so no file can have it; give another name";
+        const std::string expected = *c.device == '\0' ? ""
+                                                       : std::string("Windows reserves the name ") + c.device +
+                                                             " for a device, so no file can have it; give another name";
         EXPECT_EQ(ReservedNameProblem(c.path), expected) << c.path;
     }
 }

@@ -113,9 +113,9 @@ bool RenameOver(const std::string& from, const std::string& to, std::string& pro
     // A DLL a program has loaded cannot be replaced, which Windows says as no permission: a file
     // that cannot be opened to write for another's sake is in use, not forbidden.
     if (error == ERROR_ACCESS_DENIED) {
-        const HANDLE held = CreateFileW(SystemName(to).c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE held =
+            CreateFileW(SystemName(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (held != INVALID_HANDLE_VALUE) {
             CloseHandle(held);
         } else if (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_USER_MAPPED_FILE) {
