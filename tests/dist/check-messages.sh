@@ -43,6 +43,9 @@ expect_line "hostsim.exe in a console" "hostsim: $windows_folder\\nothere.dll: n
 in_console "'$wine_run' ./flarebake.exe 'faulty é.txt'" > "$work/said"
 expect_line "flarebake.exe in a console" \
     "flarebake: faulty é.txt:1: 3 columns where a row has 6: texture axis-position relative-size red green blue"
+in_console "'$wine_run' ./flarebake.exe" > "$work/said"
+expect_line "flarebake.exe with nothing dropped on it" \
+    "flarebake: no element table given: drop a table, such as lensflare-elements.txt, on flarebake.exe, and it writes the DLL with that table beside it"
 in_console "'$wine_run' ./flareview.exe 'faulty é.txt'" > "$work/said"
 expect_line "flareview.exe in a console" \
     "flareview: faulty é.txt:1: 3 columns where a row has 6: texture axis-position relative-size red green blue"

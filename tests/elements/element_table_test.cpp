@@ -146,7 +146,8 @@ TEST(ElementTable, RejectsWhatIsNoTableNamingTheLine) {
 }
 
 // What Windows editors write: UTF-8 with a byte-order mark and CRLF line ends are a table;
-// UTF-16 of either order, and a NUL byte anywhere, are refused with the line and what to do.
+// UTF-16 and UTF-32 of either order, each named, and a NUL byte anywhere, are refused with the
+// line and what to do.
 TEST(ElementTable, TakesWhatWindowsEditorsWrite) {
     const std::string rows = SixteenRows() + "1 -0.25 0.125 255 0 7.5\n";
     std::string crlf;
@@ -154,6 +155,11 @@ TEST(ElementTable, TakesWhatWindowsEditorsWrite) {
     auto utf16 = [&](bool little) {
         std::string wide = little ? "\xff\xfe" : "\xfe\xff";
         for (char c : rows) wide += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return wide;
+    };
+    auto utf32 = [&](bool little) {
+        std::string wide = little ? std::string("\xff\xfe\0\0", 4) : std::string("\0\0\xfe\xff", 4);
+        for (char c : rows) wide += little ? std::string{c, '\0', '\0', '\0'} : std::string{'\0', '\0', '\0', c};
         return wide;
     };
     std::string nul = rows;
@@ -169,6 +175,9 @@ TEST(ElementTable, TakesWhatWindowsEditorsWrite) {
         {"UTF-16 little-endian", utf16(true),
          "t.txt:1: the file is UTF-16 text (little-endian); save it as UTF-8 or ANSI"},
         {"UTF-16 big-endian", utf16(false), "t.txt:1: the file is UTF-16 text (big-endian); save it as UTF-8 or ANSI"},
+        {"UTF-32 little-endian", utf32(true),
+         "t.txt:1: the file is UTF-32 text (little-endian); save it as UTF-8 or ANSI"},
+        {"UTF-32 big-endian", utf32(false), "t.txt:1: the file is UTF-32 text (big-endian); save it as UTF-8 or ANSI"},
         {"a NUL byte", nul, "t.txt:3:3: a NUL byte, which no text holds; save the file as UTF-8 or ANSI text"},
     };
     for (const auto& c : cases) {

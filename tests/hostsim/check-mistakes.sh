@@ -51,6 +51,20 @@ scene empty '# only a comment'
 expect 1 "$work/empty.scene:1: the scene has no steps" "$work/empty.scene"
 awk 'BEGIN { line = "create "; for (i = 0; i < 600; ++i) line = line "x"; print line }' > "$work/long.scene"
 expect 1 "$work/long.scene:1: a line over 511 characters" "$work/long.scene"
+# A scene as Notepad saves it, with a byte-order mark and CRLF line ends, is the same scene;
+# UTF-16 and UTF-32 are named.
+scene plain 'create
+init
+light 0 0 100
+render 3'
+{ printf '\357\273\277'; sed 's/$/\r/' "$work/plain.scene"; } > "$work/notepad.scene"
+"$hostsim" "$work/plain.scene" > "$work/plain.out" 2>&1
+"$hostsim" "$work/notepad.scene" > "$work/notepad.out" 2>&1 && cmp -s "$work/plain.out" "$work/notepad.out" ||
+    { echo "a scene with a byte-order mark and CRLF line ends plays otherwise:"; cat "$work/notepad.out"; failed=1; }
+printf '\377\376c\000' > "$work/utf16.scene"
+expect 1 "hostsim: $work/utf16.scene: the file is UTF-16 text (little-endian); save it as UTF-8 or ANSI" "$work/utf16.scene"
+printf '\377\376\000\000c\000\000\000' > "$work/utf32.scene"
+expect 1 "hostsim: $work/utf32.scene: the file is UTF-32 text (little-endian); save it as UTF-8 or ANSI" "$work/utf32.scene"
 expect 2 "hostsim: $work/nosuch.scene: no such file" "$work/nosuch.scene"
 expect 2 "hostsim: $work: is a folder" "$work"
 # A device or a FIFO could be read forever, or wait forever for a writer.
@@ -59,9 +73,9 @@ mkfifo "$work/fifo.scene"
 expect 2 "hostsim: $work/fifo.scene: is not a regular file (a FIFO, a device or a socket)" "$work/fifo.scene"
 expect 2 "hostsim: $work/fifo.scene: is not a regular file (a FIFO, a device or a socket)" --elements "$work/fifo.scene" "$work/state.scene"
 printf 'create\000init\n' > "$work/binary.scene"
-expect 2 "hostsim: $work/binary.scene: holds a NUL byte: it is no text" "$work/binary.scene"
+expect 1 "hostsim: $work/binary.scene: holds a NUL byte: it is no text" "$work/binary.scene"
 head -c 2000000 /dev/zero | tr '\0' 'r' > "$work/huge.scene"
-expect 2 "hostsim: $work/huge.scene: over 1 MiB, too large for a scene" "$work/huge.scene"
+expect 1 "hostsim: $work/huge.scene: over 1 MiB, too large for a scene" "$work/huge.scene"
 expect 2 "hostsim: --parity takes a count of scenes from 1 to 1000000, not -1 (see --help)" --parity 0 -1
 expect 2 "hostsim: --parity takes a first seed from 0 to 4294967295, not x (see --help)" --parity x 1
 expect 2 "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe" --dll /nonexistent.dll "$work/state.scene"

@@ -54,6 +54,8 @@ const cases = [
   ['comments only', '# nothing\n\n   \n'],
   ['UTF-16, little-endian', '\xff\xfe' + rows16],
   ['UTF-16, big-endian', '\xfe\xff' + rows16],
+  ['UTF-32, little-endian', '\xff\xfe\0\0' + rows16],
+  ['UTF-32, big-endian', '\0\0\xfe\xff' + rows16],
   ['a NUL byte', good + good + '0 0.5\0 0.1 10 20 30\n' + rows16],
   ['a field in UTF-8', rows16 + '0 0.5 0.1 10 20 3\xc2\xb0\n'],
   ['over 1 MiB', '#'.repeat((1 << 20) + 1)],

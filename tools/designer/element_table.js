@@ -19,9 +19,14 @@ const kUtf8Mark = '\xef\xbb\xbf';
 
 // "LINE:COLUMN: what is wrong" for bytes no table can be read from, or ''.
 function encodingProblem(file) {
-  if (file.startsWith('\xff\xfe') || file.startsWith('\xfe\xff')) {
-    return `1: the file is UTF-16 text (${file[0] === '\xff' ? 'little' : 'big'}-endian); save it as UTF-8 or ANSI`;
-  }
+  // UTF-32's little-endian mark begins as UTF-16's does, so it is looked for first.
+  const wide = [
+    ['\xff\xfe\0\0', 'UTF-32 text (little-endian)'],
+    ['\0\0\xfe\xff', 'UTF-32 text (big-endian)'],
+    ['\xff\xfe', 'UTF-16 text (little-endian)'],
+    ['\xfe\xff', 'UTF-16 text (big-endian)'],
+  ].find(([mark]) => file.startsWith(mark));
+  if (wide) return `1: the file is ${wide[1]}; save it as UTF-8 or ANSI`;
   const nul = file.indexOf('\0');
   if (nul < 0) return '';
   const before = file.slice(0, nul);

@@ -70,7 +70,14 @@ int Bake(const std::vector<std::string>& arguments) {
     const int status = StatusAfter(ReadCommandLine(arguments, options, HelpOf(options).c_str(), error, operands, 1),
                                    "flarebake", error);
     if (status >= 0) return status;
-    if (operands.empty()) return Mistake("no element table given");
+    if (operands.empty()) {
+        // Started by a double-click, there is no command line to give: a drop is the way.
+        if (!HasOwnConsole()) return Mistake("no element table given");
+        PrintText(stderr,
+                  "flarebake: no element table given: drop a table, such as lensflare-elements.txt, on "
+                  "flarebake.exe, and it writes the DLL with that table beside it\n");
+        return kStatusUsage;
+    }
     const std::string table = operands[0];
     if (HasEnding(table, ".dll")) {
         return Mistake(ShownName(table) +

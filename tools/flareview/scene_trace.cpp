@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/lib/files/exit_status.h"
 #include "tools/lib/files/standard_text.h"
 #include "tools/lib/scene_player/scene_file.h"
 #include "tools/lib/scene_player/simulator.h"
@@ -10,9 +11,10 @@
 
 int PlaySceneTrace(const char* scenePath, Renderer& device) {
     std::string text, problem;
-    if (!ReadSceneFile(scenePath, text, problem)) {
+    bool unreadable = false;
+    if (!ReadSceneFile(scenePath, text, problem, unreadable)) {
         PrintText(stderr, "flareview: %s: %s\n", scenePath, problem.c_str());
-        return 2;
+        return unreadable ? kStatusUsage : kStatusBadContent;
     }
     static TextOut out;
     Simulator simulator(out, &device);

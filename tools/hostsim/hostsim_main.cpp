@@ -407,9 +407,10 @@ int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation p
     }
     if (operand.empty()) return Mistake("no scene given");
     std::string scene, problem;
-    if (!ReadSceneFile(operand.c_str(), scene, problem)) {
+    bool unreadable = false;
+    if (!ReadSceneFile(operand.c_str(), scene, problem, unreadable)) {
         PrintText(stderr, "hostsim: %s: %s\n", ShownName(operand).c_str(), problem.c_str());
-        return kStatusUsage;
+        return unreadable ? kStatusUsage : kStatusBadContent;
     }
     return player->Play(scene.c_str(), operand.c_str());
 }

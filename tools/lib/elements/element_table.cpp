@@ -12,6 +12,7 @@
 #include "tools/lib/files/file_names.h"
 #include "tools/lib/files/input_file.h"
 #include "tools/lib/files/standard_text.h"
+#include "tools/lib/files/text_encoding.h"
 
 namespace {
 
@@ -168,15 +169,11 @@ std::vector<std::string> ParseRow(const std::vector<std::string>& fields, Elemen
     return faults;
 }
 
-const std::string kUtf8Mark = "\xef\xbb\xbf";
-
-// "LINE:COLUMN: what is wrong" for a file that is no text a table can be read from: UTF-16, or
-// one with a NUL byte; empty for any other.
+// "LINE:COLUMN: what is wrong" for a file that is no text a table can be read from: UTF-16 or
+// UTF-32, or one with a NUL byte; empty for any other.
 std::string EncodingProblem(const std::string& file) {
-    if (file.compare(0, 2, "\xff\xfe") == 0 || file.compare(0, 2, "\xfe\xff") == 0) {
-        return std::string("1: the file is UTF-16 text (") + (file[0] == '\xff' ? "little" : "big") +
-               "-endian); save it as UTF-8 or ANSI";
-    }
+    const std::string wide = WideTextProblem(file);
+    if (!wide.empty()) return "1: " + wide + "; save it as UTF-8 or ANSI";
     const size_t nul = file.find('\0');
     if (nul == std::string::npos) return "";
     const size_t lineStart = file.rfind('\n', nul);
@@ -195,8 +192,7 @@ bool ParseElementTable(const std::string& file, const std::string& fileName, Ele
         errors.push_back(fileName + ":" + problem);
         return false;
     }
-    // Notepad's UTF-8 starts with a byte-order mark.
-    const std::string text = file.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0 ? file.substr(kUtf8Mark.size()) : file;
+    const std::string text = WithoutUtf8Mark(file);
     const size_t errorsBefore = errors.size();
     std::istringstream lines(text);
     std::string line;

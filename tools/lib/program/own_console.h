@@ -5,3 +5,7 @@
 // what it printed can be read. Started from a prompt, or with its output redirected, it returns
 // at once.
 void HoldOwnConsole();
+
+// Whether the program has such a console window of its own: it was started from Explorer, not
+// from a prompt, so that it cannot be given words to run.
+bool HasOwnConsole();

@@ -2,3 +2,5 @@
 
 // A terminal outlives the programs started in it.
 void HoldOwnConsole() {}
+
+bool HasOwnConsole() { return false; }

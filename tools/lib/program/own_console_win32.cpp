@@ -5,12 +5,16 @@
 #include "tools/lib/files/standard_text.h"
 #include "tools/lib/program/own_console.h"
 
-void HoldOwnConsole() {
+bool HasOwnConsole() {
     DWORD mode = 0;
     DWORD processes[2];
     const bool consoleInAndOut =
         GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
-    if (!consoleInAndOut || GetConsoleProcessList(processes, 2) != 1) return;
+    return consoleInAndOut && GetConsoleProcessList(processes, 2) == 1;
+}
+
+void HoldOwnConsole() {
+    if (!HasOwnConsole()) return;
     const char kPrompt[] = "\nPress Enter to close this window.";
     WriteText(stdout, kPrompt, sizeof kPrompt - 1);
     std::fflush(stdout);
