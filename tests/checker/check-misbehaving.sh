@@ -22,6 +22,9 @@ failed=0
 # cannot make it look like one.
 hang_limit=2
 limit=60
+# What hostsim.exe writes ends its lines with CRLF; a report is read here with LF.
+lf() { tr -d '\r' < "$1" > "$1.lf" && mv "$1.lf" "$1"; }
+
 # The scenes --check carries: those of tools/hostsim/scenes and its long plays.
 scenes=$(ls "$here"/tools/hostsim/scenes/*.scene "$here"/tools/hostsim/scenes/long/*.scene | wc -l)
 
@@ -32,6 +35,7 @@ check() {
     name=$1 dll=$2 seconds=$3 status=$4 line=$5 lines=${6:-$scenes}
     timeout 600 "$here/tools/scripts/wine-run.sh" "$hostsim" --time-limit "$seconds" --check "$dll" > "$work/$name" 2>&1
     got=$?
+    lf "$work/$name"
     matching=$(grep -Ec "$line" "$work/$name")
     if [ "$got" -ne "$status" ] || [ "$matching" -ne "$lines" ] ||
         ! head -n 1 "$work/$name" | grep -q "^checking Z:.*$(basename "$dll")" ||
@@ -116,11 +120,13 @@ fi
 
 # A thread the entity starts and leaves running is a line after the scene's trace.
 "$here/tools/scripts/wine-run.sh" "$hostsim" --dll "$thread" --play-committed 0 > "$work/thread" 2>&1
+lf "$work/thread"
 grep -q '^  1 thread the DLL started still running after its last entity was destroyed$' "$work/thread" ||
     { echo "a thread left running is not named:"; tail -n 3 "$work/thread"; failed=1; }
 
 # So is a megabyte kept in every frame.
 "$here/tools/scripts/wine-run.sh" "$hostsim" --dll "$leak" --play-committed 0 > "$work/leak" 2>&1
+lf "$work/leak"
 grep -Eq '^  the process heap in use grew by [0-9]+ KiB from before the DLL was loaded to after it was unloaded$' "$work/leak" ||
     { echo "a leak in every frame is not named:"; tail -n 3 "$work/leak"; failed=1; }
 

@@ -14,10 +14,13 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
+# What hostsim.exe writes ends its lines with CRLF; the report is read here with LF.
+lf() { tr -d '\r' < "$1" > "$1.lf" && mv "$1.lf" "$1"; }
 
 if [ "$dll" != - ]; then
     "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$dll" > "$work/out" 2>&1
     got=$?
+    lf "$work/out"
     if [ "$got" -ne 0 ] || ! tail -n 1 "$work/out" | grep -Eq '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match'; then
         echo "the shipped DLL: status $got:"
         tail -n 5 "$work/out"
@@ -31,6 +34,7 @@ for planted in "$@"; do
     mkdir "$work/host"
     (cd "$work/host" && "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$planted") > "$work/out" 2>&1
     got=$?
+    lf "$work/out"
     # A breach of the contract is named by its own line; any other fault by the first call that
     # differs. A breach at load is a failure of every scene, not a line of a trace.
     failure=''
@@ -90,6 +94,7 @@ for planted in "$@"; do
     if [ "$name" = row-3-after-init ]; then
         "$here/tools/scripts/wine-run.sh" "$hostsim" --check "$planted" --elements "$table" > "$work/out" 2>&1
         got=$?
+        lf "$work/out"
         if [ "$got" -ne 1 ] || ! grep -Eq '^DIFFERS  ' "$work/out"; then
             echo "$name with --elements: status $got:"
             tail -n 5 "$work/out"

@@ -24,6 +24,9 @@ cp "$other" "$work/other-table/lensflare.dll"
 kit_hostsim=$work/kit/$(basename "$hostsim")
 kit_flareview=$work/kit/$(basename "$flareview")
 
+# What the programs write ends its lines with CRLF; it is read here with LF.
+lf() { tr -d '\r' < "$1" > "$1.lf" && mv "$1.lf" "$1"; }
+
 # The Windows path of a folder here, as Wine shows it: Z: and backslashes.
 windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 
@@ -106,6 +109,7 @@ other_full="$(windows_path "$work/other-table")\\lensflare.dll"
 for named in lensflare.dll '.\lensflare.dll'; do
     (cd "$work/other-table" && "$wine_run" "$kit_hostsim" --check "$named") > "$work/out" 2>&1
     got=$?
+    lf "$work/out"
     if [ "$got" -ne 0 ] || ! head -n 1 "$work/out" | grep -qF "checking $other_full, version" ||
         ! grep -q "scenes match; element table: its own" "$work/out"; then
         echo "--check $named beside another table: status $got:"
@@ -115,8 +119,9 @@ for named in lensflare.dll '.\lensflare.dll'; do
 done
 (cd "$work/other-table" && "$wine_run" "$kit_flareview" --dll lensflare.dll --out pictures) > "$work/out" 2>&1
 got=$?
+lf "$work/out"
 if [ "$got" -ne 0 ] || [ "$(head -n 1 "$work/out")" != "flareview: drawing $other_full, version $(
-    cd "$work/kit" && "$wine_run" "$kit_hostsim" --check | head -n 1 | sed 's/.*, version //')" ]; then
+    cd "$work/kit" && "$wine_run" "$kit_hostsim" --check | head -n 1 | tr -d '\r' | sed 's/.*, version //')" ]; then
     echo "flareview --dll lensflare.dll beside another table: status $got:"
     head -n 3 "$work/out"
     failed=1
@@ -127,6 +132,7 @@ echo "beside another table: $(head -n 1 "$work/out")"
 kit_full="$(windows_path "$work/kit")\\lensflare.dll"
 (cd "$work/text-file" && "$wine_run" "$kit_hostsim" --check) > "$work/out" 2>&1
 got=$?
+lf "$work/out"
 if [ "$got" -ne 0 ] || ! head -n 1 "$work/out" | grep -qF "checking $kit_full, version"; then
     echo "--check with no name from another folder: status $got:"
     cat "$work/out"
@@ -135,6 +141,7 @@ fi
 echo "no name: $(head -n 1 "$work/out")"
 (cd "$work/text-file" && "$wine_run" "$kit_flareview" --out pictures) > "$work/out" 2>&1
 got=$?
+lf "$work/out"
 if [ "$got" -ne 0 ] || ! head -n 1 "$work/out" | grep -qF "flareview: drawing $kit_full, version"; then
     echo "flareview with no name from another folder: status $got:"
     head -n 3 "$work/out"
@@ -146,6 +153,7 @@ mkdir "$work/odd-section"
 "$pe" set-section-size "$dll" "$work/odd-section/lensflare.dll" .flare 480
 (cd "$work/odd-section" && "$wine_run" "$kit_hostsim" --check lensflare.dll) > "$work/out" 2>&1
 got=$?
+lf "$work/out"
 if [ "$got" -ne 1 ] ||
     ! grep -qx "FAILS    the DLL's element table: its .flare section holds 480 bytes, not the 476 of an element table" "$work/out" ||
     ! tail -n 1 "$work/out" | grep -q "element table: the DLL's .flare section holds 480 bytes, not the 476 of an element table, so it is held to the built-in one$"; then

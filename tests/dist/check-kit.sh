@@ -40,6 +40,17 @@ i686-w64-mingw32-objdump -p flareview.exe | grep -q '^Subsystem.*(Windows GUI)' 
     { echo "flareview.exe is not a window program"; failed=1; }
 echo "the kit's files: $(ls -l | awk 'NR > 1 { printf "%s %s, ", $9, $5 }')"
 
+# windows_text FILE WHAT: what a program wrote into FILE is Windows text, every line ended with
+# CRLF, as Notepad before Windows 10 needs; then FILE is made LF for the checks that read it.
+windows_text() {
+    if awk '!/\r$/ { bare = 1 } END { exit !bare }' "$1"; then
+        echo "$2: a line ends without CRLF:"
+        grep -nv "$(printf '\r')$" "$1" | head -n 3
+        failed=1
+    fi
+    tr -d '\r' < "$1" > "$1.lf" && mv "$1.lf" "$1"
+}
+
 # check NAME STATUS LAST_LINE_REGEX ARGUMENTS...: hostsim.exe ARGUMENTS ends with STATUS and a
 # last line like LAST_LINE_REGEX.
 check() {
@@ -47,6 +58,7 @@ check() {
     shift 3
     "$wine_run" ./hostsim.exe "$@" > "$work/$name" 2>&1
     got=$?
+    windows_text "$work/$name" "hostsim.exe $*"
     if [ "$got" -ne "$status" ] || ! tail -n 1 "$work/$name" | grep -Eq "$last"; then
         echo "hostsim.exe $* (status $got, expected $status):"
         tail -n 8 "$work/$name"
@@ -76,6 +88,7 @@ if ! "$wine_run" ./flarebake.exe my-flare.txt --out my-lensflare.dll > "$work/ba
     cat "$work/bake"
     failed=1
 fi
+windows_text "$work/bake" "flarebake.exe my-flare.txt"
 printf "%s\n" "$(cat "$work/bake")"
 check baked 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; element table: its own, rows 3 and 17 differ from the built-in$' \
     --check my-lensflare.dll
@@ -110,6 +123,7 @@ done
 
 "$wine_run" ./flareview.exe --out stills > "$work/view" 2>&1
 status=$?
+windows_text "$work/view" "flareview.exe --out stills"
 stills=0
 for name in sun-high sun-near-corner sun-half-off-screen sun-behind-tower-fading contact-sheet; do
     [ -s "stills/$name.png" ] && stills=$((stills + 1))
@@ -175,6 +189,7 @@ for program in hostsim flareview flarebake; do
     for word in -h /? --help; do
         "$wine_run" ./$program.exe "$word" > "$work/help" 2>&1
         got=$?
+        windows_text "$work/help" "$program.exe $word"
         widest=$(tr -d '\r' < "$work/help" | awk '{ if (length($0) > w) w = length($0) } END { print w }')
         if [ "$got" -ne 0 ] || ! grep -q '^Exit status, the same in every program:' "$work/help" ||
             [ "$widest" -gt 79 ]; then
@@ -182,13 +197,20 @@ for program in hostsim flareview flarebake; do
             head -n 3 "$work/help"
             failed=1
         fi
-        # What only the project's own tests use is not offered to a kit's user.
-        if grep -nE -- '--(fault|parity|mxcsr|host-mxcsrs|random-scene|random-trace|scene|check-states|probe|trace-to)\b' \
+        # What only the project's own tests use is not offered to a kit's user; what the
+        # check's own lines ask the user to run is.
+        if grep -nE -- '--(fault|parity|mxcsr|host-mxcsrs|scene|check-states|probe|trace-to)\b' \
             "$work/help"; then
             echo "$program.exe $word lists an option of the project's tests"
             failed=1
         fi
     done
+done
+
+# The options a check's lines ask the user to run, to see a random scene or play it again.
+"$wine_run" ./hostsim.exe --help 2>&1 | tr -d '\r' > "$work/help"
+for option in '--random-scene N' '--replay-random FIRST LAST'; do
+    grep -qF -- "  $option" "$work/help" || { echo "hostsim.exe --help does not list $option"; failed=1; }
 done
 
 # One meaning per exit status, in every program that takes the input.

@@ -14,9 +14,12 @@ failed=0
 for scene in "$scenes"/*.scene; do
     name=$(basename "$scene" .scene)
     "$native" --elements "$table" "$scene" > "$work/native" || { echo "$name: native hostsim failed"; failed=1; }
-    "$@" --dll "$custom" "$scene" > "$work/built" || { echo "$name: the DLL built with the table failed"; failed=1; }
-    "$@" --dll "$builtin" --elements "$table" "$scene" > "$work/written" ||
+    # The Windows programs end their lines with CRLF.
+    "$@" --dll "$custom" "$scene" > "$work/built.crlf" || { echo "$name: the DLL built with the table failed"; failed=1; }
+    "$@" --dll "$builtin" --elements "$table" "$scene" > "$work/written.crlf" ||
         { echo "$name: the built-in DLL with the table written in failed"; failed=1; }
+    tr -d '\r' < "$work/built.crlf" > "$work/built"
+    tr -d '\r' < "$work/written.crlf" > "$work/written"
     for other in built written; do
         if ! cmp -s "$work/native" "$work/$other"; then
             echo "$name: $other differs from the native build with $table written in:"

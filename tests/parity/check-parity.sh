@@ -10,8 +10,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$native" --parity "$first" "$count" > "$work/native" || { echo "native hostsim failed"; exit 1; }
-"$wine_run" "$windows" --dll "$dll" --parity "$first" "$count" > "$work/windows" ||
+# The Windows build ends its lines with CRLF.
+"$wine_run" "$windows" --dll "$dll" --parity "$first" "$count" > "$work/windows.crlf" ||
     { echo "Windows hostsim failed"; exit 1; }
+tr -d '\r' < "$work/windows.crlf" > "$work/windows"
 lines=$(wc -l < "$work/native")
 if [ "$lines" -ne "$count" ]; then
     echo "the native build played $lines of $count scenes"
@@ -26,7 +28,7 @@ seed=$(diff "$work/native" "$work/windows" | sed -n 's/^< \([0-9]*\) .*/\1/p' | 
 echo "the builds differ first on seed $seed; its scene:"
 "$native" --random-scene "$seed"
 "$native" --random-trace "$seed" > "$work/native.trace"
-"$wine_run" "$windows" --dll "$dll" --random-trace "$seed" > "$work/windows.trace"
+"$wine_run" "$windows" --dll "$dll" --random-trace "$seed" | tr -d '\r' > "$work/windows.trace"
 line=$(cmp "$work/native.trace" "$work/windows.trace" | sed -n 's/.* line \([0-9]*\).*/\1/p')
 echo "first differing line, $line of its trace:"
 echo "native:  $(sed -n "${line}p" "$work/native.trace")"

@@ -1,11 +1,20 @@
 #!/bin/sh
-# Runs a command and passes when it exits with 0 and writes exactly the expected trace.
-# Usage: check-trace.sh EXPECTED_TRACE COMMAND [ARGUMENTS...]
+# Runs a command and passes when it exits with 0 and writes exactly the expected trace; with
+# --windows-text, a Windows program's, every line of it ended with CRLF.
+# Usage: check-trace.sh [--windows-text] EXPECTED_TRACE COMMAND [ARGUMENTS...]
 set -u
-expected=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ "$1" = --windows-text ]; then
+    sed 's/$/\r/' "$2" > "$work/expected"
+    shift
+else
+    cp "$1" "$work/expected"
+fi
+name=$(basename "$1")
 shift
-actual=$(mktemp)
-trap 'rm -f "$actual"' EXIT
+expected=$work/expected
+actual=$work/actual
 "$@" > "$actual"
 status=$?
 if [ "$status" -ne 0 ]; then
@@ -14,8 +23,8 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 if ! cmp -s "$expected" "$actual"; then
-    echo "the trace differs from $expected:"
+    echo "the trace differs from $name:"
     diff -u "$expected" "$actual" | head -n 40
     exit 1
 fi
-echo "trace matches $(basename "$expected")"
+echo "trace matches $name"

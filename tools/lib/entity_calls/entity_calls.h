@@ -42,8 +42,7 @@ const EntityCalls& Linked();
 
 // False when the module cannot be loaded or has no factory, with why in LoadProblem(). The
 // Windows build loads exactly the file `dllPath` names against the current folder, or, when it
-// is null, the lensflare.dll beside the program; it also sets its standard output to write line
-// ends as they are.
+// is null, the lensflare.dll beside the program.
 bool LoadModule(const char* dllPath);
 // Frees the DLL LoadModule loaded, as a host does when it is done with it; false when the
 // system refuses. Nothing to do for the module linked in.

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,8 +25,6 @@ void Describe() {
 }  // namespace
 
 bool LoadModule(const char* dllPath) {
-    // What is written to standard output is byte for byte the native build's: no carriage returns.
-    _setmode(_fileno(stdout), _O_BINARY);
     if (!module.Load(dllPath)) return false;
     Describe();
     return true;
@@ -40,7 +35,6 @@ bool LoadLocatedModule() { return module.LoadLocated(); }
 bool UnloadModule() { return module.Unload(); }
 
 bool LocateModule(const char* dllPath) {
-    _setmode(_fileno(stdout), _O_BINARY);
     if (!module.Locate(dllPath)) return false;
     Describe();
     return true;
