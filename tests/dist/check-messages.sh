@@ -4,9 +4,10 @@
 # letter as it is; redirected to a file, UTF-8; and started as Explorer starts a program, with
 # no console, flareview.exe shows its mistake in a message box, ends when it is closed, and
 # leaves no file behind. Runs inside with-xvfb.sh, with WINEPREFIX set to a prefix of its own.
-# Usage: check-messages.sh HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE
+# A DLL that hangs in its start-up code, dropped on flareview.exe, is named so in the box.
+# Usage: check-messages.sh HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE HANG_AT_LOAD_DLL
 set -u
-hostsim=$1 flareview=$2 flarebake=$3
+hostsim=$1 flareview=$2 flarebake=$3 hang_load=$4
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/scripts/wine-run.sh
 work=$(mktemp -d)
@@ -14,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 folder="$work/Users/Søren Ёжик 日本"
 mkdir -p "$folder"
 cp "$hostsim" "$flareview" "$flarebake" "$folder/"
+cp "$hang_load" "$folder/hangs at load.dll"
 cd "$folder" || exit 1
 printf 'not a table\r\n' > "faulty é.txt"
 windows_folder=$(printf 'Z:%s' "$folder" | tr '/' '\\')
@@ -94,6 +96,9 @@ as_explorer "flareview.exe with a faulty table dropped on it" \
 expect_line "  its message box" "flareview: $windows_folder\\faulty é.txt:1: 3 columns where a row has 6: texture axis-position relative-size red green blue"
 as_explorer "flareview.exe double-clicked with no DLL beside it" "$windows_folder\\flareview.exe"
 expect_line "  its message box" "flareview: $windows_folder\\lensflare.dll: no such file"
+as_explorer "flareview.exe with a DLL that hangs at load dropped on it" \
+    "$windows_folder\\flareview.exe" "$windows_folder\\hangs at load.dll"
+expect_line "  its message box" "flareview: $windows_folder\\hangs at load.dll: its DllMain did not return within 10 s"
 temp_files > "$work/temp-after"
 if ! cmp -s "$work/temp-before" "$work/temp-after"; then
     echo "files left in the temporary folder:"

@@ -26,11 +26,17 @@ Destination output(STD_OUTPUT_HANDLE);
 Destination error(STD_ERROR_HANDLE);
 SRWLOCK lock = SRWLOCK_INIT;
 std::wstring title;
+// The program's own file, read at the start: asking for it later takes the loader's lock.
+std::wstring programPath;
 std::string kept;
 // The console of the prompt a window program was started from.
 HANDLE parentConsole = nullptr;
 // WriteConsoleW's text in pieces of this many UTF-16 units at most.
 constexpr size_t kConsolePiece = 8192;
+
+// The word a program is started with by ShowKeptTextApart: it shows its standard input in a
+// message box, and ends when the box is closed.
+constexpr wchar_t kShowTextWord[] = L" --show-kept-text";
 
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
@@ -96,8 +102,73 @@ bool WriteToConsole(Destination& destination, const char* text, size_t size) {
 
 }  // namespace
 
+namespace {
+
+// Shows `text` from a process of its own: a thread may hold the loader's lock for good (a DLL
+// whose start-up code hangs), and a message box in this process could wait on that lock.
+bool ShowKeptTextApart(const std::string& text) {
+    if (programPath.empty()) return false;
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE reading = nullptr, writing = nullptr;
+    if (!CreatePipe(&reading, &writing, &inherited, 0)) return false;
+    SetHandleInformation(writing, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = reading;
+    std::wstring command = L"\"" + programPath + L"\"" + kShowTextWord;
+    PROCESS_INFORMATION process = {};
+    const bool started = CreateProcessW(programPath.c_str(), &command[0], nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                                        nullptr, nullptr, &startup, &process) != 0;
+    CloseHandle(reading);
+    DWORD written = 0;
+    const bool sent = started && WriteFile(writing, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                      written == text.size();
+    CloseHandle(writing);
+    if (started) {
+        if (sent) WaitForSingleObject(process.hProcess, INFINITE);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    return sent;
+}
+
+// What standard error kept, without the line end of its last line; nothing is kept after.
+std::string TakeKeptText() {
+    AcquireSRWLockExclusive(&lock);
+    std::string text;
+    text.swap(kept);
+    ReleaseSRWLockExclusive(&lock);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// The process ShowKeptTextApart started: its standard input in a box, titled by the program.
+[[noreturn]] void ShowStandardInput() {
+    std::string text;
+    char piece[4096];
+    DWORD read = 0;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), piece, sizeof piece, &read, nullptr) && read > 0) {
+        text.append(piece, read);
+    }
+    MessageBoxW(nullptr, Wide(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    ExitProcess(0);
+}
+
+bool StartedToShowText() {
+    const std::wstring command = GetCommandLineW();
+    const size_t size = sizeof kShowTextWord / sizeof kShowTextWord[0] - 1;
+    return command.size() >= size && command.compare(command.size() - size, size, kShowTextWord) == 0;
+}
+
+}  // namespace
+
 void StartStandardText(const char* program) {
     title = Wide(program);
+    if (StartedToShowText()) ShowStandardInput();
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) programPath.assign(path, length);
     std::atexit(ShowKeptText);
     const bool handed = IsFileOrPipe(GetStdHandle(STD_OUTPUT_HANDLE)) && IsFileOrPipe(GetStdHandle(STD_ERROR_HANDLE));
     if (handed || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
@@ -153,18 +224,16 @@ bool StandardTextLost(std::FILE* stream) {
 }
 
 void ShowKeptText() {
-    AcquireSRWLockExclusive(&lock);
-    std::string text;
-    text.swap(kept);
-    ReleaseSRWLockExclusive(&lock);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    const std::string text = TakeKeptText();
     if (!text.empty()) MessageBoxW(nullptr, Wide(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void EndProgram(int status) {
     std::fflush(stdout);
     std::fflush(stderr);
-    ShowKeptText();
+    // From another process: this one may be stuck for good where its box would wait.
+    const std::string text = TakeKeptText();
+    if (!text.empty()) ShowKeptTextApart(text);
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
     std::_Exit(status);
 }
