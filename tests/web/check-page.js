@@ -227,7 +227,9 @@ async function main() {
     await ownTextures(page, o);
     await fileChecks.withoutWebGL(browser, page, o, savedFile);
     await work.typingEnds(page, o);
+    await work.typingKeptOnLeaving(page, o);
     await work.twoTabs(page, o);
+    await work.keptWorkUnusable(page);
     check(page.errors.length === 0, 'no script errors', page.errors.join('; '));
     check(page.refused.length === 0, 'the page asked for nothing beyond its own file', page.refused.join(' '));
   } finally {

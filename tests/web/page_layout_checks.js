@@ -21,7 +21,7 @@ async function smallWindows(page, restore) {
     const seen = await page.evaluate(async (smallest) => {
       const root = document.documentElement;
       const controls = [...document.querySelectorAll('button, input, canvas')].filter(
-        (e) => !e.hidden && !e.disabled && e.type !== 'file',
+        (e) => !e.closest('[hidden]') && !e.disabled && e.type !== 'file',
       );
       const small = [];
       const outside = [];

@@ -3,7 +3,17 @@
 // the typing in a field.
 'use strict';
 
-const { check, clickButton, rows, message, fieldValue, typeInto, openTab } = require('./page_driving.js');
+const {
+  check,
+  clickButton,
+  rows,
+  message,
+  fieldValue,
+  typeInto,
+  openTab,
+  loaded,
+  download,
+} = require('./page_driving.js');
 
 const f = Math.fround;
 const kKeptWork = 'lensflare-designer-work';
@@ -145,4 +155,111 @@ async function typingEnds(page, o) {
   );
 }
 
-module.exports = { twoTabs, typingEnds };
+// The bits of a float, as the kept work holds them.
+const bitsOf = (value) => {
+  const buffer = Buffer.alloc(4);
+  buffer.writeFloatLE(value);
+  return buffer.readUInt32LE();
+};
+
+// Kept work this page cannot use, of each kind: nothing impossible is shown; it is said, kept
+// apart byte for byte, offered for download, and left so by the next edit, which keeps anew.
+async function keptWorkUnusable(page) {
+  const kept = () => page.evaluate((key) => window.localStorage.getItem(key), kKeptWork);
+  const apart = () =>
+    page.evaluate(() =>
+      Object.keys(window.localStorage)
+        .filter((key) => key.startsWith('lensflare-designer-work-set-aside:'))
+        .map((key) => window.localStorage.getItem(key)),
+    );
+  // No change of the page's own is waiting to be kept when the kept work is replaced.
+  const revision = await keptRevision(page);
+  await typeInto(page, 'row 2: green', String(((await rows(page))[1].green + 1) % 256));
+  await keptAfter(page, revision);
+  const good = JSON.parse(await kept());
+  const builtIn = await page.evaluate(async () => (await window.designer).builtInRows());
+  const withRow = (row, field, value) => {
+    const record = structuredClone(good);
+    record.rows[row][field] = bitsOf(value);
+    return JSON.stringify(record);
+  };
+  const cases = [
+    ['a format of another release', JSON.stringify({ ...good, format: 3 }), 'it is in format 3'],
+    [
+      'a revision past the largest safe integer',
+      JSON.stringify(good).replace(/"revision":\d+/, '"revision":9007199254740993'),
+      'its revision, 9007199254740992, is no count',
+    ],
+    [
+      'a file text that no longer reads as a table',
+      JSON.stringify({ ...good, fileText: 'not a table' }),
+      'the file it came from no longer reads as a table',
+    ],
+    ['a NaN axis position', withRow(0, 1, NaN), 'its table, row 1: axis-position "NaN" is not a decimal number'],
+    ['a negative size', withRow(1, 2, -1), 'its table, row 2: relative-size "-1" is negative'],
+    ['red 1000', withRow(2, 3, 1000), 'its table, row 3: red "1000" is outside 0 to 255'],
+    ['an infinite position', withRow(3, 1, Infinity), 'its table, row 4: axis-position "Infinity" is not a decimal'],
+    ['no JSON', '{"format":2,', 'it is not the JSON the page writes'],
+  ];
+  for (const [what, text, reason] of cases) {
+    await page.evaluate(
+      ([key, value]) => {
+        for (const name of Object.keys(window.localStorage)) {
+          if (name.startsWith(`${key}-set-aside:`)) window.localStorage.removeItem(name);
+        }
+        window.localStorage.setItem(key, value);
+      },
+      [kKeptWork, text],
+    );
+    await page.reload();
+    await loaded(page);
+    const said = await message(page);
+    const shown = await rows(page);
+    const setApart = await apart();
+    const offered = await page.evaluate(() => !document.querySelector('#set-aside').hidden);
+    const downloaded = offered ? await download(page, () => page.click('#download-set-aside')) : null;
+    await typeInto(page, 'row 5: red', '55');
+    await page.waitFor('the edit kept', ([key, was]) => window.localStorage.getItem(key) !== was, [kKeptWork, text]);
+    const afterEdit = await apart();
+    check(
+      said.startsWith('the work this browser kept cannot be used here: ') &&
+        said.includes(reason) &&
+        JSON.stringify(shown) === JSON.stringify(builtIn) &&
+        setApart.length === 1 &&
+        setApart[0] === text &&
+        downloaded !== null &&
+        downloaded.bytes.toString('utf8') === text &&
+        JSON.stringify(afterEdit) === JSON.stringify(setApart),
+      `kept work with ${what} is said, not shown, kept apart as it was, offered, and left by the next edit`,
+      `said "${said}"; ${setApart.length} kept apart, the same: ${setApart[0] === text}; offered ${offered}; ` +
+        `the table shown is the built-in one: ${JSON.stringify(shown) === JSON.stringify(builtIn)}`,
+    );
+  }
+  await clickButton(page, '#discard-set-aside');
+  check(
+    (await apart()).length === 0 && (await page.evaluate(() => document.querySelector('#set-aside').hidden)),
+    'Discard forgets the work kept apart, and the offer goes',
+  );
+}
+
+// A number typed without Enter is part of the work when the page is reloaded or its tab
+// closed.
+async function typingKeptOnLeaving(page, o) {
+  await typeInto(page, 'row 8: blue', '81', { commit: false });
+  await page.reload();
+  await loaded(page);
+  const reloaded = (await rows(page))[7].blue;
+  const tab = await openTab(page, o);
+  await typeInto(tab, 'row 8: blue', '82', { commit: false });
+  await tab.close();
+  const reopened = await openTab(page, o);
+  const closed = (await rows(reopened))[7].blue;
+  await reopened.close();
+  check(
+    reloaded === 81 && closed === 82,
+    'a number typed without Enter is kept over a reload and over a closed tab',
+    `after the reload row 8's blue is ${reloaded}, after the closed tab ${closed}`,
+  );
+}
+
+module.exports = { twoTabs, typingEnds, keptWorkUnusable, typingKeptOnLeaving };

@@ -10,7 +10,7 @@ import { FlareView } from './flare_view.js';
 import { PictureSize } from './picture_size.js';
 import { TableHistory } from './table_history.js';
 import { TableEditor, commitTyping } from './table_editor.js';
-import { TableFiles } from './table_files.js';
+import { TableFiles, download } from './table_files.js';
 import { listenForKeys } from './page_keys.js';
 import { listenForSun } from './sun_controls.js';
 import { listenForBackdrop } from './backdrop.js';
@@ -32,11 +32,50 @@ function showNoPicture(canvas, problem) {
 }
 
 // The table, its history and its file as they were before a reload, when the browser kept
-// them; the revision of the work kept, 0 for none.
+// them; the revision of the work kept, 0 for none. Kept work this page cannot use is moved
+// apart first, untouched, and said.
 function restoreWork(history, files) {
-  const kept = WorkStore.load();
-  if (kept && files.restore(kept.fileName, kept.fileText)) history.restore(kept);
-  return kept ? kept.revision : 0;
+  const kept = WorkStore.readKept();
+  if (kept && kept.problem) {
+    saySetApart(WorkStore.setAsideUnusable());
+    return 0;
+  }
+  if (kept && files.restore(kept.work.fileName, kept.work.fileText)) history.restore(kept.work);
+  return kept ? kept.work.revision : 0;
+}
+
+function saySetApart(problem) {
+  say(
+    `the work this browser kept cannot be used here: ${problem}. It is kept apart as it was: ` +
+      '"Download the kept work" saves it',
+    true,
+  );
+  showSetAside();
+}
+
+// The bar that offers the work set apart, newest first, while there is some.
+function showSetAside() {
+  const records = WorkStore.setAside();
+  $('set-aside').hidden = records.length === 0;
+  $('set-aside-count').textContent =
+    records.length === 1
+      ? 'Work this page could not use is kept apart.'
+      : `${records.length} works this page could not use are kept apart; the newest first.`;
+}
+
+function listenForSetAside() {
+  const newest = () => WorkStore.setAside().pop();
+  $('download-set-aside').addEventListener('click', () => {
+    const record = newest();
+    if (record) download('lensflare-designer-work-kept-apart.json', record.text, 'application/json');
+  });
+  $('discard-set-aside').addEventListener('click', () => {
+    const record = newest();
+    if (record) WorkStore.discardSetAside(record.key);
+    showSetAside();
+    say(WorkStore.setAside().length > 0 ? 'discarded the newest work kept apart' : 'discarded the work kept apart');
+  });
+  showSetAside();
 }
 
 // The buttons and the keys, each acting on the table, its files or the picture.
@@ -125,6 +164,7 @@ async function start() {
     keeper.soon();
   });
   const files = new TableFiles(history, asBytes(decodeBase64(assets.starter)));
+  listenForSetAside();
   const revision = restoreWork(history, files);
   keeper = new WorkStore.WorkKeeper({
     revision,
@@ -150,6 +190,7 @@ async function start() {
       );
     },
     problem: (why) => say(`the browser does not keep this work over a reload: ${why}`, true),
+    setApart: saySetApart,
   });
   editor = new TableEditor($('rows'), history, assets.textures, (row) => {
     view.editing = row;
@@ -178,7 +219,7 @@ async function start() {
   const size = new PictureSize(view, $('picture'), () => editor.keepEditedInView());
   size.fit();
   view.run();
-  return { view, history, size, textureCount: textures.length };
+  return { view, history, size, builtIn, textureCount: textures.length };
 }
 
 // The running page's parts, for the page the tests drive (test/test_page.js); the page as it

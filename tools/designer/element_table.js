@@ -124,6 +124,14 @@ function parseElementTable(file, fileName) {
   return errors.length > 0 ? { errors } : { rows, places };
 }
 
+// What a table file could not hold of a row given as its values, each fault as the reader
+// states it ('relative-size "-1" is negative', 'red "1000" is outside 0 to 255'); none for a
+// row a file can hold.
+function rowFaults(row) {
+  const text = (value) => (Number.isFinite(value) ? FloatText.shortest(floatBits(value)) : String(value));
+  return parseRow([String(row.texture), ...kFloatFields.map((name) => text(row[name]))], {});
+}
+
 // The fault of one field's text as the reader would state it, or '' when it reads.
 function fieldProblem(column, text) {
   const fields = kColumnNames.map((name, i) => (i === column ? text : '0'));
@@ -189,5 +197,5 @@ function rewriteElementTable(file, read, rows) {
   return written + file.slice(at);
 }
 
-export { parseElementTable, writeElementTable, fieldProblem, readTypedNumber, rewriteElementTable };
+export { parseElementTable, writeElementTable, fieldProblem, readTypedNumber, rewriteElementTable, rowFaults };
 export { kFields, kFloatFields, kRows, kLastTextureIndex, kLargestFile, kColumnNames };

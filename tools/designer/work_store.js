@@ -4,48 +4,119 @@
 // only a change of its own made on the revision it shows, and a page that finds a newer one
 // shows it instead of writing its own over it.
 import { floatBits, bitsFloat } from './float_bits.js';
-import { kFields, kLastTextureIndex, kRows } from './element_table.js';
+import { kFields, kRows, parseElementTable, rowFaults } from './element_table.js';
+import { nameBytes } from './bytes.js';
 
 const kKey = 'lensflare-designer-work';
+// Kept work this page cannot use, moved here as it was, for the author to download or discard.
+const kSetAsideKey = 'lensflare-designer-work-set-aside';
 const kFormat = 2;
 const kKeepDelayMilliseconds = 300;
 
+class Unusable extends Error {}
+
 // Floats are kept as their bits, so that -0 and every last digit come back as they were.
 const packRows = (rows) => rows.map((row) => kFields.map((name, i) => (i === 0 ? row[name] : floatBits(row[name]))));
-const unpackRows = (packed) => {
-  if (!Array.isArray(packed) || packed.length !== kRows) throw new Error('rows');
-  return packed.map((row) => {
-    if (!Array.isArray(row) || row.length !== kFields.length || !row.every(Number.isInteger)) throw new Error('row');
-    if (row[0] < 0 || row[0] > kLastTextureIndex) throw new Error('texture');
-    return Object.fromEntries(kFields.map((name, i) => [name, i === 0 ? row[0] : bitsFloat(row[i] >>> 0)]));
+// The rows of `what`, held to the rules of a table file.
+const unpackRows = (packed, what) => {
+  if (!Array.isArray(packed) || packed.length !== kRows) throw new Unusable(`${what} are not ${kRows} rows`);
+  return packed.map((row, r) => {
+    if (!Array.isArray(row) || row.length !== kFields.length || !row.every(Number.isInteger)) {
+      throw new Unusable(`${what}, row ${r + 1}: not ${kFields.length} whole numbers`);
+    }
+    const values = Object.fromEntries(kFields.map((name, i) => [name, i === 0 ? row[0] : bitsFloat(row[i] >>> 0)]));
+    const faults = rowFaults(values);
+    if (faults.length > 0) throw new Unusable(`${what}, row ${r + 1}: ${faults[0]}`);
+    return values;
   });
 };
 
-// { rows, undo, redo, clean, fileName, fileText, revision } as last kept, or null.
-function load() {
+// The work kept: { work } with { rows, undo, redo, clean, fileName, fileText, revision };
+// { problem, text } for kept work this page cannot use, `text` as the browser keeps it; null
+// when none is kept.
+function readKept() {
+  let text = null;
   try {
-    const kept = JSON.parse(window.localStorage.getItem(kKey));
-    if (
-      !kept ||
-      kept.format !== kFormat ||
-      typeof kept.fileName !== 'string' ||
-      typeof kept.fileText !== 'string' ||
-      !Number.isSafeInteger(kept.revision)
-    ) {
-      return null;
-    }
-    const list = (packed) => (Array.isArray(packed) ? packed.map(unpackRows) : []);
-    return {
-      rows: unpackRows(kept.rows),
-      clean: unpackRows(kept.clean),
-      undo: list(kept.undo),
-      redo: list(kept.redo),
-      fileName: kept.fileName,
-      fileText: kept.fileText,
-      revision: kept.revision,
-    };
+    text = window.localStorage.getItem(kKey);
   } catch (error) {
     return null;
+  }
+  if (text === null) return null;
+  try {
+    let kept;
+    try {
+      kept = JSON.parse(text);
+    } catch (error) {
+      throw new Unusable('it is not the JSON the page writes');
+    }
+    if (!kept || typeof kept !== 'object') throw new Unusable('it is not the record the page writes');
+    if (kept.format !== kFormat) {
+      throw new Unusable(`it is in format ${JSON.stringify(kept.format)}, and this page reads format ${kFormat}`);
+    }
+    if (!Number.isSafeInteger(kept.revision) || kept.revision < 0) {
+      throw new Unusable(`its revision, ${JSON.stringify(kept.revision)}, is no count this page keeps`);
+    }
+    if (typeof kept.fileName !== 'string' || typeof kept.fileText !== 'string') {
+      throw new Unusable('it names no file the table came from');
+    }
+    const read = parseElementTable(kept.fileText, nameBytes(kept.fileName));
+    if (read.errors) throw new Unusable(`the file it came from no longer reads as a table: ${read.errors[0]}`);
+    const list = (packed, what) =>
+      Array.isArray(packed) ? packed.map((rows, n) => unpackRows(rows, `${what} ${n + 1}`)) : [];
+    return {
+      work: {
+        rows: unpackRows(kept.rows, 'its table'),
+        clean: unpackRows(kept.clean, 'its table as saved'),
+        undo: list(kept.undo, 'its undo step'),
+        redo: list(kept.redo, 'its redo step'),
+        fileName: kept.fileName,
+        fileText: kept.fileText,
+        revision: kept.revision,
+      },
+    };
+  } catch (error) {
+    if (!(error instanceof Unusable)) throw error;
+    return { problem: error.message, text };
+  }
+}
+
+// The work set aside, oldest first, each { key, text } with its text as it was kept.
+function setAside() {
+  const records = [];
+  try {
+    for (let i = 0; i < window.localStorage.length; i++) {
+      const key = window.localStorage.key(i);
+      const n = key.startsWith(`${kSetAsideKey}:`) ? Number(key.slice(kSetAsideKey.length + 1)) : NaN;
+      if (Number.isSafeInteger(n)) records.push({ key, n, text: window.localStorage.getItem(key) });
+    }
+  } catch (error) {
+    return [];
+  }
+  return records.sort((a, b) => a.n - b.n).map(({ key, text }) => ({ key, text }));
+}
+
+// Kept work this page cannot use, copied apart as it is, so that no edit of this page's writes
+// over it: the problem, or '' when the work kept is usable or none is. What was set aside
+// before stays.
+function setAsideUnusable() {
+  const kept = readKept();
+  if (!kept || !kept.problem) return '';
+  const records = setAside();
+  if (records.some((record) => record.text === kept.text)) return kept.problem;
+  const next = records.reduce((n, record) => Math.max(n, Number(record.key.slice(kSetAsideKey.length + 1))), 0) + 1;
+  try {
+    window.localStorage.setItem(`${kSetAsideKey}:${next}`, kept.text);
+  } catch (error) {
+    return `${kept.problem}; the browser could not keep it apart (${error.message || error})`;
+  }
+  return kept.problem;
+}
+
+function discardSetAside(key) {
+  try {
+    window.localStorage.removeItem(key);
+  } catch (error) {
+    /* nothing is kept to discard */
   }
 }
 
@@ -88,17 +159,24 @@ const sameRows = (a, b) => JSON.stringify(packRows(a)) === JSON.stringify(packRo
 // `work()` gives what `save` takes. Before newer work that another page kept is taken,
 // `settle()` ends what this page is in the middle of; then `take(kept, clash)` shows it, clash
 // true when this page has a change of its own that was not kept. `problem(text)` is told the
-// first time the browser keeps nothing.
+// first time the browser keeps nothing; `setApart(problem)` when kept work this page cannot
+// use was found, and moved apart before anything was written over it.
 class WorkKeeper {
-  constructor({ work, settle, take, problem, revision }) {
-    Object.assign(this, { work, settle, take, problem, revision });
+  constructor({ work, settle, take, problem, setApart, revision }) {
+    Object.assign(this, { work, settle, take, problem, setApart, revision });
     this.lastProblem = '';
     this.timer = 0;
     this.changed = false;
     this.taking = false;
-    window.addEventListener('pagehide', () => this.now());
+    // A number being typed is part of the work when the page is left or hidden: a browser may
+    // end the page without the field losing its focus.
+    const leave = () => {
+      this.settle();
+      this.now();
+    };
+    window.addEventListener('pagehide', leave);
     document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden') this.now();
+      if (document.visibilityState === 'hidden') leave();
       else this.takeNewer();
     });
     window.addEventListener('storage', (event) => {
@@ -109,8 +187,9 @@ class WorkKeeper {
   // Newer work than this page shows, when another page kept some: shown here. True if taken.
   takeNewer() {
     if (keptRevision() <= this.revision) return false;
-    const kept = load();
-    if (!kept) return false;
+    const read = readKept();
+    if (!read || !read.work) return false;
+    const kept = read.work;
     this.settle();
     clearTimeout(this.timer);
     this.timer = 0;
@@ -130,6 +209,8 @@ class WorkKeeper {
     clearTimeout(this.timer);
     this.timer = 0;
     if (!this.changed || this.takeNewer()) return;
+    const apart = setAsideUnusable();
+    if (apart) this.setApart(apart);
     const problem = save(this.work(), this.revision + 1);
     if (!problem) {
       this.revision += 1;
@@ -147,4 +228,4 @@ class WorkKeeper {
   }
 }
 
-export { load, save, sameRows, WorkKeeper };
+export { readKept, setAsideUnusable, setAside, discardSetAside, save, sameRows, WorkKeeper };

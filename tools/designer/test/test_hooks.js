@@ -11,7 +11,7 @@ import { asBytes } from '../bytes.js';
 
 const radians = (degrees) => Math.fround((degrees * Math.PI) / 180);
 
-export function testHooks({ view, history, size, textureCount }) {
+export function testHooks({ view, history, size, builtIn, textureCount }) {
   const { renderer, canvas } = view;
   return {
     parts: { WebGLRenderer, FaultyRenderer, RS, shortestOf },
@@ -27,6 +27,7 @@ export function testHooks({ view, history, size, textureCount }) {
     },
     camera: () => view.camera,
     rows: () => copyRows(history.rows),
+    builtInRows: () => copyRows(builtIn),
     sunOnScreen: () => projectWorld(view.camera, view.sunPosition),
     drawFrame: () => view.frame(0),
     holdSize: (width, height) => size.hold(width, height),
