@@ -159,6 +159,39 @@ async function ownTextures(page, o) {
     `${JSON.stringify(lost[0])} (${lost[1]}), kept ${JSON.stringify(keptNow && keptNow.map((t) => t && t.name))}`,
   );
   await clickButton(page, '#built-in-textures');
+
+  // A texture or a picture cut short, or with its data damaged, is refused with what is wrong,
+  // before a browser draws what it could read of it: nothing is taken, and nothing kept.
+  const whole = fs.readFileSync(files[3]);
+  const half = path.join(o.work, 'half.png');
+  fs.writeFileSync(half, whole.subarray(0, whole.length >> 1));
+  const damaged = path.join(o.work, 'lensflare2.png');
+  const bytes = Buffer.from(whole);
+  bytes[bytes.length >> 1] ^= 0x55;
+  fs.writeFileSync(damaged, bytes);
+  const beforeChoice = await choicePicture(page, 0);
+  for (const [file, said] of [
+    [half, 'half.png: the PNG file is cut short, so it is not taken'],
+    [damaged, 'lensflare2.png: the PNG file is damaged: a checksum is wrong, so it is not taken'],
+  ]) {
+    const refused = await chooseFile(page, '#textures', file);
+    const keptTextures = await page.evaluate(() => window.localStorage.getItem('lensflare-designer-textures'));
+    check(
+      refused === said &&
+        keptTextures === null &&
+        (await choicePicture(page, 0)) === beforeChoice &&
+        (await choicePicture(page, 2)) === builtInChoice,
+      `a texture file ${file === half ? 'cut short' : 'with its data damaged'} is refused, and nothing is kept`,
+      `${JSON.stringify(refused)}, kept ${keptTextures}`,
+    );
+  }
+  const picture = await chooseFile(page, '#backdrop', half);
+  const caption = await page.evaluate(() => document.querySelector('#caption').textContent);
+  check(
+    picture === 'half.png: the PNG file is cut short; the picture is unchanged' && !caption.includes('half.png'),
+    'a picture cut short is refused, and the view stays as it was',
+    `${JSON.stringify(picture)}; ${caption}`,
+  );
   await holdSize(page, null);
 }
 

@@ -1,6 +1,7 @@
 // A picture of the author's own behind the flare, in place of the preview's world: a PNG or a
 // JPEG the browser reads. Nothing of it goes into the table or the DLL.
 import { $, say } from './status_line.js';
+import { pictureFileProblem } from './picture_file.js';
 
 const kPictureType = /^image\/(png|jpeg)$/;
 const kPictureName = /\.(png|jpe?g)$/i;
@@ -26,6 +27,13 @@ async function openBackdrop(view, chosen) {
   let picture;
   try {
     if (!kPictureType.test(chosen.type) && !kPictureName.test(chosen.name)) throw new Error('');
+    // A file cut short or damaged is refused whole: a browser draws what it could read of it.
+    const problem = pictureFileProblem(new Uint8Array(await chosen.arrayBuffer()));
+    if (problem && problem !== 'not a PNG or JPEG picture') {
+      say(`${chosen.name}: ${problem}; the picture is unchanged`, true);
+      return;
+    }
+    if (problem) throw new Error(problem);
     picture = await createImageBitmap(chosen);
   } catch (error) {
     say(`${chosen.name}: not a PNG or JPEG picture this browser can read; the picture is unchanged`, true);

@@ -3,6 +3,8 @@
 // do not change: the host loads the textures, turned into its own format by its own tools.
 import { $, say } from './status_line.js';
 import { fitted } from './backdrop.js';
+import { decodeBase64 } from './bytes.js';
+import { pictureFileProblem } from './picture_file.js';
 
 const kKey = 'lensflare-designer-textures';
 const kSlots = 4;
@@ -20,7 +22,17 @@ function readAsDataUrl(file) {
   });
 }
 
+class Broken extends Error {}
+
+// The picture at the data URL `url`, decoded whole: a file cut short or damaged is refused
+// before a browser draws what it could read of it.
 async function decoded(url) {
+  const comma = url.indexOf(',');
+  const problem =
+    url.startsWith('data:') && url.slice(0, comma).endsWith(';base64')
+      ? pictureFileProblem(decodeBase64(url.slice(comma + 1)))
+      : 'not a PNG or JPEG picture';
+  if (problem) throw new Broken(problem);
   const image = new Image();
   image.src = url;
   await image.decode();
@@ -92,7 +104,10 @@ export class OwnTextures {
         await this.put(slots[i], file.name, await readAsDataUrl(file));
         done.push(`${file.name} is texture ${slots[i]}`);
       } catch (error) {
-        refused.push(`${file.name}: not a PNG or JPEG picture this browser can read`);
+        const broken = error instanceof Broken && error.message !== 'not a PNG or JPEG picture';
+        refused.push(
+          `${file.name}: ${broken ? `${error.message}, so it is not taken` : 'not a PNG or JPEG picture this browser can read'}`,
+        );
       }
     }
     if (chosen.length > kSlots) refused.push(`only the first ${kSlots} files are taken`);
