@@ -177,6 +177,31 @@ async function quietStatus(page) {
   );
 }
 
+// A still page draws nothing: frames run while the sun moves and the fade goes on, and stop
+// once it has settled, until the next change.
+async function restingPage(page) {
+  const draws = (milliseconds) => page.evaluate(async (ms) => (await window.designer).countDraws(ms), milliseconds);
+  const settle = () => new Promise((done) => setTimeout(done, 1500));
+  await page.evaluate(async () => (await window.designer).resume());
+  await settle();
+  const still = await draws(1000);
+  await page.focus('#picture canvas');
+  const moved = await Promise.all([draws(400), page.press('ArrowLeft')]).then(([n]) => n);
+  await settle();
+  const stillAgain = await draws(1000);
+  const toggled = await Promise.all([draws(400), page.click('#toggle')]).then(([n]) => n);
+  await page.click('#toggle');
+  await settle();
+  const stillAfterToggle = await draws(1000);
+  await page.evaluate(async () => (await window.designer).pause());
+  check(
+    still === 0 && moved > 0 && stillAgain === 0 && toggled > 0 && stillAfterToggle === 0,
+    'a still page makes no draw call; a moved sun or the flare switched draws until the fade settles',
+    `${still} draw calls in a still second, ${moved} after an arrow key, then ${stillAgain}; ` +
+      `${toggled} after the flare was switched, then ${stillAfterToggle}`,
+  );
+}
+
 // The page as it ships starts and draws, and hands the tests nothing.
 async function shippedPage(browser, o) {
   const page = await browser.newPage(...fileChecks.kWorkWindow);
@@ -213,6 +238,7 @@ async function main() {
     await pictures(page, o);
     await contextLoss(page, o);
     await quietStatus(page);
+    await restingPage(page);
     await person.dragAndSlider(page);
     await person.typedNumbers(page);
     await person.slidersKeepTypedValues(page);

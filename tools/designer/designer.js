@@ -145,6 +145,7 @@ async function start() {
       ),
     restored: () => {
       view.frame(0);
+      view.wake();
       say('the picture is drawn again: the browser gave the WebGL context back');
     },
   });
@@ -207,6 +208,7 @@ async function start() {
     () => renderer.largestPicture(),
     (slot, url, picture) => {
       renderer.setTexture(slot, picture || textures[slot]);
+      view.wake();
       editor.showTexture(slot, url);
     },
   );

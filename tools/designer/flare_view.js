@@ -15,6 +15,9 @@ const kHighlightColour = 0xffd166;
 const kStartAt = { x: 0.45, y: 0.2 };
 // Where no building is met: the ray reaches the sun.
 const kRayMeetsNothing = 2;
+// Frames of time in a row with the same fade after which the picture rests: drawn again only
+// once something changes.
+const kSettledFrames = 3;
 
 export class FlareView {
   // `caption` shows each frame's figures; `status` is told only when the sun or the flare
@@ -26,15 +29,44 @@ export class FlareView {
     this.caption = caption;
     this.status = status;
     this.camera = World.previewCamera(canvas.width, canvas.height);
-    this.sun = World.directionAtScreen(this.camera, kStartAt.x * canvas.width, kStartAt.y * canvas.height);
-    this.sunPosition = World.sunPosition(this.sun);
+    this.direction = World.directionAtScreen(this.camera, kStartAt.x * canvas.width, kStartAt.y * canvas.height);
+    this.sunPosition = World.sunPosition(this.direction);
     this.sunVisible = false;
     this.backdrop = null; // { name } while a picture of the author's own is shown
     this.recording = null; // the frame's DrawTriangle calls and ray answers, while a test records
-    this.editing = -1;
+    this.editedRow = -1;
     this.enabled = true;
     this.running = true;
     this.entity = 0;
+    this.fade = NaN;
+    this.settled = 0; // frames of time in a row whose fade was the one before
+    this.tick = null; // the animation frame's callback, while the view runs
+    this.resting = false;
+  }
+
+  get sun() {
+    return this.direction;
+  }
+  set sun(direction) {
+    this.direction = direction;
+    this.wake();
+  }
+  // The row whose square is outlined, -1 for none.
+  get editing() {
+    return this.editedRow;
+  }
+  set editing(row) {
+    if (row !== this.editedRow) this.wake();
+    this.editedRow = row;
+  }
+
+  // Something the picture shows changed: frames are drawn again until the fade settles.
+  wake() {
+    this.settled = 0;
+    if (!this.resting || !this.tick) return;
+    this.resting = false;
+    this.last = performance.now();
+    requestAnimationFrame(this.tick);
   }
 
   // The host the module calls: the preview's world, or nothing in the way over a backdrop.
@@ -83,23 +115,26 @@ export class FlareView {
 
   writeRows(rows) {
     this.flare.writeElements(this.entity, rows);
+    this.wake();
   }
 
   enable(enabled) {
     this.enabled = enabled;
     this.flare.enable(this.entity, enabled);
+    this.wake();
   }
 
   // '' when `picture` is shown behind the flare (or none, for null), else why not.
   setBackdrop(picture, name) {
     const problem = this.renderer.setBackdrop(picture);
     this.backdrop = picture && !problem ? { name, width: picture.width, height: picture.height } : null;
+    this.wake();
     return problem;
   }
 
   frame(milliseconds) {
     const { flare, entity, drawing } = this;
-    this.sunPosition = World.sunPosition(this.sun);
+    this.sunPosition = World.sunPosition(this.direction);
     flare.sendLight(entity, ...this.sunPosition);
     flare.setTimeStep(entity, milliseconds);
     drawing.BeginFrame(0, 0, 0);
@@ -107,9 +142,11 @@ export class FlareView {
     if (this.backdrop) drawing.DrawBackdrop();
     else World.drawWorld(drawing, this.camera, this.sunPosition);
     flare.render(entity);
-    if (this.editing >= 0) this.outline(this.editing);
+    if (this.editedRow >= 0) this.outline(this.editedRow);
     drawing.EndFrame();
     const fade = bitsFloat(flare.exports.Fade(entity));
+    if (milliseconds > 0) this.settled = Object.is(fade, this.fade) ? this.settled + 1 : 0;
+    this.fade = fade;
     this.caption.textContent =
       `${this.sunVisible ? 'sun visible' : 'sun hidden'}   fade ${fade.toFixed(2)}   ` +
       `flare ${this.enabled ? 'on' : 'off'}${this.backdrop ? `   over ${this.backdrop.name}: nothing hides the sun` : ''}`;
@@ -156,17 +193,20 @@ export class FlareView {
     this.camera = World.previewCamera(width, height);
     this.flare.setCamera(this.camera);
     this.frame(0);
+    this.wake();
   }
 
-  // A frame at every animation frame of the browser, with the time since the last, while running.
+  // A frame at every animation frame of the browser, with the time since the last, while running
+  // and until the fade has settled; then none until something changes (wake).
   run() {
-    let last = performance.now();
-    const tick = (now) => {
-      if (this.running) this.frame(Math.round(Math.min(Math.max(now - last, 0), kLongestStep)));
-      last = now;
-      requestAnimationFrame(tick);
+    this.last = performance.now();
+    this.tick = (now) => {
+      if (this.running) this.frame(Math.round(Math.min(Math.max(now - this.last, 0), kLongestStep)));
+      this.last = now;
+      if (this.running && this.settled >= kSettledFrames) this.resting = true;
+      else requestAnimationFrame(this.tick);
     };
     this.frame(0);
-    requestAnimationFrame(tick);
+    requestAnimationFrame(this.tick);
   }
 }

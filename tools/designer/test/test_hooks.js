@@ -24,8 +24,22 @@ export function testHooks({ view, history, size, builtIn, textureCount }) {
     },
     resume: () => {
       view.running = true;
+      view.wake();
     },
     camera: () => view.camera,
+    // The WebGL draw calls the page makes in the next `milliseconds`.
+    countDraws: async (milliseconds) => {
+      const gl = renderer.gl;
+      const draw = gl.drawArrays;
+      let count = 0;
+      gl.drawArrays = function (...values) {
+        count++;
+        return draw.apply(this, values);
+      };
+      await new Promise((done) => setTimeout(done, milliseconds));
+      gl.drawArrays = draw;
+      return count;
+    },
     rows: () => copyRows(history.rows),
     builtInRows: () => copyRows(builtIn),
     sunOnScreen: () => projectWorld(view.camera, view.sunPosition),
