@@ -23,7 +23,7 @@ const {
 const person = require('./page_person_checks.js');
 const fileChecks = require('./page_file_checks.js');
 const work = require('./page_work_checks.js');
-const { smallWindows } = require('./page_layout_checks.js');
+const { smallWindows, desktopTargets } = require('./page_layout_checks.js');
 const { ownTextures } = require('./page_texture_checks.js');
 
 // Suns in degrees: high over the tower's left, near the top-left corner, half off the right
@@ -249,6 +249,7 @@ async function main() {
     await fileChecks.workKept(page, o.engine);
     await fileChecks.layout(page, o, o.engine);
     await smallWindows(page, fileChecks.kWorkWindow);
+    await desktopTargets(page, fileChecks.kWindows, fileChecks.kWorkWindow);
     await fileChecks.backdrop(page, o, o.engine);
     await ownTextures(page, o);
     await fileChecks.withoutWebGL(browser, page, o, savedFile);

@@ -477,4 +477,4 @@ async function withoutWebGL(browser, page, o, savedFile) {
   await plain.close();
 }
 
-module.exports = { starterSave, files, workKept, layout, backdrop, withoutWebGL, kWorkWindow };
+module.exports = { starterSave, files, workKept, layout, backdrop, withoutWebGL, kWorkWindow, kWindows };

@@ -24,6 +24,12 @@ export class TableEditor {
     };
     this.controls = [];
     for (let i = 0; i < kRows; i++) this.controls.push(this.buildRow(table, i, texturePictures));
+    // A control that takes the focus is brought whole into view, a texture's unseen button by
+    // its picture: a browser scrolls only as far as it must to show a part of it.
+    tbody.addEventListener('focusin', (event) => {
+      const target = event.target.type === 'radio' ? event.target.nextElementSibling : event.target;
+      target.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    });
     tbody.addEventListener('pointerleave', () => {
       if (!tbody.contains(document.activeElement)) this.edit(-1);
     });
@@ -31,25 +37,34 @@ export class TableEditor {
 
   buildRow(table, i, texturePictures) {
     const tr = document.createElement('tr');
-    const cell = (...children) => {
+    // A number field's cell also names its column, seen where the table's headings are not (one
+    // column).
+    const cell = (heading, ...children) => {
       const td = document.createElement('td');
+      if (heading) {
+        const name = document.createElement('span');
+        name.className = 'field-name';
+        name.setAttribute('aria-hidden', 'true');
+        name.textContent = heading;
+        td.append(name);
+      }
       td.append(...children);
       tr.append(td);
     };
-    cell(String(i + 1));
+    cell('', String(i + 1));
     const textures = textureChoices(table, i, texturePictures, kTextureNames);
-    cell(textures.element);
+    cell('', textures.element);
     const positionSlider = slider(table, i, 'axisPosition', 1, -2, 2);
     const position = numberField(table, i, 'axisPosition', 1);
     const sizeSlider = slider(table, i, 'relativeSize', 2, 0, 0.5);
     const size = numberField(table, i, 'relativeSize', 2);
-    cell(positionSlider, ' ', position);
-    cell(sizeSlider, ' ', size);
+    cell('axis position', positionSlider, ' ', position);
+    cell('relative size', sizeSlider, ' ', size);
     const picker = colourPicker(table, i);
-    cell(picker);
+    cell('', picker);
     const channels = kChannels.map((field, k) => {
       const input = numberField(table, i, field, kFirstChannelColumn + k, 'channel');
-      cell(input);
+      cell(field, input);
       return input;
     });
     tr.addEventListener('focusin', () => this.edit(i));
