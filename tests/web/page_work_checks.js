@@ -64,8 +64,10 @@ async function twoTabs(page, o) {
   await a.close();
   const before = await keptRevision(stale);
   await hideAndShow(stale);
+  // Taken once the tab holds the lock on the kept work.
+  const taken = await shows(stale, 'the newer work', 2, 'red', 33);
   check(
-    (await rows(stale))[2].red === 33 && (await keptRevision(stale)) === before,
+    taken && (await keptRevision(stale)) === before,
     'a tab with no change of its own, shown again, takes the newer work another tab kept and writes nothing',
     `row 3's red ${(await rows(stale))[2].red} (was ${was}), revision ${before} then ${await keptRevision(stale)}`,
   );
@@ -97,7 +99,7 @@ async function twoTabs(page, o) {
   await other.close();
 
   // Changes that clash: a tab that heard nothing of the other's newer work, when it comes to
-  // keep its own, shows the newer work and keeps its own change in its Undo.
+  // keep its own, shows both, its own on top, keeps them at once, and Undo gives the other's.
   const deaf = await openTab(page, o, [deafToOtherTabs]);
   const kept = await keptRevision(reopened);
   await typeInto(reopened, 'row 6: red', '66');
@@ -112,15 +114,72 @@ async function twoTabs(page, o) {
       () => false,
     );
   const shown = await rows(deaf);
-  await clickButton(deaf, '#undo');
-  const own = await rows(deaf);
-  check(
-    said && shown[5].red === 66 && shown[6].red !== 77 && own[6].red === 77,
-    "a tab's change that clashes with newer work: the newer work is shown, and Undo brings back the tab's own",
-    `shown: row 6 ${shown[5].red}, row 7 ${shown[6].red}; undone: row 7 ${own[6].red}`,
-  );
   await deaf.close();
   await reopened.close();
+  const after = await openTab(page, o);
+  const both = await rows(after);
+  await clickButton(after, '#undo');
+  const theirs = await rows(after);
+  check(
+    said &&
+      shown[5].red === 66 &&
+      shown[6].red === 77 &&
+      both[5].red === 66 &&
+      both[6].red === 77 &&
+      theirs[5].red === 66 &&
+      theirs[6].red !== 77,
+    "a tab's change that clashes with newer work: both are shown and kept, its own on top, and Undo gives the other's",
+    `shown: row 6 ${shown[5].red}, row 7 ${shown[6].red}; kept: ${both[5].red}, ${both[6].red}; ` +
+      `undone: ${theirs[5].red}, ${theirs[6].red}`,
+  );
+
+  // A number being typed, not yet entered, when another tab keeps its change: it is kept with
+  // the other's, and a tab opened after this one is closed has both.
+  const typing = await openTab(page, o);
+  await typeInto(typing, 'row 9: red', '88', { commit: false });
+  await typeInto(after, 'row 10: red', '99');
+  await shows(typing, "the other tab's change", 9, 'red', 99);
+  await typing.close();
+  const next = await openTab(page, o);
+  const typed = await rows(next);
+  check(
+    typed[8].red === 88 && typed[9].red === 99,
+    'a number being typed when another tab keeps its change is kept with it, and outlives the tab',
+    `row 9's red ${typed[8].red}, row 10's ${typed[9].red}`,
+  );
+
+  // Two tabs keeping at the same moment: both changes survive; on one field, the later on top
+  // and the earlier a step of Undo away.
+  const fields = [
+    ['row 11: green', 'row 12: green', 10, 11, 'green'],
+    ['row 13: blue', 'row 13: blue', 12, 12, 'blue'],
+  ];
+  for (const [first, second, r1, r2, field] of fields) {
+    const revision = await keptRevision(after);
+    await Promise.all([typeInto(after, first, '101'), typeInto(next, second, '102')]);
+    await keptAfter(after, revision + 1);
+    await new Promise((done) => setTimeout(done, 1000));
+    const fresh = await openTab(page, o);
+    const top = await rows(fresh);
+    await clickButton(fresh, '#undo');
+    const below = await rows(fresh);
+    await fresh.close();
+    const sameField = r1 === r2;
+    const ok = sameField
+      ? [101, 102].includes(top[r1][field]) &&
+        [101, 102].includes(below[r1][field]) &&
+        top[r1][field] !== below[r1][field]
+      : top[r1][field] === 101 && top[r2][field] === 102;
+    check(
+      ok,
+      sameField
+        ? 'two tabs changing one field at the same moment: the later is kept, the earlier one step of Undo away'
+        : 'two tabs keeping changes of two fields at the same moment: both are kept',
+      `kept ${top[r1][field]} and ${top[r2][field]}; after Undo ${below[r1][field]} and ${below[r2][field]}`,
+    );
+  }
+  await next.close();
+  await after.close();
 }
 
 // Escape puts a field's old value back; a table opened while typing takes the typing into the

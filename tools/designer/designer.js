@@ -178,17 +178,18 @@ async function start() {
       fileText: files.file.text,
     }),
     settle: commitTyping,
-    take: (kept, clash) => {
-      if (!files.restore(kept.fileName, kept.fileText)) return;
-      history.take(kept);
+    take: (kept, base) => {
+      if (!files.restore(kept.fileName, kept.fileText)) return false;
+      const clash = history.take(kept, base);
       editor.clearRefused();
       say(
         clash
-          ? 'another tab changed the table while this one did: this tab now shows its table, and Undo ' +
-              "brings back this tab's"
+          ? 'another tab changed the table while this one did: this tab shows both, its own changes on top, ' +
+              "and Undo brings back the other tab's table"
           : 'the table as another tab changed it',
         clash,
       );
+      return clash;
     },
     problem: (why) => say(`the browser does not keep this work over a reload: ${why}`, true),
     setApart: saySetApart,

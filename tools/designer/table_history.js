@@ -64,12 +64,28 @@ export class TableHistory {
     this.set(from.pop(), { remember: false });
   }
 
-  // The table as another page changed it, shown here as a step of this page's own: Undo
-  // brings back what this page showed.
-  take({ rows, clean }) {
+  // The work another page kept, taken here. `base` is the table as this page last kept or
+  // took it: with no change of this page's own since, the other page's table and history are
+  // this page's; with some, each field this page changed goes on top of the other page's
+  // table, whose own state Undo brings back. True for the second, a clash.
+  take({ rows, clean, undo, redo }, base) {
+    const own = [];
+    this.rows.forEach((row, r) => {
+      for (const field of Object.keys(row)) {
+        if (!Object.is(row[field], base[r][field])) own.push([r, field, row[field]]);
+      }
+    });
     this.clean = copyRows(clean);
-    if (sameRows(rows, this.rows)) this.changed();
-    else this.setApart(rows);
+    this.lastChange = { key: null, time: 0 };
+    if (own.length === 0) {
+      Object.assign(this, { rows: copyRows(rows), undo: [...undo], redo: [...redo] });
+    } else {
+      const merged = copyRows(rows);
+      for (const [r, field, value] of own) merged[r][field] = value;
+      Object.assign(this, { rows: merged, undo: [...undo, copyRows(rows)], redo: [] });
+    }
+    this.changed();
+    return own.length > 0;
   }
 
   markSaved(rows = this.rows) {

@@ -154,22 +154,31 @@ function save(work, revision) {
 
 const sameRows = (a, b) => JSON.stringify(packRows(a)) === JSON.stringify(packRows(b));
 
+// The lock every page of the designer takes to read the kept work and write it back, so that
+// two pages writing at once cannot lose one's change.
+const kLockName = 'lensflare-designer-work';
+
+const copyOf = (rows) => rows.map((row) => ({ ...row }));
+
 // Writes this page's changes a moment after they are made, not at every step of a slider, and
 // at once when the page is left or hidden; a page with no change of its own writes nothing.
 // `work()` gives what `save` takes. Before newer work that another page kept is taken,
-// `settle()` ends what this page is in the middle of; then `take(kept, clash)` shows it, clash
-// true when this page has a change of its own that was not kept. `problem(text)` is told the
+// `settle()` ends what this page is in the middle of; then `take(kept, base)` shows it, `base`
+// the table as this page last kept or took it, and answers true for a clash: this page's own
+// changes put on top of the other's, which is then kept at once. `problem(text)` is told the
 // first time the browser keeps nothing; `setApart(problem)` when kept work this page cannot
 // use was found, and moved apart before anything was written over it.
 class WorkKeeper {
   constructor({ work, settle, take, problem, setApart, revision }) {
     Object.assign(this, { work, settle, take, problem, setApart, revision });
+    this.base = copyOf(work().rows);
     this.lastProblem = '';
     this.timer = 0;
     this.changed = false;
     this.taking = false;
     // A number being typed is part of the work when the page is left or hidden: a browser may
-    // end the page without the field losing its focus.
+    // end the page without the field losing its focus. A page being left cannot wait for the
+    // lock: it keeps its work at once.
     const leave = () => {
       this.settle();
       this.now();
@@ -177,11 +186,20 @@ class WorkKeeper {
     window.addEventListener('pagehide', leave);
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'hidden') leave();
-      else this.takeNewer();
+      else this.locked(() => this.takeNewer());
     });
     window.addEventListener('storage', (event) => {
-      if (event.key === kKey) this.takeNewer();
+      if (event.key === kKey) this.locked(() => this.takeNewer());
     });
+  }
+
+  // `act()` while this page holds the lock, when the browser has locks; at once otherwise.
+  locked(act) {
+    if (!navigator.locks) {
+      act();
+      return;
+    }
+    navigator.locks.request(kLockName, () => act()).catch(() => act());
   }
 
   // Newer work than this page shows, when another page kept some: shown here. True if taken.
@@ -193,38 +211,50 @@ class WorkKeeper {
     this.settle();
     clearTimeout(this.timer);
     this.timer = 0;
-    const clash = this.changed;
-    this.changed = false;
     this.revision = kept.revision;
     this.taking = true;
+    let clash = false;
     try {
-      this.take(kept, clash);
+      clash = this.take(kept, this.base);
     } finally {
       this.taking = false;
     }
+    this.base = copyOf(kept.rows);
+    this.changed = clash;
+    // Both pages' changes are kept before any other page can write.
+    if (clash) this.write();
     return true;
   }
 
+  // This page's work written as the newest, its change kept.
+  write() {
+    const apart = setAsideUnusable();
+    if (apart) this.setApart(apart);
+    const work = this.work();
+    const revision = Math.max(this.revision, keptRevision()) + 1;
+    const problem = save(work, revision);
+    if (!problem) {
+      this.revision = revision;
+      this.changed = false;
+      this.base = copyOf(work.rows);
+    }
+    if (problem && !this.lastProblem) this.problem(problem);
+    this.lastProblem = problem;
+  }
+
+  // Keeps this page's change now, after taking newer work another page kept, if there is some.
   now() {
     clearTimeout(this.timer);
     this.timer = 0;
     if (!this.changed || this.takeNewer()) return;
-    const apart = setAsideUnusable();
-    if (apart) this.setApart(apart);
-    const problem = save(this.work(), this.revision + 1);
-    if (!problem) {
-      this.revision += 1;
-      this.changed = false;
-    }
-    if (problem && !this.lastProblem) this.problem(problem);
-    this.lastProblem = problem;
+    this.write();
   }
 
   // This page changed its work.
   soon() {
     if (this.taking) return;
     this.changed = true;
-    if (!this.timer) this.timer = setTimeout(() => this.now(), kKeepDelayMilliseconds);
+    if (!this.timer) this.timer = setTimeout(() => this.locked(() => this.now()), kKeepDelayMilliseconds);
   }
 }
 
