@@ -136,6 +136,24 @@ async function contextLoss(page, o) {
     window.lostContext.loseContext();
   });
   const lost = await said('the message of a lost context', 'context is lost');
+  // While it is lost the view says it is being restored, not the sun, and a picture opened
+  // is refused for that reason, not for a browser without WebGL.
+  const whileLost = await page.evaluate(async () => {
+    (await window.designer).drawFrame();
+    return document.querySelector('#caption').textContent;
+  });
+  const picture = path.join(o.work, 'while lost.png');
+  fs.writeFileSync(picture, 'not read while the context is lost');
+  await page.evaluate(() => {
+    document.querySelector('#message').textContent = '';
+  });
+  await page.chooseFile('#backdrop', picture);
+  const refused = await said('the picture refused while the context is lost', 'being restored');
+  check(
+    whileLost.startsWith('the view is being restored') && refused,
+    'while the context is lost the caption says the view is being restored, and so does a picture opened',
+    `${whileLost}; ${await page.evaluate(() => document.querySelector('#message').textContent)}`,
+  );
   await page.evaluate(() => window.lostContext.restoreContext());
   const back = await said('the message of the context given back', 'drawn again');
   await showSun(page, kSuns[0]);

@@ -1,6 +1,6 @@
 // A picture of the author's own behind the flare, in place of the preview's world: a PNG or a
 // JPEG the browser reads. Nothing of it goes into the table or the DLL.
-import { $, say } from './status_line.js';
+import { $, say, kRestoring } from './status_line.js';
 import { pictureFileProblem } from './picture_file.js';
 
 const kPictureType = /^image\/(png|jpeg)$/;
@@ -19,6 +19,10 @@ export function fitted(picture, largest) {
 }
 
 async function openBackdrop(view, chosen) {
+  if (view.renderer.isLost()) {
+    say(`${chosen.name}: ${kRestoring}; open the picture again once it is back`, true);
+    return;
+  }
   const largest = view.renderer.largestPicture();
   if (largest === 0) {
     say(`${chosen.name}: this browser gives the page no WebGL, so no picture is drawn; the picture is unchanged`, true);

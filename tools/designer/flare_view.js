@@ -4,6 +4,7 @@
 import * as World from './world.js';
 import { RS } from './direct3d.js';
 import { floatBits, bitsFloat } from './float_bits.js';
+import { kRestoring } from './status_line.js';
 
 const kSubsystemHandle = 0x5150;
 const kMeteoId = 7;
@@ -134,6 +135,12 @@ export class FlareView {
 
   frame(milliseconds) {
     const { flare, entity, drawing } = this;
+    // Nothing is drawn, and nothing is said of the sun, until the browser gives WebGL back.
+    if (this.renderer.isLost()) {
+      this.caption.textContent = kRestoring;
+      if (this.status.textContent !== kRestoring) this.status.textContent = kRestoring;
+      return;
+    }
     this.sunPosition = World.sunPosition(this.direction);
     flare.sendLight(entity, ...this.sunPosition);
     flare.setTimeStep(entity, milliseconds);

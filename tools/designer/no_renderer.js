@@ -31,6 +31,9 @@ export class NoRenderer {
   largestPicture() {
     return 0;
   }
+  isLost() {
+    return false;
+  }
   setTexture() {}
   setBackdrop() {
     return 'this browser gives the page no WebGL, so nothing is drawn';

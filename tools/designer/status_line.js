@@ -5,3 +5,6 @@ export function say(text, problem = false) {
   $('message').textContent = text;
   $('message').className = problem ? 'problem' : '';
 }
+
+// What the page says while the browser has taken the WebGL context away.
+export const kRestoring = 'the view is being restored: the graphics card stopped drawing it';

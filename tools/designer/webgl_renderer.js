@@ -91,6 +91,11 @@ class WebGLRenderer {
     this.textures[slot] = makeTexture(this.gl, picture);
   }
 
+  // Whether the browser took the context away: nothing is drawn until it gives it back.
+  isLost() {
+    return this.gl.isContextLost();
+  }
+
   // The largest picture's side a texture takes here.
   largestPicture() {
     return this.gl.getParameter(this.gl.MAX_TEXTURE_SIZE) || 0;
