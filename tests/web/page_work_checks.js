@@ -148,6 +148,36 @@ async function twoTabs(page, o) {
     `row 9's red ${typed[8].red}, row 10's ${typed[9].red}`,
   );
 
+  // Two tabs keeping at the same moment: both changes survive; on one field, the later on top
+  // and the earlier a step of Undo away.
+  const fields = [
+    ['row 11: green', 'row 12: green', 10, 11, 'green'],
+    ['row 13: blue', 'row 13: blue', 12, 12, 'blue'],
+  ];
+  for (const [first, second, r1, r2, field] of fields) {
+    const revision = await keptRevision(after);
+    await Promise.all([typeInto(after, first, '101'), typeInto(next, second, '102')]);
+    await keptAfter(after, revision + 1);
+    await new Promise((done) => setTimeout(done, 1000));
+    const fresh = await openTab(page, o);
+    const top = await rows(fresh);
+    await clickButton(fresh, '#undo');
+    const below = await rows(fresh);
+    await fresh.close();
+    const sameField = r1 === r2;
+    const ok = sameField
+      ? [101, 102].includes(top[r1][field]) &&
+        [101, 102].includes(below[r1][field]) &&
+        top[r1][field] !== below[r1][field]
+      : top[r1][field] === 101 && top[r2][field] === 102;
+    check(
+      ok,
+      sameField
+        ? 'two tabs changing one field at the same moment: the later is kept, the earlier one step of Undo away'
+        : 'two tabs keeping changes of two fields at the same moment: both are kept',
+      `kept ${top[r1][field]} and ${top[r2][field]}; after Undo ${below[r1][field]} and ${below[r2][field]}`,
+    );
+  }
   await next.close();
   await after.close();
 }

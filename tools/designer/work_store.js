@@ -120,6 +120,15 @@ function discardSetAside(key) {
   }
 }
 
+// The work kept now as the browser holds it, or null.
+function keptText() {
+  try {
+    return window.localStorage.getItem(kKey);
+  } catch (error) {
+    return null;
+  }
+}
+
 // The revision of the work kept now, 0 for none.
 function keptRevision() {
   try {
@@ -172,6 +181,7 @@ class WorkKeeper {
   constructor({ work, settle, take, problem, setApart, revision }) {
     Object.assign(this, { work, settle, take, problem, setApart, revision });
     this.base = copyOf(work().rows);
+    this.wrote = null; // { revision, text, base } of this page's last write
     this.lastProblem = '';
     this.timer = 0;
     this.changed = false;
@@ -203,11 +213,17 @@ class WorkKeeper {
   }
 
   // Newer work than this page shows, when another page kept some: shown here. True if taken.
+  // So is work another page wrote over this page's last write, at its revision, when the two
+  // pages read the work at once (a browser may show a page another's write late): this page's
+  // change is then put on top of it again.
   takeNewer() {
-    if (keptRevision() <= this.revision) return false;
+    const revision = keptRevision();
+    const overwritten = this.wrote !== null && revision === this.wrote.revision && keptText() !== this.wrote.text;
+    if (revision <= this.revision && !overwritten) return false;
     const read = readKept();
     if (!read || !read.work) return false;
     const kept = read.work;
+    if (overwritten) this.base = this.wrote.base;
     this.settle();
     clearTimeout(this.timer);
     this.timer = 0;
@@ -234,6 +250,7 @@ class WorkKeeper {
     const revision = Math.max(this.revision, keptRevision()) + 1;
     const problem = save(work, revision);
     if (!problem) {
+      this.wrote = { revision, text: keptText(), base: this.base };
       this.revision = revision;
       this.changed = false;
       this.base = copyOf(work.rows);
