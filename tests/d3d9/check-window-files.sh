@@ -19,10 +19,7 @@ dll=$work/lensflare.dll
 "$wine_run" "$flareview" --dll "$dll" "$work/my-flare.txt" > "$work/log" 2>&1 &
 viewer=$!
 cleanup() {
-    if kill -0 "$viewer" 2>/dev/null; then
-        kill "$viewer"
-    fi
-    wait "$viewer" 2>/dev/null
+    stop_viewer
     rm -rf "$work"
 }
 trap cleanup EXIT

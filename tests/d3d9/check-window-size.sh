@@ -16,10 +16,7 @@ work="$top/José Ёжик 日本"
 mkdir "$work"
 viewer=""
 cleanup() {
-    if [ -n "$viewer" ] && kill -0 "$viewer" 2>/dev/null; then
-        kill "$viewer"
-        wait "$viewer" 2>/dev/null
-    fi
+    stop_viewer
     rm -rf "$top"
 }
 trap cleanup EXIT

@@ -17,10 +17,7 @@ sun_y=45
 "$here/../../tools/scripts/wine-run.sh" "$flareview" --dll "$dll" > "$work/log" 2>&1 &
 viewer=$!
 cleanup() {
-    if kill -0 "$viewer" 2>/dev/null; then
-        kill "$viewer"
-    fi
-    wait "$viewer" 2>/dev/null
+    stop_viewer
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -1,4 +1,5 @@
-# Sourced by the flareview window tests. find_window VIEWER_PID LOG: sets $window to flareview's
+# Sourced by the flareview window tests. stop_viewer: ends the flareview $viewer names, if it
+# still runs, by its process id. find_window VIEWER_PID LOG: sets $window to flareview's
 # visible window, or says so with LOG and exits 1 when none appears or VIEWER_PID ends first.
 # Polled rather than waited for with --sync, which gives up when a window it meets is destroyed
 # or not yet mapped as it looks: a window counts once it is visible and still answers by name.
@@ -21,4 +22,12 @@ find_window() {
         exit 1
     fi
     xdotool windowfocus "$window"
+}
+
+stop_viewer() {
+    if [ -n "${viewer:-}" ] && kill -0 "$viewer" 2>/dev/null; then
+        kill "$viewer"
+    fi
+    [ -n "${viewer:-}" ] && wait "$viewer" 2>/dev/null
+    viewer=""
 }

@@ -1,11 +1,9 @@
 // The table as edited and its undo history. Every change goes through `set`, so that it can be
 // undone; changes of one field in quick succession, as a slider makes them, are undone as one.
-import { sameRows } from './work_store.js';
+import { sameRows, copyRows } from './work_store.js';
 
 const kUndoDepth = 200;
 const kOneChangeMilliseconds = 1000;
-
-export const copyRows = (rows) => rows.map((row) => ({ ...row }));
 
 export class TableHistory {
   // `changed()` is called after every change of the rows.

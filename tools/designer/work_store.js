@@ -31,16 +31,20 @@ const unpackRows = (packed, what) => {
   });
 };
 
+// The work kept now as the browser holds it, or null.
+function keptText() {
+  try {
+    return window.localStorage.getItem(kKey);
+  } catch (error) {
+    return null;
+  }
+}
+
 // The work kept: { work } with { rows, undo, redo, clean, fileName, fileText, revision };
 // { problem, text } for kept work this page cannot use, `text` as the browser keeps it; null
 // when none is kept.
 function readKept() {
-  let text = null;
-  try {
-    text = window.localStorage.getItem(kKey);
-  } catch (error) {
-    return null;
-  }
+  const text = keptText();
   if (text === null) return null;
   try {
     let kept;
@@ -80,7 +84,7 @@ function readKept() {
   }
 }
 
-// The work set aside, oldest first, each { key, text } with its text as it was kept.
+// The work set aside, oldest first, each { key, n, text } with its text as it was kept.
 function setAside() {
   const records = [];
   try {
@@ -92,7 +96,7 @@ function setAside() {
   } catch (error) {
     return [];
   }
-  return records.sort((a, b) => a.n - b.n).map(({ key, text }) => ({ key, text }));
+  return records.sort((a, b) => a.n - b.n);
 }
 
 // Kept work this page cannot use, copied apart as it is, so that no edit of this page's writes
@@ -103,7 +107,7 @@ function setAsideUnusable() {
   if (!kept || !kept.problem) return '';
   const records = setAside();
   if (records.some((record) => record.text === kept.text)) return kept.problem;
-  const next = records.reduce((n, record) => Math.max(n, Number(record.key.slice(kSetAsideKey.length + 1))), 0) + 1;
+  const next = records.length > 0 ? records[records.length - 1].n + 1 : 1;
   try {
     window.localStorage.setItem(`${kSetAsideKey}:${next}`, kept.text);
   } catch (error) {
@@ -117,15 +121,6 @@ function discardSetAside(key) {
     window.localStorage.removeItem(key);
   } catch (error) {
     /* nothing is kept to discard */
-  }
-}
-
-// The work kept now as the browser holds it, or null.
-function keptText() {
-  try {
-    return window.localStorage.getItem(kKey);
-  } catch (error) {
-    return null;
   }
 }
 
@@ -162,12 +157,11 @@ function save(work, revision) {
 }
 
 const sameRows = (a, b) => JSON.stringify(packRows(a)) === JSON.stringify(packRows(b));
+const copyRows = (rows) => rows.map((row) => ({ ...row }));
 
 // The lock every page of the designer takes to read the kept work and write it back, so that
 // two pages writing at once cannot lose one's change.
 const kLockName = 'lensflare-designer-work';
-
-const copyOf = (rows) => rows.map((row) => ({ ...row }));
 
 // Writes this page's changes a moment after they are made, not at every step of a slider, and
 // at once when the page is left or hidden; a page with no change of its own writes nothing.
@@ -180,7 +174,7 @@ const copyOf = (rows) => rows.map((row) => ({ ...row }));
 class WorkKeeper {
   constructor({ work, settle, take, problem, setApart, revision }) {
     Object.assign(this, { work, settle, take, problem, setApart, revision });
-    this.base = copyOf(work().rows);
+    this.base = copyRows(work().rows);
     this.wrote = null; // { revision, text, base } of this page's last write
     this.lastProblem = '';
     this.timer = 0;
@@ -209,7 +203,18 @@ class WorkKeeper {
       act();
       return;
     }
-    navigator.locks.request(kLockName, () => act()).catch(() => act());
+    // Without the lock (a request the browser refuses) the work is still kept; an error of
+    // `act` itself is not run again.
+    let ran = false;
+    navigator.locks
+      .request(kLockName, () => {
+        ran = true;
+        return act();
+      })
+      .catch((error) => {
+        if (ran) throw error;
+        act();
+      });
   }
 
   // Newer work than this page shows, when another page kept some: shown here. True if taken.
@@ -235,7 +240,7 @@ class WorkKeeper {
     } finally {
       this.taking = false;
     }
-    this.base = copyOf(kept.rows);
+    this.base = copyRows(kept.rows);
     this.changed = clash;
     // Both pages' changes are kept before any other page can write.
     if (clash) this.write();
@@ -253,7 +258,7 @@ class WorkKeeper {
       this.wrote = { revision, text: keptText(), base: this.base };
       this.revision = revision;
       this.changed = false;
-      this.base = copyOf(work.rows);
+      this.base = copyRows(work.rows);
     }
     if (problem && !this.lastProblem) this.problem(problem);
     this.lastProblem = problem;
@@ -275,4 +280,4 @@ class WorkKeeper {
   }
 }
 
-export { readKept, setAsideUnusable, setAside, discardSetAside, save, sameRows, WorkKeeper };
+export { readKept, setAsideUnusable, setAside, discardSetAside, save, sameRows, copyRows, WorkKeeper };

@@ -157,7 +157,6 @@ void TakeTexturesBesideProgram(FlareLook& look) {
     }
     // A window program started without a console shows what was said before its window.
     ShowKeptText();
-    look.textureFolder = ProgramFolder();
     look.textures = std::move(files.textures);
 }
 
@@ -177,7 +176,7 @@ int main(int argc, char** argv) {
         return status == kStatusUsage && error.empty() ? o.look.inputStatus : status;
     }
     if (!ReadOperands(operands, o, status)) return status;
-    if (o.look.textureFolder.empty()) TakeTexturesBesideProgram(o.look);
+    if (o.look.textures.empty()) TakeTexturesBesideProgram(o.look);
     // The file is read before any of it runs, and a DLL that hangs or crashes in its start-up
     // code or a call ends the program with a line that says so.
     if (!entity_calls::LocateModule(o.dll.empty() ? nullptr : o.dll.c_str())) {

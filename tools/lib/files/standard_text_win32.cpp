@@ -100,10 +100,6 @@ bool WriteToConsole(Destination& destination, const char* text, size_t size) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Shows `text` from a process of its own: a thread may hold the loader's lock for good (a DLL
 // whose start-up code hangs), and a message box in this process could wait on that lock.
 bool ShowKeptTextApart(const std::string& text) {

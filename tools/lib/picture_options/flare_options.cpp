@@ -60,7 +60,6 @@ Option TexturesOption(FlareLook& look, const char* program) {
             look.inputStatus = files.found < kFlareTextureCount ? kStatusUsage : kStatusBadContent;
             return false;
         }
-        look.textureFolder = value;
         look.textures = std::move(files.textures);
         return true;
     });

@@ -11,7 +11,6 @@
 // table written into the entity's copy after each attach in place of the built-in one, which is
 // the copy the drawing pass reads.
 struct FlareLook {
-    std::string textureFolder;      // where `textures` were read from; empty: nowhere
     std::vector<Texture> textures;  // empty: the built-in textures
     std::optional<ElementTable> elements;
     // The exit status when the table or the textures named could not be used: their content
