@@ -163,6 +163,42 @@ async function contextLoss(page, o) {
     'a lost WebGL context is said, and once it is back the picture matches the preview again',
     agreement.text,
   );
+  await contextNotRestored(page, o, said);
+}
+
+// A context the browser never gives back: the page offers a view made anew, which draws as
+// the preview does and still follows the pointer.
+async function contextNotRestored(page, o, said) {
+  await page.evaluate(() => window.started.contextLoss().loseContext());
+  const offered = await said('the offer of a new view', 'Rebuild the view');
+  const shown = await page.evaluate(() => document.querySelector('#rebuild-view')?.hidden === false);
+  if (!check(offered && shown, 'a context not given back is said, with a button that rebuilds the view')) return;
+  await page.click('#rebuild-view');
+  const rebuilt = await said('the view rebuilt', 'view is rebuilt');
+  await showSun(page, kSuns[0]);
+  const agreement = compare(await pagePicture(page), await previewPicture(page, o, kSuns[0]));
+  const box = await page.boundingBox('#picture canvas');
+  await page.evaluate(() => window.started.resume());
+  await page.mouse.move(box.x + 1 + 200, box.y + 1 + 100);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 1 + 300, box.y + 1 + 150, { steps: 4 });
+  await page.mouse.up();
+  const followed = await page
+    .waitFor('the sun dragged on the new view', () => {
+      const seen = window.started.sunOnScreen();
+      return Math.abs(seen.x - 300) < 0.5 && Math.abs(seen.y - 150) < 0.5;
+    })
+    .then(
+      () => true,
+      () => false,
+    );
+  await page.evaluate(() => window.started.pause());
+  const hidden = await page.evaluate(() => document.querySelector('#rebuild-view')?.hidden !== false);
+  check(
+    rebuilt && agreement.agrees && followed && hidden && !(await page.evaluate(() => window.started.contextLost())),
+    'the rebuilt view draws as the preview does, and the sun follows the pointer on it',
+    `${agreement.text}; dragged ${followed}, button hidden ${hidden}`,
+  );
 }
 
 // The figures of each frame are not spoken: only a change of the sun or the flare is.

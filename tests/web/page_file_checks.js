@@ -311,9 +311,15 @@ async function makeFlatPicture(page, file, width, height) {
   fs.writeFileSync(file, Buffer.from(base64, 'base64'));
 }
 
-// A picture wider than the graphics card takes is scaled down to it and drawn, not shown black.
-async function largeBackdrop(page, o) {
+// The most pixels the view draws (4096x2304): a backdrop is kept at no more, whatever the
+// graphics card takes.
+const kLargestView = [4096, 2304];
+
+// A picture wider than the view draws is scaled down to it and drawn, not shown black; one of
+// 9000x9000 is scaled to the view's pixels and the context holds, drawing and saving it.
+async function largeBackdrops(page, o) {
   const largest = await page.evaluate(async () => (await window.designer).largestPicture());
+  const side = Math.min(largest, kLargestView[0]);
   const [width, height] = [largest + 808, 200];
   const file = path.join(o.work, 'panorama.png');
   await makeFlatPicture(page, file, width, height);
@@ -321,11 +327,35 @@ async function largeBackdrop(page, o) {
   await showSun(page, kBehindTower);
   const picture = await pagePicture(page);
   const corner = [...picture.slice((10 * 640 + 10) * 3, (10 * 640 + 10) * 3 + 3)];
-  const scaled = `${width}x${height} scaled to ${largest}x${Math.floor((height * largest) / width)}`;
+  const scaled = `${width}x${height} scaled to ${side}x${Math.floor((height * side) / width)}`;
   check(
     said.includes(scaled) && same(corner, kBackdropColour),
-    `a picture ${width} pixels wide, beyond the ${largest} the graphics card takes, is scaled down and drawn`,
+    `a picture ${width} pixels wide, beyond the ${side} the view draws, is scaled down and drawn`,
     `${said}; the corner is ${corner}`,
+  );
+  const square = path.join(o.work, 'square.png');
+  await makeFlatPicture(page, square, 9000, 9000);
+  const squareSaid = await chooseFile(page, '#backdrop', square);
+  const held = await page.evaluate(async () => {
+    window.started.resume();
+    await new Promise((done) => setTimeout(done, 2000));
+    window.started.pause();
+    return !window.started.contextLost();
+  });
+  await showSun(page, kBehindTower);
+  const squareCorner = [...(await pagePicture(page)).slice((10 * 640 + 10) * 3, (10 * 640 + 10) * 3 + 3)];
+  const saved = await savedPicture(page);
+  const after = await page.evaluate(() => !window.started.contextLost());
+  const fits = saved.width * saved.height <= kLargestView[0] * kLargestView[1];
+  check(
+    squareSaid.includes('9000x9000 scaled to 3072x3072') &&
+      held &&
+      same(squareCorner, kBackdropColour) &&
+      fits &&
+      saved.width === saved.height &&
+      after,
+    'a picture of 9000x9000 is kept at the pixels the view draws, and the WebGL context holds it, drawn and saved',
+    `${squareSaid}; held ${held}, the corner ${squareCorner}, saved ${saved.width}x${saved.height}, held after ${after}`,
   );
 }
 
@@ -412,7 +442,7 @@ async function backdrop(page, o, engine) {
   await page.evaluate(async () => (await window.designer).pause());
   await page.setViewport(...kWorkWindow);
   await holdSize(page, 640, 360);
-  await largeBackdrop(page, o);
+  await largeBackdrops(page, o);
   const notPicture = path.join(o.work, 'notes.png');
   fs.writeFileSync(notPicture, 'not a picture\n');
   const refused = await chooseFile(page, '#backdrop', notPicture);

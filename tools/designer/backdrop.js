@@ -2,14 +2,22 @@
 // JPEG the browser reads. Nothing of it goes into the table or the DLL.
 import { $, say, kRestoring } from './status_line.js';
 import { pictureFileProblem } from './picture_file.js';
+import { kAspect, kLargestWidth } from './picture_size.js';
 
 const kPictureType = /^image\/(png|jpeg)$/;
 const kPictureName = /\.(png|jpe?g)$/i;
 
-// `picture` scaled down to `largest` pixels on its longer side, when it is larger (and a
-// largest is known).
-export function fitted(picture, largest) {
-  const scale = largest / Math.max(picture.width, picture.height);
+// The largest backdrop kept: the most pixels the view draws. A larger one only costs the
+// graphics card memory, and a software renderer loses its context over one of 9000x9000.
+const kMostBackdropPixels = kLargestWidth * Math.round(kLargestWidth / kAspect);
+
+// `picture` scaled down to at most `largest` pixels on its longer side and `most` pixels in
+// all, when it is larger (and a largest is known).
+export function fitted(picture, largest, most = Infinity) {
+  const scale = Math.min(
+    largest / Math.max(picture.width, picture.height),
+    Math.sqrt(most / (picture.width * picture.height)),
+  );
   if (!largest || scale >= 1) return picture;
   const canvas = document.createElement('canvas');
   canvas.width = Math.max(1, Math.floor(picture.width * scale));
@@ -23,8 +31,8 @@ async function openBackdrop(view, chosen) {
     say(`${chosen.name}: ${kRestoring}; open the picture again once it is back`, true);
     return;
   }
-  const largest = view.renderer.largestPicture();
-  if (largest === 0) {
+  const card = view.renderer.largestPicture();
+  if (card === 0) {
     say(`${chosen.name}: this browser gives the page no WebGL, so no picture is drawn; the picture is unchanged`, true);
     return;
   }
@@ -43,7 +51,9 @@ async function openBackdrop(view, chosen) {
     say(`${chosen.name}: not a PNG or JPEG picture this browser can read; the picture is unchanged`, true);
     return;
   }
-  const shown = fitted(picture, largest);
+  const shown = fitted(picture, Math.min(card, kLargestWidth), kMostBackdropPixels);
+  const [width, height] = [picture.width, picture.height];
+  if (shown !== picture) picture.close();
   const problem = view.setBackdrop(shown, chosen.name);
   if (problem) {
     view.setBackdrop(null);
@@ -55,8 +65,8 @@ async function openBackdrop(view, chosen) {
   const scaled =
     shown === picture
       ? ''
-      : ` (${picture.width}x${picture.height} scaled to ${shown.width}x${shown.height}, the largest picture ` +
-        `this graphics card takes)`;
+      : ` (${width}x${height} scaled to ${shown.width}x${shown.height}, ` +
+        (card < kLargestWidth ? 'the largest picture this graphics card takes)' : 'the most the view draws)');
   say(`${chosen.name} behind the flare${scaled}; it is not saved into the table or the DLL`);
 }
 

@@ -16,6 +16,7 @@ import { listenForSun } from './sun_controls.js';
 import { listenForBackdrop } from './backdrop.js';
 import { OwnTextures } from './own_textures.js';
 import { savePicture } from './picture_export.js';
+import { ViewRecovery } from './view_recovery.js';
 
 const assets = window.DesignerAssets;
 
@@ -135,24 +136,16 @@ function listenForTextures(own) {
 async function start() {
   const canvas = document.querySelector('#picture canvas');
   const textures = await Promise.all(assets.textures.map(loadImage));
-  let view = null;
+  const recovery = new ViewRecovery();
   const { renderer, problem } = makeRenderer(canvas, textures, {
-    lost: () =>
-      say(
-        'the graphics card stopped drawing the picture (its WebGL context is lost); it comes back ' +
-          'when the browser gives the context back',
-        true,
-      ),
-    restored: () => {
-      view.frame(0);
-      view.wake();
-      say('the picture is drawn again: the browser gave the WebGL context back');
-    },
+    lost: () => recovery.lost(),
+    restored: () => recovery.restored(),
   });
   if (problem) showNoPicture(canvas, problem);
   // A browser may bring back a control's state from before a reload; the page's own is this.
   $('built-in-world').disabled = true;
-  view = new FlareView(canvas, renderer, $('caption'), $('state'));
+  const view = new FlareView(canvas, renderer, $('caption'), $('state'));
+  recovery.view = view;
   const flare = await instantiate(decodeBase64(assets.wasm), view.host());
   const builtIn = flare.builtInElements();
   view.start(flare);

@@ -12,6 +12,9 @@ const kSlots = 4;
 const kSlotName = /^lensflare([0-3])\.[a-z]+$/i;
 const kPictureType = /^image\/(png|jpeg)$/;
 const kPictureName = /\.(png|jpe?g)$/i;
+// The largest side a texture is kept at: a flare's square is never drawn larger than the view
+// is high, and a larger one only costs the graphics card memory.
+const kLargestTexture = 2048;
 
 function readAsDataUrl(file) {
   return new Promise((done, failed) => {
@@ -87,7 +90,7 @@ export class OwnTextures {
   }
 
   async put(slot, name, url) {
-    const picture = fitted(await decoded(url), this.largest());
+    const picture = fitted(await decoded(url), Math.min(this.largest(), kLargestTexture));
     this.own[slot] = { name, url };
     this.show(slot, url, picture);
   }

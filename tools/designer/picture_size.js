@@ -1,9 +1,9 @@
 // The picture as large as its place lets it be at the host's aspect, drawn at the screen's
 // own pixels, unless a test holds it at one size.
 // The host's picture: 16:9, as the preview draws it.
-const kAspect = 16 / 9;
+export const kAspect = 16 / 9;
 const kSmallestWidth = 160;
-const kLargestWidth = 4096;
+export const kLargestWidth = 4096;
 // The canvas's border, one pixel each side.
 const kBorders = 2;
 

@@ -9,23 +9,27 @@ const kHighestSun = 89;
 const kArrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] };
 const radians = (degrees) => (degrees * Math.PI) / 180;
 
+// Listened for on the picture's place, so that a canvas made anew (a lost context) is heard.
 export function listenForSun(view) {
-  const { canvas } = view;
+  const place = view.canvas.parentElement;
   const sunAt = (event) => {
+    const { canvas } = view;
     const box = canvas.getBoundingClientRect();
     const x = (event.clientX - box.left - canvas.clientLeft) * (canvas.width / canvas.clientWidth);
     const y = (event.clientY - box.top - canvas.clientTop) * (canvas.height / canvas.clientHeight);
     view.sun = World.directionAtScreen(view.camera, x, y);
   };
-  canvas.addEventListener('pointerdown', (event) => {
-    canvas.focus();
-    canvas.setPointerCapture(event.pointerId);
+  place.addEventListener('pointerdown', (event) => {
+    if (event.target !== view.canvas) return;
+    view.canvas.focus();
+    view.canvas.setPointerCapture(event.pointerId);
     sunAt(event);
   });
-  canvas.addEventListener('pointermove', (event) => {
-    if (canvas.hasPointerCapture(event.pointerId)) sunAt(event);
+  place.addEventListener('pointermove', (event) => {
+    if (event.target === view.canvas && view.canvas.hasPointerCapture(event.pointerId)) sunAt(event);
   });
-  canvas.addEventListener('keydown', (event) => {
+  place.addEventListener('keydown', (event) => {
+    if (event.target !== view.canvas) return;
     const move = kArrows[event.key];
     if (!move) return;
     event.preventDefault();

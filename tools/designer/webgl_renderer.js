@@ -26,14 +26,7 @@ class WebGLRenderer {
   // browser loses (a driver reset) is made again when it is restored: `lost()` and
   // `restored()` are told.
   constructor(canvas, textures, { lost = () => {}, restored = () => {} } = {}) {
-    const gl = canvas.getContext('webgl', {
-      antialias: false,
-      preserveDrawingBuffer: true,
-      alpha: false,
-      premultipliedAlpha: false,
-    });
-    if (!gl) throw new Error('this browser gives the page no WebGL');
-    this.gl = gl;
+    this.told = { lost, restored };
     this.width = canvas.width;
     this.height = canvas.height;
     this.data = new ArrayBuffer(kMostVertices * kBytesPerVertex);
@@ -44,16 +37,8 @@ class WebGLRenderer {
     this.backdropPicture = null;
     this.states = new Map(kDefaultStates);
     this.batchTexture = null;
-    this.build();
-    canvas.addEventListener('webglcontextlost', (event) => {
-      event.preventDefault();
-      this.count = 0;
-      lost();
-    });
-    canvas.addEventListener('webglcontextrestored', () => {
-      this.build();
-      restored();
-    });
+    this.drawOn(canvas);
+    const gl = this.gl;
     this.blendFactors = new Map([
       [BLEND.ZERO, gl.ZERO],
       [BLEND.ONE, gl.ONE],
@@ -62,6 +47,33 @@ class WebGLRenderer {
       [BLEND.SRCALPHA, gl.SRC_ALPHA],
       [BLEND.INVSRCALPHA, gl.ONE_MINUS_SRC_ALPHA],
     ]);
+  }
+
+  // Draws on `canvas` from now on, through a context of its own, with everything this one
+  // shows: a lost context that the browser does not give back is left for a new canvas.
+  drawOn(canvas) {
+    const gl = canvas.getContext('webgl', {
+      antialias: false,
+      preserveDrawingBuffer: true,
+      alpha: false,
+      premultipliedAlpha: false,
+    });
+    if (!gl || gl.isContextLost()) throw new Error('this browser gives the page no WebGL');
+    this.canvas = canvas;
+    this.gl = gl;
+    this.count = 0;
+    this.build();
+    canvas.addEventListener('webglcontextlost', (event) => {
+      event.preventDefault();
+      if (canvas !== this.canvas) return;
+      this.count = 0;
+      this.told.lost();
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      if (canvas !== this.canvas) return;
+      this.build();
+      this.told.restored();
+    });
   }
 
   // The program, the buffer and the textures, as a new context needs them.

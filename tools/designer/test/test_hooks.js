@@ -12,13 +12,14 @@ import { asBytes } from '../bytes.js';
 const radians = (degrees) => Math.fround((degrees * Math.PI) / 180);
 
 export function testHooks({ view, history, size, builtIn, textureCount }) {
-  const { renderer, canvas } = view;
+  const { renderer } = view;
   return {
     parts: { WebGLRenderer, FaultyRenderer, RS, shortestOf },
     rendererName: () => renderer.rendererName(),
     largestPicture: () => renderer.largestPicture(),
     // What a driver reset does to the page, and undoes: WEBGL_lose_context.
     contextLoss: () => renderer.gl.getExtension('WEBGL_lose_context'),
+    contextLost: () => renderer.isLost(),
     pause: () => {
       view.running = false;
     },
@@ -71,7 +72,7 @@ export function testHooks({ view, history, size, builtIn, textureCount }) {
       view.drawing = fault ? new FaultyRenderer(renderer, fault, textureCount) : renderer;
     },
     pixels: () => {
-      const gl = renderer.gl;
+      const { gl, canvas } = renderer;
       const data = new Uint8Array(canvas.width * canvas.height * 4);
       gl.readPixels(0, 0, canvas.width, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, data);
       return btoa(asBytes(data.buffer));
