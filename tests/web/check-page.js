@@ -311,6 +311,7 @@ async function main() {
     await work.typingKeptOnLeaving(page, o);
     await work.twoTabs(page, o);
     await work.keptWorkUnusable(page);
+    await work.undoLimit(page);
     check(page.errors.length === 0, 'no script errors', page.errors.join('; '));
     check(page.refused.length === 0, 'the page asked for nothing beyond its own file', page.refused.join(' '));
   } finally {

@@ -69,6 +69,9 @@ async function starterSave(page, o) {
 
 async function files(page, o) {
   await typeInto(page, 'row 17: blue', '-0');
+  // -0 over a 0 is a change of its own.
+  await typeInto(page, 'row 16: green', '0');
+  await typeInto(page, 'row 16: green', '-0');
   const edited = await rows(page);
   const savedFile = path.join(o.work, 'saved.txt');
   const saved = await download(page, () => page.click('#save'));
@@ -82,7 +85,11 @@ async function files(page, o) {
   const readBack = run(o.reader, [savedFile, `${savedFile}.cpp`]);
   check(readBack.status === 0, "the project's reader reads the saved table", readBack.stderr.trim());
   const sourceRows = readBack.status === 0 ? fs.readFileSync(`${savedFile}.cpp`, 'latin1').match(/\{\d, [^}]*\}/g) : [];
-  check(sourceRows.length === 17 && sourceRows[16].includes('-0x0p+0f'), 'it holds the -0 exactly', sourceRows[16]);
+  check(
+    sourceRows.length === 17 && sourceRows[16].includes('-0x0p+0f') && sourceRows[15].includes('-0x0p+0f'),
+    'it holds the -0 exactly, typed over a number or over a 0',
+    `${sourceRows[16]}; ${sourceRows[15]}`,
+  );
   await holdSize(page, 640, 360);
   await showSun(page, kHighOverTheTower);
   const own = compare(
@@ -165,6 +172,7 @@ async function files(page, o) {
   await page.chooseFileAfterKeys('Control+o', ownFile);
   await page.waitFor('the message after Ctrl+O', () => document.querySelector('#message').textContent !== '');
   const opened = await page.evaluate(() => document.querySelector('#message').textContent);
+  check(!(await leavingAsks(page)), 'a file just opened, unchanged, is left without a question');
   await typeInto(page, 'row 5: relative-size', '0,33');
   const resaved = await download(page, () => page.press('Control+s'));
   const expected = Buffer.from(withField(ownBytes.toString('latin1'), 4, 2, '0.33'), 'latin1');
@@ -194,15 +202,18 @@ async function files(page, o) {
 }
 
 // The table, the file and the undo history over a reload; a reload with unsaved work asks.
+// Whether leaving the page now would ask first.
+const leavingAsks = (page) =>
+  page.evaluate(() => {
+    const event = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(event);
+    return event.defaultPrevented;
+  });
+
 async function workKept(page, engine) {
   await typeInto(page, 'row 6: red', '77');
   const kept = await rows(page);
-  const asks = () =>
-    page.evaluate(() => {
-      const event = new Event('beforeunload', { cancelable: true });
-      window.dispatchEvent(event);
-      return event.defaultPrevented;
-    });
+  const asks = () => leavingAsks(page);
   check(await asks(), 'with unsaved changes, leaving the page asks first');
   await page.reload();
   await loaded(page);
@@ -219,7 +230,10 @@ async function workKept(page, engine) {
     'and its undo history',
     `row 6's red is ${undone[5].red}`,
   );
-  await page.click('#redo');
+  await page.reload();
+  await loaded(page);
+  await clickButton(page, '#redo');
+  check(same(await rows(page), kept), 'and, over another reload, its redo history', `${(await rows(page))[5].red}`);
   const saved = await download(page, () => page.click('#save'));
   check(saved.name === 'my-flare.txt', 'and the name of the file it saves into', saved.name);
   check(!(await asks()), 'once saved, leaving does not ask');
@@ -366,24 +380,50 @@ async function savedPicture(page) {
 }
 
 // The picture saved is the one drawn, named after the table's file.
-async function savePicture(page) {
-  const table = (await download(page, () => page.click('#save'))).name;
+async function savePicture(page, o) {
+  const table = await download(page, () => page.click('#save'));
   await holdSize(page, 640, 360);
   await showSun(page, kHighOverTheTower);
   const drawn = await pagePicture(page);
   const saved = await savedPicture(page);
   check(
-    saved.name === table.replace(/\.txt$/, '.png') &&
+    saved.name === table.name.replace(/\.txt$/, '.png') &&
       saved.width === 640 &&
       saved.height === 360 &&
       saved.rgb.equals(drawn),
     '"Save picture" gives the picture as drawn, at its size, named after the table',
-    `${saved.name} ${saved.width}x${saved.height}, for the table ${table}`,
+    `${saved.name} ${saved.width}x${saved.height}, for the table ${table.name}`,
   );
+  // The row being edited is outlined in the view again once the picture is taken without it.
+  // The button is clicked as in a browser whose buttons take no focus (Safari), so that the
+  // row stays the one being edited.
+  await page.focus(label('row 3: red'));
+  await showSun(page, kHighOverTheTower);
+  const outlined = await pagePicture(page);
+  const unfocused = await download(page, () =>
+    page.evaluate(() => document.querySelector('#save-picture').click()),
+  );
+  const withoutOutline = await decodedPng(page, unfocused.bytes);
+  const after = await pagePicture(page);
+  check(
+    !outlined.equals(drawn) && withoutOutline.rgb.equals(drawn) && after.equals(outlined),
+    '"Save picture" leaves out the edited row\'s outline, and the view has it back at once',
+    `outlined ${!outlined.equals(drawn)}, saved without ${withoutOutline.rgb.equals(drawn)}, back ${after.equals(outlined)}`,
+  );
+  await page.focus('#save-picture');
+  // Only the last ending is the table's: my.flare.txt gives my.flare.png.
+  const dotted = path.join(o.work, 'my.flare.txt');
+  fs.writeFileSync(dotted, table.bytes);
+  await chooseFile(page, '#open', dotted);
+  const dottedName = (await savedPicture(page)).name;
+  const own = path.join(o.work, table.name);
+  fs.writeFileSync(own, table.bytes);
+  await chooseFile(page, '#open', own);
+  check(dottedName === 'my.flare.png', 'a table named my.flare.txt gives the picture my.flare.png', dottedName);
 }
 
 async function backdrop(page, o, engine) {
-  await savePicture(page);
+  await savePicture(page, o);
   const before = await download(page, () => page.click('#download'));
   const pictureFile = path.join(o.work, 'my game — screenshot.jpg');
   await makeBackdrop(page, pictureFile);

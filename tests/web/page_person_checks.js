@@ -134,10 +134,10 @@ async function typedNumbers(page) {
       const want =
         `${name.split(': ')[0]}: ${name.split(': ')[1]} "${text.trim()}" ${expected}; ` +
         `the table keeps ${shownBefore}`;
-      const marked = await page.evaluate(
-        (n) => document.querySelector(`[aria-label="${n}"]`).classList.contains('refused'),
-        name,
-      );
+      const marked = await page.evaluate((n) => {
+        const field = document.querySelector(`[aria-label="${n}"]`);
+        return field.classList.contains('refused') && field.getAttribute('aria-invalid') === 'true';
+      }, name);
       check(
         said === want && Object.is(now, was) && shown === shownBefore && marked,
         `typed "${text}" into ${name}: refused, quoted, the old value back in the marked field`,
@@ -145,6 +145,16 @@ async function typedNumbers(page) {
       );
     }
   }
+  // After an undo every field shows the table, and none is said to be invalid.
+  await typeInto(page, 'row 2: red', 'lots');
+  await clickButton(page, '#undo');
+  const stillMarked = await page.evaluate(() =>
+    [...document.querySelectorAll('input.number')]
+      .filter((f) => f.classList.contains('refused') || f.hasAttribute('aria-invalid'))
+      .map((f) => f.getAttribute('aria-label')),
+  );
+  check(stillMarked.length === 0, 'an undo clears the refused mark and aria-invalid', stillMarked.join(', '));
+  await clickButton(page, '#redo');
   // The field shows what the table holds once it is left.
   await typeInto(page, 'row 2: relative-size', '0.30000001');
   await page.press('Tab');

@@ -66,6 +66,12 @@ async function ownTextures(page, o) {
     "four textures of one's own are drawn as the preview draws them with --textures, and shown in the rows",
     `${JSON.stringify(said)}; ${theirs.text}; against the built-in ones ${builtIn.text}`,
   );
+  // A name in capitals, as Windows keeps some, goes to the slot it names, not the first free one.
+  const capitals = path.join(o.work, 'in capitals', 'LENSFLARE2.PNG');
+  fs.mkdirSync(path.dirname(capitals), { recursive: true });
+  fs.copyFileSync(files[3], capitals);
+  const capitalSaid = await chooseFile(page, '#textures', capitals);
+  check(capitalSaid.startsWith('LENSFLARE2.PNG is texture 2'), 'a name in capitals goes to its slot', capitalSaid);
 
   // A backdrop is not kept over a reload, and the page then offers none to leave.
   await chooseFile(page, '#backdrop', path.join(o.work, 'my game — screenshot.jpg'));

@@ -321,4 +321,43 @@ async function typingKeptOnLeaving(page, o) {
   );
 }
 
-module.exports = { twoTabs, typingEnds, keptWorkUnusable, typingKeptOnLeaving };
+// The undo history holds the last 200 steps: past that the oldest is let go, never the newest.
+const kUndoSteps = 200;
+
+async function undoLimit(page) {
+  const steps = kUndoSteps + 5;
+  const result = await page.evaluate(
+    async ([count, kept]) => {
+      // Typed into the red of rows 1 and 2 in turn, so that no two steps are one change.
+      const type = (row, value) => {
+        const field = document.querySelector(`[aria-label="row ${row}: red"]`);
+        field.focus();
+        field.value = String(value);
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+        field.dispatchEvent(new Event('change', { bubbles: true }));
+      };
+      let oldest = null;
+      for (let i = 0; i < count; i++) {
+        type(1 + (i % 2), 1 + i);
+        if (i === count - kept - 1) oldest = window.started.rows();
+      }
+      const undo = document.querySelector('#undo');
+      let undone = 0;
+      while (!undo.disabled && undone <= count) {
+        undo.click();
+        undone++;
+      }
+      return { oldest, undone, last: window.started.rows() };
+    },
+    [steps, kUndoSteps],
+  );
+  const sameRows = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+  check(
+    result.undone === kUndoSteps && sameRows(result.last, result.oldest),
+    `after ${steps} steps Undo takes back the last ${kUndoSteps}, the oldest let go`,
+    `${result.undone} undone; the last undo shows row 1 red ${result.last[0].red}, row 2 red ${result.last[1].red}`,
+  );
+  await page.click('#reset');
+}
+
+module.exports = { twoTabs, typingEnds, keptWorkUnusable, typingKeptOnLeaving, undoLimit };

@@ -157,7 +157,7 @@ async function start() {
     showTable();
     keeper.soon();
   });
-  const files = new TableFiles(history, asBytes(decodeBase64(assets.starter)));
+  const files = new TableFiles(history, asBytes(decodeBase64(assets.starter)), commitTyping);
   listenForSetAside();
   const revision = restoreWork(history, files);
   keeper = new WorkStore.WorkKeeper({

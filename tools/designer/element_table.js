@@ -17,6 +17,12 @@ const kFloatFields = ['axisPosition', 'relativeSize', 'red', 'green', 'blue'];
 const kFields = ['texture', ...kFloatFields];
 const kUtf8Mark = '\xef\xbb\xbf';
 
+// Each row's fields as whole numbers, the floats as their bits, so that -0 and every last digit
+// are told apart and kept as they are.
+const rowBits = (rows) => rows.map((row) => kFields.map((name, i) => (i === 0 ? row[name] : floatBits(row[name]))));
+const sameRows = (a, b) => JSON.stringify(rowBits(a)) === JSON.stringify(rowBits(b));
+const copyRows = (rows) => rows.map((row) => ({ ...row }));
+
 // "LINE:COLUMN: what is wrong" for bytes no table can be read from, or ''.
 function encodingProblem(file) {
   // UTF-32's little-endian mark begins as UTF-16's does, so it is looked for first.
@@ -198,4 +204,5 @@ function rewriteElementTable(file, read, rows) {
 }
 
 export { parseElementTable, writeElementTable, fieldProblem, readTypedNumber, rewriteElementTable, rowFaults };
-export { kFields, kFloatFields, kRows, kLastTextureIndex, kLargestFile, kColumnNames };
+export { rowBits, sameRows, copyRows };
+export { kFields, kFloatFields, kRows, kLastTextureIndex, kLargestChannel, kLargestFile, kColumnNames };

@@ -42,55 +42,78 @@ export function textureChoices(table, row, pictures, names) {
   return { element: span, choices };
 }
 
-function markRefused(input, refused) {
-  input.classList.toggle('refused', refused);
-  if (refused) input.setAttribute('aria-invalid', 'true');
-  else input.removeAttribute('aria-invalid');
-}
+// The number field of each input element, for a command to find the one being typed in.
+const numberFields = new WeakMap();
 
 // A number as typed, read by the table's reader; what it refuses is named and the field shows
-// the table's value again. `commit()` takes what is being typed.
-export function numberField(table, row, field, column, className = '') {
-  const input = document.createElement('input');
-  Object.assign(input, { type: 'text', inputMode: 'decimal', spellcheck: false, autocomplete: 'off' });
-  input.className = `number ${className}`;
-  input.setAttribute('aria-label', label(row, kColumnNames[column]));
-  input.addEventListener('input', () => {
-    input.typing = true;
-    markRefused(input, false);
-  });
-  input.commit = () => {
-    if (!input.typing) return;
-    input.typing = false;
-    const held = () => shortestOf(table.held(row, field));
-    if (input.value === held()) return;
+// the table's value again. `commit()` takes what is being typed, `cancel()` puts back what the
+// table holds.
+export class NumberField {
+  constructor(table, row, field, column, className = '') {
+    Object.assign(this, { table, row, field, column, typing: false });
+    const input = document.createElement('input');
+    Object.assign(input, { type: 'text', inputMode: 'decimal', spellcheck: false, autocomplete: 'off' });
+    input.className = `number ${className}`;
+    input.setAttribute('aria-label', label(row, kColumnNames[column]));
+    input.addEventListener('input', () => {
+      this.typing = true;
+      this.markRefused(false);
+    });
+    input.addEventListener('change', () => this.commit());
+    input.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') this.commit();
+      if (event.key === 'Escape' && this.typing) {
+        event.preventDefault();
+        this.cancel();
+      }
+    });
+    this.input = input;
+    numberFields.set(input, this);
+  }
+
+  // The field of `element`, or undefined when it is none.
+  static of(element) {
+    return element ? numberFields.get(element) : undefined;
+  }
+
+  held() {
+    return shortestOf(this.table.held(this.row, this.field));
+  }
+
+  // The table's value, unless the author is typing.
+  show() {
+    if (!this.typing) this.input.value = this.held();
+  }
+
+  commit() {
+    if (!this.typing) return;
+    this.typing = false;
+    const { input, row, field, column } = this;
+    if (input.value === this.held()) return;
     const read = readTypedNumber(column, input.value);
     if (read.problem) {
-      say(`row ${row + 1}: ${read.problem}; the table keeps ${held()}`, true);
-      input.value = held();
-      markRefused(input, true);
+      say(`row ${row + 1}: ${read.problem}; the table keeps ${this.held()}`, true);
+      input.value = this.held();
+      this.markRefused(true);
       return;
     }
-    markRefused(input, false);
+    this.markRefused(false);
     say('');
-    table.change(row, { [field]: read.value });
-    input.value = held();
-  };
-  // Escape puts back what the table holds.
-  input.cancel = () => {
-    input.typing = false;
-    input.value = shortestOf(table.held(row, field));
-    markRefused(input, false);
-  };
-  input.addEventListener('change', input.commit);
-  input.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') input.commit();
-    if (event.key === 'Escape' && input.typing) {
-      event.preventDefault();
-      input.cancel();
-    }
-  });
-  return input;
+    this.table.change(row, { [field]: read.value });
+    input.value = this.held();
+  }
+
+  cancel() {
+    this.typing = false;
+    this.input.value = this.held();
+    this.markRefused(false);
+  }
+
+  markRefused(refused) {
+    this.input.classList.toggle('refused', refused);
+    if (refused) this.input.setAttribute('aria-invalid', 'true');
+    else this.input.removeAttribute('aria-invalid');
+  }
 }
 
 // A slider that moves in steps from the value the table holds, never to a grid.

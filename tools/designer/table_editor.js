@@ -1,14 +1,13 @@
 // The table on the page: a row of controls for each element, every control showing what the
 // table holds, and the row being edited marked (the picture outlines its square).
-import { kRows } from './element_table.js';
-import { shortestOf } from './float_text.js';
-import { textureChoices, numberField, slider, colourPicker } from './row_controls.js';
+import { kRows, kLargestChannel } from './element_table.js';
+import { textureChoices, NumberField, slider, colourPicker } from './row_controls.js';
 
 const kTextureNames = ['glow', 'ring', 'disc', 'star'];
 const kChannels = ['red', 'green', 'blue'];
 const kFirstChannelColumn = 3;
 const hex2 = (value) =>
-  Math.min(255, Math.max(0, Math.round(value)))
+  Math.min(kLargestChannel, Math.max(0, Math.round(value)))
     .toString(16)
     .padStart(2, '0');
 
@@ -55,17 +54,17 @@ export class TableEditor {
     const textures = textureChoices(table, i, texturePictures, kTextureNames);
     cell('', textures.element);
     const positionSlider = slider(table, i, 'axisPosition', 1, -2, 2);
-    const position = numberField(table, i, 'axisPosition', 1);
+    const position = new NumberField(table, i, 'axisPosition', 1);
     const sizeSlider = slider(table, i, 'relativeSize', 2, 0, 0.5);
-    const size = numberField(table, i, 'relativeSize', 2);
-    cell('axis position', positionSlider, ' ', position);
-    cell('relative size', sizeSlider, ' ', size);
+    const size = new NumberField(table, i, 'relativeSize', 2);
+    cell('axis position', positionSlider, ' ', position.input);
+    cell('relative size', sizeSlider, ' ', size.input);
     const picker = colourPicker(table, i);
     cell('', picker);
     const channels = kChannels.map((field, k) => {
-      const input = numberField(table, i, field, kFirstChannelColumn + k, 'channel');
-      cell(field, input);
-      return input;
+      const number = new NumberField(table, i, field, kFirstChannelColumn + k, 'channel');
+      cell(field, number.input);
+      return number;
     });
     tr.addEventListener('focusin', () => this.edit(i));
     tr.addEventListener('pointerenter', () => {
@@ -91,15 +90,12 @@ export class TableEditor {
       c.choices.forEach((input, t) => {
         input.checked = t === row.texture;
       });
-      const text = (input, value) => {
-        if (!input.typing) input.value = shortestOf(value);
-      };
       c.positionSlider.value = String(row.axisPosition);
-      text(c.position, row.axisPosition);
+      c.position.show();
       c.sizeSlider.value = String(row.relativeSize);
-      text(c.size, row.relativeSize);
+      c.size.show();
       c.picker.value = `#${hex2(row.red)}${hex2(row.green)}${hex2(row.blue)}`;
-      kChannels.forEach((field, k) => text(c.channels[k], row[field]));
+      for (const channel of c.channels) channel.show();
     });
   }
 
@@ -111,7 +107,7 @@ export class TableEditor {
   // No field marked refused: after an undo or a redo every field shows the table.
   clearRefused() {
     for (const c of this.controls) {
-      for (const input of [c.position, c.size, ...c.channels]) input.classList.remove('refused');
+      for (const number of [c.position, c.size, ...c.channels]) number.markRefused(false);
     }
   }
 
@@ -123,6 +119,5 @@ export class TableEditor {
 
 // A number field being typed in takes its text before a key or a button acts on the table.
 export function commitTyping() {
-  const field = document.activeElement;
-  if (field && typeof field.commit === 'function') field.commit();
+  NumberField.of(document.activeElement)?.commit();
 }

@@ -5,7 +5,6 @@ import { parseElementTable, rewriteElementTable, kLargestFile } from './element_
 import { bakeTable } from './flare_dll.js';
 import { asBytes, bytesOf, shown, nameBytes } from './bytes.js';
 import { say } from './status_line.js';
-import { commitTyping } from './table_editor.js';
 
 const kStarterName = 'lensflare-elements.txt';
 const kModuleFileName = contract.moduleFileName;
@@ -26,9 +25,11 @@ export function download(name, bytes, type) {
 }
 
 export class TableFiles {
-  // `starter` is the starter file's bytes, one character each.
-  constructor(history, starter) {
+  // `starter` is the starter file's bytes, one character each; `settle()` ends what the author
+  // is typing, before a file opened replaces the table.
+  constructor(history, starter, settle) {
     this.history = history;
+    this.settle = settle;
     this.file = { name: kStarterName, text: starter, read: parseElementTable(starter, kStarterName) };
     if (!this.file.read.rows) throw new Error(`the starter table: ${this.file.read.errors[0]}`);
   }
@@ -70,7 +71,7 @@ export class TableFiles {
       return;
     }
     // What is being typed belongs to the table it was typed into, not to the one opened.
-    commitTyping();
+    this.settle();
     this.file = { name: chosen.name, text: bytes, read };
     this.history.markSaved(read.rows);
     this.history.setApart(read.rows);

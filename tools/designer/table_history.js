@@ -1,6 +1,6 @@
 // The table as edited and its undo history. Every change goes through `set`, so that it can be
 // undone; changes of one field in quick succession, as a slider makes them, are undone as one.
-import { sameRows, copyRows } from './work_store.js';
+import { sameRows, copyRows } from './element_table.js';
 
 const kUndoDepth = 200;
 const kOneChangeMilliseconds = 1000;

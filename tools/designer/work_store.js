@@ -3,8 +3,8 @@
 // of the designer in the browser shares it: each kept work carries its revision, a page writes
 // only a change of its own made on the revision it shows, and a page that finds a newer one
 // shows it instead of writing its own over it.
-import { floatBits, bitsFloat } from './float_bits.js';
-import { kFields, kRows, parseElementTable, rowFaults } from './element_table.js';
+import { bitsFloat } from './float_bits.js';
+import { kFields, kRows, parseElementTable, rowFaults, rowBits, copyRows } from './element_table.js';
 import { nameBytes } from './bytes.js';
 
 const kKey = 'lensflare-designer-work';
@@ -15,10 +15,8 @@ const kKeepDelayMilliseconds = 300;
 
 class Unusable extends Error {}
 
-// Floats are kept as their bits, so that -0 and every last digit come back as they were.
-const packRows = (rows) => rows.map((row) => kFields.map((name, i) => (i === 0 ? row[name] : floatBits(row[name]))));
 // The rows of `what`, held to the rules of a table file.
-const unpackRows = (packed, what) => {
+const rowsOfBits = (packed, what) => {
   if (!Array.isArray(packed) || packed.length !== kRows) throw new Unusable(`${what} are not ${kRows} rows`);
   return packed.map((row, r) => {
     if (!Array.isArray(row) || row.length !== kFields.length || !row.every(Number.isInteger)) {
@@ -66,11 +64,11 @@ function readKept() {
     const read = parseElementTable(kept.fileText, nameBytes(kept.fileName));
     if (read.errors) throw new Unusable(`the file it came from no longer reads as a table: ${read.errors[0]}`);
     const list = (packed, what) =>
-      Array.isArray(packed) ? packed.map((rows, n) => unpackRows(rows, `${what} ${n + 1}`)) : [];
+      Array.isArray(packed) ? packed.map((rows, n) => rowsOfBits(rows, `${what} ${n + 1}`)) : [];
     return {
       work: {
-        rows: unpackRows(kept.rows, 'its table'),
-        clean: unpackRows(kept.clean, 'its table as saved'),
+        rows: rowsOfBits(kept.rows, 'its table'),
+        clean: rowsOfBits(kept.clean, 'its table as saved'),
         undo: list(kept.undo, 'its undo step'),
         redo: list(kept.redo, 'its redo step'),
         fileName: kept.fileName,
@@ -135,17 +133,17 @@ function keptRevision() {
 }
 
 // '' when kept, else why not.
-function save(work, revision) {
+function keepWork(work, revision) {
   try {
     window.localStorage.setItem(
       kKey,
       JSON.stringify({
         format: kFormat,
         revision,
-        rows: packRows(work.rows),
-        clean: packRows(work.clean),
-        undo: work.undo.map(packRows),
-        redo: work.redo.map(packRows),
+        rows: rowBits(work.rows),
+        clean: rowBits(work.clean),
+        undo: work.undo.map(rowBits),
+        redo: work.redo.map(rowBits),
         fileName: work.fileName,
         fileText: work.fileText,
       }),
@@ -156,8 +154,6 @@ function save(work, revision) {
   }
 }
 
-const sameRows = (a, b) => JSON.stringify(packRows(a)) === JSON.stringify(packRows(b));
-const copyRows = (rows) => rows.map((row) => ({ ...row }));
 
 // The lock every page of the designer takes to read the kept work and write it back, so that
 // two pages writing at once cannot lose one's change.
@@ -165,7 +161,7 @@ const kLockName = 'lensflare-designer-work';
 
 // Writes this page's changes a moment after they are made, not at every step of a slider, and
 // at once when the page is left or hidden; a page with no change of its own writes nothing.
-// `work()` gives what `save` takes. Before newer work that another page kept is taken,
+// `work()` gives what `keepWork` takes. Before newer work that another page kept is taken,
 // `settle()` ends what this page is in the middle of; then `take(kept, base)` shows it, `base`
 // the table as this page last kept or took it, and answers true for a clash: this page's own
 // changes put on top of the other's, which is then kept at once. `problem(text)` is told the
@@ -253,7 +249,7 @@ class WorkKeeper {
     if (apart) this.setApart(apart);
     const work = this.work();
     const revision = Math.max(this.revision, keptRevision()) + 1;
-    const problem = save(work, revision);
+    const problem = keepWork(work, revision);
     if (!problem) {
       this.wrote = { revision, text: keptText(), base: this.base };
       this.revision = revision;
@@ -280,4 +276,4 @@ class WorkKeeper {
   }
 }
 
-export { readKept, setAsideUnusable, setAside, discardSetAside, save, sameRows, copyRows, WorkKeeper };
+export { readKept, setAsideUnusable, setAside, discardSetAside, keepWork, WorkKeeper };

@@ -6,7 +6,7 @@ import { shortestOf } from '../float_text.js';
 import { projectWorld } from '../world.js';
 import { WebGLRenderer } from '../webgl_renderer.js';
 import { FaultyRenderer } from './faulty_renderer.js';
-import { copyRows } from '../work_store.js';
+import { copyRows } from '../element_table.js';
 import { asBytes } from '../bytes.js';
 
 const radians = (degrees) => Math.fround((degrees * Math.PI) / 180);
