@@ -14,7 +14,7 @@ if(NOT EXISTS ${LENSFLARE_ELEMENTS_FILE})
 endif()
 
 set(host_tools ${CMAKE_BINARY_DIR}/host-tools)
-set(host_tools_source ${PROJECT_SOURCE_DIR}/tools/lib/elements)
+set(host_tools_source ${PROJECT_SOURCE_DIR}/tools/write_element_source)
 # A build of the table writer from another place of its sources is made again.
 if(EXISTS ${host_tools}/CMakeCache.txt)
     file(STRINGS ${host_tools}/CMakeCache.txt host_tools_home REGEX "^CMAKE_HOME_DIRECTORY:INTERNAL=")
@@ -44,7 +44,8 @@ else()
     set(LENSFLARE_ELEMENT_WRITER ${host_tools}/write_element_source)
 endif()
 # Built again when its sources change.
-file(GLOB writer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/lib/elements/* ${PROJECT_SOURCE_DIR}/tools/lib/files/*)
+file(GLOB writer_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/write_element_source/* ${PROJECT_SOURCE_DIR}/tools/lib/elements/*
+    ${PROJECT_SOURCE_DIR}/tools/lib/files/*)
 add_custom_command(OUTPUT ${LENSFLARE_ELEMENT_WRITER}
     COMMAND ${CMAKE_COMMAND} --build ${host_tools} --target write_element_source
     DEPENDS ${writer_sources} ${LENSFLARE_GENERATED}/dll_contract.h

@@ -235,15 +235,17 @@ bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<
     return ParseElementTable(text, shown, table, errors);
 }
 
+int TableFaultsStatus(const std::string& path, const std::vector<std::string>& faults) {
+    // A file that cannot be read is one fault naming the file alone, without a line.
+    const std::string named = ShownName(path) + ": ";
+    return faults.size() == 1 && faults[0].compare(0, named.size(), named) == 0 ? kStatusUsageOrAccess
+                                                                                : kStatusBadContent;
+}
+
 bool ReadElementTableOrSay(const std::string& path, ElementTable& table, const char* program, int* status) {
     std::vector<std::string> faults;
     if (ReadElementTable(path, table, faults)) return true;
-    // A file that cannot be read is one fault naming the file alone, without a line.
-    if (status != nullptr) {
-        const std::string named = ShownName(path) + ": ";
-        *status =
-            faults.size() == 1 && faults[0].compare(0, named.size(), named) == 0 ? kStatusUsage : kStatusBadContent;
-    }
+    if (status != nullptr) *status = TableFaultsStatus(path, faults);
     for (const std::string& fault : faults) PrintText(stderr, "%s: %s\n", program, fault.c_str());
     return false;
 }

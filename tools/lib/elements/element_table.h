@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dll_contract.h"
-#include "tools/lib/files/exit_status.h"
+#include "tools/lib/program/exit_status.h"
 
 // The flare's element table as a text file: one element a line, in drawing order, its six
 // fields separated by spaces or tabs:
@@ -45,6 +45,10 @@ bool ParseElementTable(const std::string& text, const std::string& fileName, Ele
 
 // The same for a file; a file that cannot be read is one error, "FILE: cannot read it".
 bool ReadElementTable(const std::string& path, ElementTable& table, std::vector<std::string>& errors);
+
+// The status a program ends with for the faults ReadElementTable gave: a file that cannot be
+// read, or a table with a fault.
+int TableFaultsStatus(const std::string& path, const std::vector<std::string>& faults);
 
 // The same for a program's option: each fault goes to standard error as "PROGRAM: FILE:LINE: ...",
 // and `status`, when given, says which kind of failure it was.

@@ -1,0 +1,44 @@
+#!/bin/sh
+# The table writer the build makes the module's table with: the statuses every program ends
+# with, one line per fault naming the file, and an output that is written whole or left as it was.
+# Usage: check-element-writer.sh WRITER TABLE
+set -u
+writer=$1 table=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+# STATUS PATTERN WHAT COMMAND...: the status, and standard error matching PATTERN (empty: silent).
+expect() {
+    status=$1 pattern=$2 what=$3
+    shift 3
+    "$@" > "$work/out" 2> "$work/err"
+    got=$?
+    if [ -z "$pattern" ]; then said=$([ -s "$work/err" ] && echo no || echo yes); else
+        said=$(grep -q -- "$pattern" "$work/err" && echo yes || echo no)
+    fi
+    if [ "$got" -ne "$status" ] || [ "$said" = no ]; then
+        echo "FAIL $what: status $got (wanted $status), said: $(cat "$work/err")"
+        failed=1
+    else
+        echo "ok   $what"
+    fi
+}
+printf 'not a table\n' > "$work/bad.txt"
+printf 'kept\n' > "$work/kept.cpp"
+expect 2 "usage: write_element_source TABLE OUTPUT" "no operands is a mistake on the command line" "$writer"
+expect 2 "^/.*missing.txt: no such file$" "a table that is not there" \
+    "$writer" "$work/missing.txt" "$work/out.cpp"
+expect 1 "^/.*bad.txt:1: " "a table with a fault, by file and line" \
+    "$writer" "$work/bad.txt" "$work/kept.cpp"
+expect 2 "^write_element_source: .*no-folder.*: no such folder$" "an output in no folder" \
+    "$writer" "$table" "$work/no-folder/out.cpp"
+if [ "$(cat "$work/kept.cpp")" != "kept" ]; then
+    echo "FAIL a failed run wrote over the output"
+    failed=1
+fi
+expect 0 "" "a good table" "$writer" "$table" "$work/kept.cpp"
+if ! grep -q "kFlareElements\[kFlareElementCount\]" "$work/kept.cpp"; then
+    echo "FAIL the good table's source holds no table"
+    failed=1
+fi
+exit $failed
