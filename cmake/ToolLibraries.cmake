@@ -1,9 +1,9 @@
 # The tools' libraries (tools/lib/), each added once, from the lowest layer up: the programs in
-# tools/ stand on them, and no library includes a program's file (tools/scripts/check-layers.sh).
-# tools/lib/files comes in through tools/lib/elements, whose project of its own builds it too;
+# tools/ stand on them; a library includes only those before it and no program's file
+# (tools/scripts/check-layers.sh reads this list).
 # tools/lib/windows is there only where the target is Windows.
-set(LENSFLARE_TOOL_LIBRARIES elements program dll_file host_doubles windows entity_calls scene_player preview_world
-    pictures picture_options)
+set(LENSFLARE_TOOL_LIBRARIES files program elements dll_file thread_state seeded_random host_doubles windows
+    entity_calls scene_player preview_world pictures picture_options)
 foreach(library ${LENSFLARE_TOOL_LIBRARIES})
     if(library STREQUAL "windows" AND NOT WIN32)
         continue()

@@ -78,5 +78,5 @@ set_target_properties(lensflare_custom_elements PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/custom-elements
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/custom-elements)
 
-add_subdirectory(tests/dll)
+add_subdirectory(tests/shipped_dll)
 include(tests/checker/PlantedFaults.cmake)

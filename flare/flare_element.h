@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dll_contract.h"
 #include "platform/platform.h"
 
 // One element of the flare: a coloured square on the axis from the light through the
@@ -21,6 +22,10 @@ static_assert(sizeof(FlareElement) == 28, "FlareElement layout");
 static_assert(sizeof(FlareElement) == LENSFLARE_ELEMENT_ROW_BYTES, "a row as the DLL's contract has it");
 
 constexpr int32_t kFlareElementCount = LENSFLARE_ELEMENT_TABLE_ROWS;
+
+// Where the built-in table lies: in the DLL a read-only section that holds its rows and nothing
+// else, which the baker finds and replaces.
+#define FLARE_ELEMENT_TABLE_SECTION PLATFORM_OWN_SECTION(LENSFLARE_ELEMENT_TABLE_SECTION)
 
 // The built-in table, in drawing order. Read-only; each entity draws from its own copy.
 extern const FlareElement kFlareElements[kFlareElementCount];

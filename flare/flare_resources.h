@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dll_contract.h"
 #include "host/renderer.h"
 #include "platform/platform.h"
 

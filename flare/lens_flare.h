@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/entity.h"
+#include "flare/draw_target.h"
 #include "flare/flare_element.h"
 #include "flare/flare_resources.h"
 #include "host/camera.h"
@@ -8,7 +9,6 @@
 #include "host/renderer.h"
 #include "platform/float4.h"
 
-struct DrawTarget;
 struct Viewport;
 
 // The lens-flare entity: follows a light, fades with its visibility and draws seventeen
@@ -22,8 +22,9 @@ public:
     int32_t Render(int32_t a, int32_t b) override;
     int32_t OnMessage(Message* message) override;
 
-    // Draws one square centred on (x, y), clipped to the viewport; returns the second
-    // triangle's result.
+    // Draws one square centred on (x, y), clipped to the viewport, as the drawing pass draws
+    // each of its squares; returns the second triangle's result. A frame does not call it: it
+    // is the one-square form of the pass's cut and triangles, which the tests hold the pass to.
     int32_t DrawSprite(int32_t x, int32_t y, int32_t size, uint32_t colour, int32_t texture);
 
     // Lays the elements out on the axis from the draw position, lastScreenPosition, through the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flare/draw_target.h"
 #include "flare/viewport.h"
 #include "host/camera.h"
 #include "host/renderer.h"
@@ -13,14 +14,6 @@ constexpr uint32_t kSpriteSpecular = 0xff000000u;
 
 // The corners of a square by their place in a vertex position: (left, top, right, bottom).
 using SquareEdges = platform::Float4;
-
-// What a frame draws with: the renderer and camera it began with, whatever a callback attaches
-// meanwhile, and the thread's SSE state, which calls into the renderer hand back to the host.
-struct DrawTarget {
-    Renderer& renderer;
-    const Camera& camera;
-    platform::ModuleArithmetic& arithmetic;
-};
 
 // One square as it is drawn: its edges, from centre x and y and half side h as x - h, y - h,
 // x + h and y + h; the diffuse and specular colours' bits in lanes 0 and 1 of `colours` and +0

@@ -5,17 +5,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "dll_contract.h"
-
 static_assert(sizeof(void*) == 4, "the module's records are laid out for a 32-bit target");
 
-// Where the built-in element table lies: in the DLL (the Microsoft ABI's builds) a read-only
-// section of its own, which holds the table's rows and nothing else, so that tools can find and
-// replace them in a built image; elsewhere with the other constants.
+// A constant in a section of its own, named `name`, in the DLL (the Microsoft ABI's builds), so
+// that tools can find it in a built image; elsewhere with the other constants.
 #if defined(_MSC_VER)
-#define PLATFORM_ELEMENT_TABLE_SECTION __attribute__((section(LENSFLARE_ELEMENT_TABLE_SECTION)))
+#define PLATFORM_OWN_SECTION(name) __attribute__((section(name)))
 #else
-#define PLATFORM_ELEMENT_TABLE_SECTION
+#define PLATFORM_OWN_SECTION(name)
 #endif
 
 // A function the compiler must copy into each caller, and one it must keep out of line.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/attached_flare.h"
-#include "tools/lib/host_doubles/host_mxcsr.h"
+#include "tools/lib/thread_state/host_mxcsr.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "flare/factory.h"
 #include "platform/maths.h"
 #include "tests/attached_flare.h"
-#include "tools/lib/host_doubles/host_mxcsr.h"
-#include "tools/lib/host_doubles/x87_control_word.h"
+#include "tools/lib/thread_state/host_mxcsr.h"
+#include "tools/lib/thread_state/x87_control_word.h"
 
 namespace {
 

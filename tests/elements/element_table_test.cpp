@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/maths.h"
-#include "tools/lib/host_doubles/seeded_random.h"
+#include "tools/lib/seeded_random/seeded_random.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "platform/maths.h"
 #include "platform/native/heap_control.h"
 #include "tests/reference/checked_frame.h"
-#include "tools/lib/host_doubles/host_mxcsr.h"
 #include "tools/lib/host_doubles/noop_host.h"
-#include "tools/lib/host_doubles/seeded_random.h"
-#include "tools/lib/host_doubles/x87_control_word.h"
+#include "tools/lib/seeded_random/seeded_random.h"
+#include "tools/lib/thread_state/host_mxcsr.h"
+#include "tools/lib/thread_state/x87_control_word.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #!/bin/sh
-# One table of exit statuses: every program's help ends with docs/exit-statuses.txt, and
+# One table of exit statuses: every program's help ends with docs/kit/exit-statuses.txt, and
 # README.md shows it as it stands.
 # Usage: check-exit-statuses.sh PROGRAM...
 set -u
 here=$(cd "$(dirname "$0")/../.." && pwd)
-table=$here/docs/exit-statuses.txt
+table=$here/docs/kit/exit-statuses.txt
 lines=$(wc -l < "$table")
 failed=0
 for program in "$@"; do

@@ -8,8 +8,8 @@
 
 #include "platform/maths.h"
 #include "tests/reference/reference_render.h"
-#include "tools/lib/host_doubles/host_mxcsr.h"
 #include "tools/lib/host_doubles/noop_host.h"
+#include "tools/lib/thread_state/host_mxcsr.h"
 
 namespace {
 

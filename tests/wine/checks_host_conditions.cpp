@@ -4,8 +4,8 @@
 #include "tests/wine/checks.h"
 #include "tests/wine/console.h"
 #include "tests/wine/scripted_host.h"
-#include "tools/lib/host_doubles/host_mxcsr.h"
-#include "tools/lib/host_doubles/x87_control_word.h"
+#include "tools/lib/thread_state/host_mxcsr.h"
+#include "tools/lib/thread_state/x87_control_word.h"
 #include "tools/lib/windows/entity_slots.h"
 
 // The conditions of a real Direct3D host: the thread's x87 precision as a device leaves it,

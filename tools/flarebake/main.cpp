@@ -76,7 +76,7 @@ int Bake(const std::vector<std::string>& arguments) {
         PrintText(stderr,
                   "flarebake: no element table given: drop a table, such as lensflare-elements.txt, on "
                   "flarebake.exe, and it writes the DLL with that table beside it\n");
-        return kStatusUsage;
+        return kStatusUsageOrAccess;
     }
     const std::string table = operands[0];
     if (HasEnding(table, ".dll")) {
@@ -94,24 +94,24 @@ int Bake(const std::vector<std::string>& arguments) {
     std::string problem, noTable;
     bool unreadable = false;
     if (!ReadLensFlareFile(in, dll, problem, noTable, &unreadable)) {
-        return Refuse(in, problem, unreadable ? kStatusUsage : kStatusBadContent);
+        return Refuse(in, problem, unreadable ? kStatusUsageOrAccess : kStatusBadContent);
     }
     if (!dll.hasTable) return Refuse(in, noTable + ", so its table cannot be replaced", kStatusBadContent);
     const LensFlareFile original = dll;
 
     const std::string reserved = ReservedNameProblem(out);
-    if (!reserved.empty()) return Refuse(out, reserved, kStatusUsage);
+    if (!reserved.empty()) return Refuse(out, reserved, kStatusUsageOrAccess);
     std::error_code failure;
     const std::filesystem::file_status target = std::filesystem::symlink_status(PathOf(out), failure);
-    if (std::filesystem::is_directory(target)) return Refuse(out, "is a folder", kStatusUsage);
+    if (std::filesystem::is_directory(target)) return Refuse(out, "is a folder", kStatusUsageOrAccess);
     if (std::filesystem::equivalent(PathOf(in), PathOf(out), failure)) {
-        return Refuse(out, "is the input DLL, which is never written over", kStatusUsage);
+        return Refuse(out, "is the input DLL, which is never written over", kStatusUsageOrAccess);
     }
     if (std::filesystem::exists(target) && !force) {
         return Refuse(
             out,
             beside ? "exists; give --out another name, or --force to write over it" : "exists; --force writes over it",
-            kStatusUsage);
+            kStatusUsageOrAccess);
     }
     FlareElement elements[kFlareElementCount];
     FlareElementsOf(rows, elements);
@@ -119,11 +119,11 @@ int Bake(const std::vector<std::string>& arguments) {
     problem = BakeProblem(original, dll.bytes);
     if (!problem.empty()) return Refuse(in, problem, kStatusBadContent);
     if (!WriteWholeFile(out, dll.bytes.data(), dll.bytes.size(), problem)) {
-        return Refuse(out, "cannot write it: " + problem, kStatusUsage);
+        return Refuse(out, "cannot write it: " + problem, kStatusUsageOrAccess);
     }
     PrintText(stdout, "flarebake: wrote %s: %s with the element table of %s\n", ShownName(out).c_str(),
               ShownName(in).c_str(), ShownName(table).c_str());
-    return StandardOutputWritten("flarebake") ? kStatusDone : kStatusUsage;
+    return StandardOutputWritten("flarebake") ? kStatusDone : kStatusUsageOrAccess;
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
         PrintText(stderr, "flareview: %s: %s\n", entity_calls::ModulePath(), problem.c_str());
         return 1;
     }
-    if (!MakeOutputFolder(InFolder(o.out, "sweep"), "flareview")) return kStatusUsage;
+    if (!MakeOutputFolder(InFolder(o.out, "sweep"), "flareview")) return kStatusUsageOrAccess;
     bool ok = true;
     int frames = 0;
     const PreviewPictures pictures = WritePreviewPictures(
@@ -120,7 +120,7 @@ int WritePictures(SceneRenderer& renderer, const Options& o) {
     ok &= pictures.written;
     PrintText(stdout, "flareview: %d stills and %d sweep frames written in %s\n", pictures.stills, frames,
               InFolder(o.out, "").c_str());
-    return ok && StandardOutputWritten("flareview") ? kStatusDone : kStatusUsage;
+    return ok && StandardOutputWritten("flareview") ? kStatusDone : kStatusUsageOrAccess;
 }
 
 // A DLL and a table given without their options, as a drop gives them: the DLL is drawn, and
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
                     "flareview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
-        return status == kStatusUsage && error.empty() ? o.look.inputStatus : status;
+        return status == kStatusUsageOrAccess && error.empty() ? o.look.inputStatus : status;
     }
     if (!ReadOperands(operands, o, status)) return status;
     if (o.look.textures.empty()) TakeTexturesBesideProgram(o.look);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/lib/files/exit_status.h"
 #include "tools/lib/files/standard_text.h"
+#include "tools/lib/program/exit_status.h"
 #include "tools/lib/scene_player/scene_file.h"
 #include "tools/lib/scene_player/simulator.h"
 #include "tools/lib/scene_player/text_out.h"
@@ -14,7 +14,7 @@ int PlaySceneTrace(const char* scenePath, Renderer& device) {
     bool unreadable = false;
     if (!ReadSceneFile(scenePath, text, problem, unreadable)) {
         PrintText(stderr, "flareview: %s: %s\n", scenePath, problem.c_str());
-        return unreadable ? kStatusUsage : kStatusBadContent;
+        return unreadable ? kStatusUsageOrAccess : kStatusBadContent;
     }
     static TextOut out;
     Simulator simulator(out, &device);

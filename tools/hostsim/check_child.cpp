@@ -14,12 +14,12 @@
 #include "tools/hostsim/held_state.h"
 #include "tools/hostsim/random_scene_play.h"
 #include "tools/lib/entity_calls/entity_calls.h"
-#include "tools/lib/files/exit_status.h"
 #include "tools/lib/files/standard_text.h"
-#include "tools/lib/host_doubles/direction_flag.h"
-#include "tools/lib/host_doubles/x87_control_word.h"
+#include "tools/lib/program/exit_status.h"
 #include "tools/lib/scene_player/simulator.h"
 #include "tools/lib/scene_player/text_out.h"
+#include "tools/lib/thread_state/direction_flag.h"
+#include "tools/lib/thread_state/x87_control_word.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ int RandomScenes(Work& work) {
         char digits[20];
         std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
         work.out.Unsigned(seed).Char(' ').Text(digits).EndLine();
-        if (work.out.Failed()) return kStatusUsage;
+        if (work.out.Failed()) return kStatusUsageOrAccess;
     }
     return kStatusDone;
 }
@@ -224,7 +224,7 @@ int DoWork(void* context) {
         case ChildPart::Kind::kRandomScenes: return RandomScenes(work);
         case ChildPart::Kind::kReplay: return Replay(work);
     }
-    return kStatusUsage;
+    return kStatusUsageOrAccess;
 }
 
 bool Mark(TextOut& out, const char* mark) {
@@ -253,7 +253,7 @@ HostLayout LayoutFor(const ChildPart& part) {
 int LoadPlayUnload(void* context) {
     Work& work = *static_cast<Work*>(context);
     TextOut& out = work.out;
-    if (!Mark(out, kLoadingMark)) return kStatusUsage;
+    if (!Mark(out, kLoadingMark)) return kStatusUsageOrAccess;
     // This program's own reading of the file comes first: only the load itself is the DLL's.
     const bool located = entity_calls::LocateModule(work.settings.dll);
     // The range the DLL prefers may be taken in a host: it must load elsewhere.
@@ -283,15 +283,15 @@ int LoadPlayUnload(void* context) {
         } else {
             out.Text(problem.c_str()).EndLine();
         }
-        return out.Flush() ? entity_calls::LoadProblemStatus() : kStatusUsage;
+        return out.Flush() ? entity_calls::LoadProblemStatus() : kStatusUsageOrAccess;
     }
     NoteThreadState(out, threadBefore, "after loading the DLL");
     NoteHeap(out, heapSaid, "after loading the DLL");
     const std::vector<HeldValue> heldAfterLoad = ReadHeldState(folders);
     NoteHeld(out, HeldChanges(heldBefore, heldAfterLoad, "after loading the DLL", true));
-    if (!Mark(out, kLoadedMark)) return kStatusUsage;
+    if (!Mark(out, kLoadedMark)) return kStatusUsageOrAccess;
     const int status = renderThread ? renderThread->Run(DoWork, &work) : DoWork(&work);
-    if (!Mark(out, kUnloadingMark)) return kStatusUsage;
+    if (!Mark(out, kUnloadingMark)) return kStatusUsageOrAccess;
     NoteHeap(out, heapSaid, "after the DLL's entities were played");
     NoteThreads(out, processBefore);
     const ThreadState beforeUnload = ReadThreadState();
@@ -315,7 +315,7 @@ int LoadPlayUnload(void* context) {
             entity_calls::UnloadModule();
         }
     }
-    if (!Mark(out, kPlayedMark)) return kStatusUsage;
+    if (!Mark(out, kPlayedMark)) return kStatusUsageOrAccess;
     return status;
 }
 
@@ -323,13 +323,13 @@ int LoadPlayUnload(void* context) {
 
 int RunCheckChild(const ChildPart& part, const ChildSettings& settings) {
     if (part.kind == ChildPart::Kind::kCommittedScene && (part.index < 0 || part.index >= kCommittedSceneCount)) {
-        return kStatusUsage;
+        return kStatusUsageOrAccess;
     }
     if (!settings.traceTo.empty()) {
         std::string problem;
         if (!OpenChildTrace(settings.traceTo, problem)) {
             PrintText(stderr, "hostsim: %s\n", problem.c_str());
-            return kStatusUsage;
+            return kStatusUsageOrAccess;
         }
     }
     ReportCrashesInTrace();

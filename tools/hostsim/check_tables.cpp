@@ -8,8 +8,8 @@
 #include "tools/lib/dll_file/flare_section.h"
 #include "tools/lib/elements/flare_elements_of.h"
 #include "tools/lib/entity_calls/entity_calls.h"
-#include "tools/lib/files/exit_status.h"
 #include "tools/lib/files/file_names.h"
+#include "tools/lib/program/exit_status.h"
 
 // The rows, from 0, where `rows` are not `expected`'s.
 std::vector<int> RowsUnlike(const FlareElement* rows, const FlareElement* expected) {
@@ -89,7 +89,7 @@ int ReconcileTables(const CheckSettings& settings, const ChildReport& probe, con
     ElementTable builtInTable;
     if (!BuiltInTable(builtInTable)) {
         refusal = "hostsim: the built-in element table compiled into this program cannot be read";
-        return kStatusUsage;
+        return kStatusUsageOrAccess;
     }
     FlareElement(&builtIn)[kFlareElementCount] = tables.builtIn;
     FlareElementsOf(builtInTable, builtIn);

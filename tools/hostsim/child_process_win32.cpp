@@ -12,8 +12,8 @@
 
 #include "tools/hostsim/child_process.h"
 #include "tools/lib/dll_file/pe_image.h"
-#include "tools/lib/files/exit_status.h"
 #include "tools/lib/files/wide_text.h"
+#include "tools/lib/program/exit_status.h"
 #include "tools/lib/scene_player/numbers.h"
 
 namespace {
@@ -249,7 +249,7 @@ void ReportCrashesInTrace() {
 }
 
 int RunOnHostStack(int (*work)(void*), void* context) {
-    HostStackWork run = {work, context, kStatusUsage};
+    HostStackWork run = {work, context, kStatusUsageOrAccess};
     const HANDLE thread =
         CreateThread(nullptr, kHostStackBytes, RunHostStackWork, &run, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (thread == nullptr) return work(context);
@@ -277,7 +277,7 @@ struct RenderThread::State {
     HANDLE done = nullptr;
     int (*work)(void*) = nullptr;  // null: end
     void* context = nullptr;
-    int result = kStatusUsage;
+    int result = kStatusUsageOrAccess;
 };
 
 namespace {

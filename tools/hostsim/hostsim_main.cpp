@@ -16,7 +16,6 @@
 #include "tools/lib/entity_calls/entity_calls.h"
 #include "tools/lib/files/file_names.h"
 #include "tools/lib/files/standard_text.h"
-#include "tools/lib/host_doubles/host_mxcsr.h"
 #include "tools/lib/program/command_line.h"
 #include "tools/lib/program/exit_status_help.h"
 #include "tools/lib/scene_player/numbers.h"
@@ -24,6 +23,7 @@
 #include "tools/lib/scene_player/scene_file.h"
 #include "tools/lib/scene_player/simulator.h"
 #include "tools/lib/scene_player/text_out.h"
+#include "tools/lib/thread_state/host_mxcsr.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ struct Request {
     std::optional<uint32_t> hostMxcsr;
     std::optional<ElementTable> elements;
     std::string elementsFile;
-    int elementsStatus = kStatusUsage;
+    int elementsStatus = kStatusUsageOrAccess;
     int timeLimit = 0;
     std::optional<int32_t> randomScene, randomTrace, playCommitted, playRandom;
     std::optional<std::pair<uint32_t, uint32_t>> replayRandom;
@@ -230,9 +230,9 @@ public:
     int Finished(bool played) {
         if (!out_.Flush()) {
             PrintText(stderr, "hostsim: cannot write to standard output: %s\n", out_.Failure());
-            return kStatusUsage;
+            return kStatusUsageOrAccess;
         }
-        if (!StandardOutputWritten("hostsim")) return kStatusUsage;
+        if (!StandardOutputWritten("hostsim")) return kStatusUsageOrAccess;
         return played ? kStatusDone : kStatusBadContent;
     }
 
@@ -287,7 +287,7 @@ int SayIsTable(const std::string& name) {
               "hostsim: %s is an element table, not a DLL: drop it on flarebake.exe to bake it into a DLL, "
               "or on flareview.exe to see it; hostsim.exe --check DLL --elements %s checks a DLL against it\n",
               name.c_str(), name.c_str());
-    return kStatusUsage;
+    return kStatusUsageOrAccess;
 }
 
 // The check's child, which loads the module itself.
@@ -328,7 +328,7 @@ int Check(const Request& r) {
     if (dll != nullptr && HasEnding(dll, ".txt")) return SayIsTable(dll);
     if (dll != nullptr && !entity_calls::LoadsDlls()) {
         PrintText(stderr, "hostsim: this build checks the module it is linked with; a DLL is for hostsim.exe\n");
-        return kStatusUsage;
+        return kStatusUsageOrAccess;
     }
     CheckSettings settings;
     settings.dll = dll;
@@ -351,10 +351,10 @@ int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation p
     const std::string help = HelpOf(options);
     const int status =
         StatusAfter(ReadCommandLine(arguments, options, help.c_str(), error, r.operands, 1), "hostsim", error);
-    if (status >= 0) return status == kStatusUsage && error.empty() ? r.elementsStatus : status;
+    if (status >= 0) return status == kStatusUsageOrAccess && error.empty() ? r.elementsStatus : status;
     if (arguments.empty()) {
         WriteText(stderr, help);
-        return kStatusUsage;
+        return kStatusUsageOrAccess;
     }
     Mode mode = Mode::kPlay;
     if (!ModeOf(r, mode)) {
@@ -370,7 +370,7 @@ int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation p
     if (mode == Mode::kCheck || HasEnding(operand, ".dll")) return Check(r);
     if (r.timeLimit > 0) {
         PrintText(stderr, "hostsim: --time-limit is for --check, which plays each scene with that limit\n");
-        return kStatusUsage;
+        return kStatusUsageOrAccess;
     }
     // The player holds a trace's buffers: too large for a host thread's stack.
     const std::unique_ptr<Player> player = std::make_unique<Player>(r, prepare);
@@ -383,7 +383,7 @@ int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation p
     const char* dll = r.dll.empty() ? nullptr : r.dll.c_str();
     if (dll != nullptr && !entity_calls::LoadsDlls()) {
         PrintText(stderr, "hostsim: this build plays the module it is linked with; a DLL is for hostsim.exe\n");
-        return kStatusUsage;
+        return kStatusUsageOrAccess;
     }
     if (!entity_calls::LoadModule(dll)) {
         PrintText(stderr, "hostsim: %s: %s\n", entity_calls::ModulePath(), entity_calls::LoadProblem());
@@ -410,7 +410,7 @@ int RunHostsim(const std::vector<std::string>& commandLine, HostsimPreparation p
     bool unreadable = false;
     if (!ReadSceneFile(operand.c_str(), scene, problem, unreadable)) {
         PrintText(stderr, "hostsim: %s: %s\n", ShownName(operand).c_str(), problem.c_str());
-        return unreadable ? kStatusUsage : kStatusBadContent;
+        return unreadable ? kStatusUsageOrAccess : kStatusBadContent;
     }
     return player->Play(scene.c_str(), operand.c_str());
 }

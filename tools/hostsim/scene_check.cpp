@@ -319,7 +319,7 @@ int RunCheck(const CheckSettings& settings) {
         kCheckedRandomScenes, table.c_str());
     if (!reportFailure.empty()) {
         PrintText(stderr, "hostsim: cannot write to standard output: %s\n", reportFailure.c_str());
-        return kStatusUsage;
+        return kStatusUsageOrAccess;
     }
     return matching == kCommittedSceneCount && !failed ? kStatusDone : kStatusBadContent;
 }

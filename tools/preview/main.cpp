@@ -168,16 +168,17 @@ int main(int argc, char** argv) {
                     "preview", error);
     if (status >= 0) {
         // A table whose content is wrong is bad input, not a mistake on the command line.
-        return status == kStatusUsage ? o.look.inputStatus : status;
+        return status == kStatusUsageOrAccess ? o.look.inputStatus : status;
     }
     if (!o.writeTextures.empty()) {
-        return WriteFlareTextures(o.writeTextures, "preview") && StandardOutputWritten("preview") ? kStatusDone
-                                                                                                  : kStatusUsage;
+        return WriteFlareTextures(o.writeTextures, "preview") && StandardOutputWritten("preview")
+                   ? kStatusDone
+                   : kStatusUsageOrAccess;
     }
     if (!o.compare.empty()) {
         return Compare(o);
     }
-    if (!MakeOutputFolder(o.out, "preview")) return kStatusUsage;
+    if (!MakeOutputFolder(o.out, "preview")) return kStatusUsageOrAccess;
     SoftwareRenderer renderer(o.width, o.height);
     std::string problem;
     if (!ModuleAttaches(renderer, o.look, problem)) {
@@ -187,7 +188,7 @@ int main(int argc, char** argv) {
     PrintText(stdout, "preview: pictures in %s/\n", o.out.c_str());
     if (o.oneSun) {
         const bool saved = Save(DrawStill(renderer, o.look, o.sun, SweepCamera()), o.out + "/sun.png");
-        return saved && StandardOutputWritten("preview") ? kStatusDone : kStatusUsage;
+        return saved && StandardOutputWritten("preview") ? kStatusDone : kStatusUsageOrAccess;
     }
 
     // The animation takes each frame as it is drawn, at most 1024 pixels wide.
@@ -205,5 +206,5 @@ int main(int argc, char** argv) {
         PrintText(stderr, "preview: cannot write %s: %s\n", gif.c_str(), animation.problem().c_str());
         ok = false;
     }
-    return ok && StandardOutputWritten("preview") ? kStatusDone : kStatusUsage;
+    return ok && StandardOutputWritten("preview") ? kStatusDone : kStatusUsageOrAccess;
 }

@@ -23,10 +23,10 @@ i686-w64-mingw32-strip --strip-all -o "$kit/flarebake.exe" "$flarebake"
 sed 's/$/\r/' "$here/flare/flare_elements.txt" > "$kit/lensflare-elements.txt"
 "$preview" --write-textures "$kit" > /dev/null
 # README.txt with the exit statuses' table that every program's help ends with.
-awk -v version="$version" -v statuses="$here/docs/exit-statuses.txt" '
+awk -v version="$version" -v statuses="$here/docs/kit/exit-statuses.txt" '
     /^@EXIT_STATUSES@$/ { while ((getline line < statuses) > 0) print line; next }
-    { gsub(/@VERSION@/, version); print }' "$here/docs/dropping-it-in.txt" | sed 's/$/\r/' > "$kit/README.txt"
-sed 's/$/\r/' "$here/docs/changes.txt" > "$kit/CHANGELOG.txt"
+    { gsub(/@VERSION@/, version); print }' "$here/docs/kit/dropping-it-in.txt" | sed 's/$/\r/' > "$kit/README.txt"
+sed 's/$/\r/' "$here/docs/kit/changes.txt" > "$kit/CHANGELOG.txt"
 sed 's/$/\r/' "$here/LICENSE" > "$kit/LICENSE.txt"
 zip_path=$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")
 rm -f "$zip_path"

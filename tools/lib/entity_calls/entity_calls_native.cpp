@@ -1,6 +1,6 @@
 #include "tools/lib/entity_calls/entity_calls.h"
 #include "tools/lib/entity_calls/linked_module.h"
-#include "tools/lib/files/exit_status.h"
+#include "tools/lib/program/exit_status.h"
 
 namespace entity_calls {
 
@@ -9,7 +9,7 @@ bool UnloadModule() { return true; }
 bool LocateModule(const char*) { return true; }
 bool LoadLocatedModule() { return true; }
 const char* LoadProblem() { return ""; }
-int LoadProblemStatus() { return kStatusUsage; }
+int LoadProblemStatus() { return kStatusUsageOrAccess; }
 const char* ModulePath() { return "the linked module"; }
 const char* LoadedModule() { return "the module linked into this program"; }
 bool LoadsDlls() { return false; }

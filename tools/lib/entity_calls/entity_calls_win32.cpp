@@ -6,7 +6,7 @@
 #include "flare/flare_resources.h"
 #include "tools/lib/entity_calls/entity_calls.h"
 #include "tools/lib/entity_calls/linked_module.h"
-#include "tools/lib/files/exit_status.h"
+#include "tools/lib/program/exit_status.h"
 #include "tools/lib/windows/entity_module.h"
 #include "tools/lib/windows/entity_slots.h"
 #include "tools/lib/windows/module_file.h"
@@ -43,7 +43,7 @@ bool LocateModule(const char* dllPath) {
 const char* ModulePath() { return module.path().c_str(); }
 const char* LoadedModule() { return loaded.c_str(); }
 const char* LoadProblem() { return module.problem().c_str(); }
-int LoadProblemStatus() { return module.unreadable() ? kStatusUsage : kStatusBadContent; }
+int LoadProblemStatus() { return module.unreadable() ? kStatusUsageOrAccess : kStatusBadContent; }
 bool LoadsDlls() { return true; }
 
 namespace {

@@ -1,10 +1,10 @@
 #include "tools/lib/picture_options/flare_options.h"
 
 #include "flare/flare_resources.h"
-#include "tools/lib/files/exit_status.h"
 #include "tools/lib/files/file_names.h"
 #include "tools/lib/files/input_file.h"
 #include "tools/lib/files/standard_text.h"
+#include "tools/lib/program/exit_status.h"
 
 Option FramesOption(int& frames) {
     const Option option = ValueOption("--frames", [&frames](const std::string& value, std::string& error) {
@@ -46,7 +46,7 @@ Option TexturesOption(FlareLook& look, const char* program) {
         if (notFolder != "is a folder") {
             PrintText(stderr, "%s: %s: %s\n", program, ShownName(value).c_str(),
                       notFolder.empty() ? "is a file, not a folder" : notFolder.c_str());
-            look.inputStatus = kStatusUsage;
+            look.inputStatus = kStatusUsageOrAccess;
             return false;
         }
         FlareTextureFiles files = ReadFlareTextures(value);
@@ -57,7 +57,7 @@ Option TexturesOption(FlareLook& look, const char* program) {
             whole = false;
         }
         if (!whole) {
-            look.inputStatus = files.found < kFlareTextureCount ? kStatusUsage : kStatusBadContent;
+            look.inputStatus = files.found < kFlareTextureCount ? kStatusUsageOrAccess : kStatusBadContent;
             return false;
         }
         look.textures = std::move(files.textures);

@@ -15,5 +15,5 @@ struct FlareLook {
     std::optional<ElementTable> elements;
     // The exit status when the table or the textures named could not be used: their content
     // wrong, or unreadable.
-    int inputStatus = kStatusUsage;
+    int inputStatus = kStatusUsageOrAccess;
 };

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/lib/files/exit_status.h"
 #include "tools/lib/files/standard_output.h"
 #include "tools/lib/files/standard_text.h"
+#include "tools/lib/program/exit_status.h"
 
 namespace {
 
@@ -138,15 +138,15 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const std
 int StatusAfter(CommandLine read, const char* program, const std::string& error) {
     switch (read) {
         case CommandLine::kRun: return -1;
-        case CommandLine::kHelpShown: return StandardOutputWritten(program) ? kStatusDone : kStatusUsage;
+        case CommandLine::kHelpShown: return StandardOutputWritten(program) ? kStatusDone : kStatusUsageOrAccess;
         case CommandLine::kMistake: break;
     }
-    return error.empty() ? kStatusUsage : SayMistake(program, error);
+    return error.empty() ? kStatusUsageOrAccess : SayMistake(program, error);
 }
 
 int SayMistake(const char* program, const std::string& what) {
     PrintText(stderr, "%s: %s (see --help)\n", program, what.c_str());
-    return kStatusUsage;
+    return kStatusUsageOrAccess;
 }
 
 bool ReadWholeNumber(const std::string& text, int low, int high, int& value) {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "tools/lib/host_doubles/seeded_random.h"
 #include "tools/lib/scene_player/simulator.h"
 #include "tools/lib/scene_player/text_out.h"
+#include "tools/lib/seeded_random/seeded_random.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "tools/lib/elements/flare_elements_of.h"
 #include "tools/lib/entity_calls/entity_calls.h"
 #include "tools/lib/files/standard_text.h"
-#include "tools/lib/host_doubles/call_breaches.h"
 #include "tools/lib/host_doubles/default_camera.h"
-#include "tools/lib/host_doubles/direction_flag.h"
 #include "tools/lib/host_doubles/light_message.h"
-#include "tools/lib/host_doubles/x87_control_word.h"
 #include "tools/lib/scene_player/numbers.h"
+#include "tools/lib/thread_state/call_breaches.h"
+#include "tools/lib/thread_state/direction_flag.h"
+#include "tools/lib/thread_state/x87_control_word.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tools/lib/host_doubles/host_mxcsr.h"
 #include "tools/lib/host_doubles/watched_host.h"
-#include "tools/lib/host_doubles/x87_control_word.h"
 #include "tools/lib/scene_player/lent_records.h"
 #include "tools/lib/scene_player/text_out.h"
+#include "tools/lib/thread_state/host_mxcsr.h"
+#include "tools/lib/thread_state/x87_control_word.h"
 
 // Render states the simulated renderer keeps: the Direct3D numbers below 256.
 constexpr int32_t kRenderStates = 256;

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "tools/lib/files/exit_status.h"
 #include "tools/lib/files/standard_text.h"
+#include "tools/lib/program/exit_status.h"
 
 namespace {
 

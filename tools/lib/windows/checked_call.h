@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tools/lib/host_doubles/call_breaches.h"
+#include "tools/lib/thread_state/call_breaches.h"
 
 // A call into the entity as the host makes it, by thiscall, that also checks the convention's
 // promises to the caller; each broken one is a bit of call_breaches.h left behind.

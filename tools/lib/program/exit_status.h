@@ -1,8 +1,8 @@
 #pragma once
 
-// The statuses every program ends with, as docs/exit-statuses.txt gives them to the user.
+// The statuses every program ends with, as docs/kit/exit-statuses.txt gives them to the user.
 constexpr int kStatusDone = 0;
 // A check failed, or a file's content is wrong.
 constexpr int kStatusBadContent = 1;
 // A mistake on the command line, or a file that cannot be opened, read or written.
-constexpr int kStatusUsage = 2;
+constexpr int kStatusUsageOrAccess = 2;
