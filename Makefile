@@ -123,16 +123,18 @@ dist: dll native designer
 		$(PROGRAMS)/tools/hostsim/hostsim.exe $(PROGRAMS)/tools/flareview/flareview.exe \
 		$(PROGRAMS)/tools/flarebake/flarebake.exe build/native/tools/preview/preview $(DESIGNER_PAGE)
 
-# Every C++ file as .clang-format lays it out, every script as .prettierrc.json does, and no
-# library of the tools including a program's file; `make format` lays the files out so.
+# Every C++ file as .clang-format lays it out, every script as .prettierrc.json does, and every
+# include on a layer below its own (check-layers.sh); `make format` lays the files out so.
 PRETTIER := tests/web/node_modules/.bin/prettier
+# One clang-format release, as the lock file holds prettier at one: another formats differently.
+CLANG_FORMAT := clang-format-14
 format-check: deps
-	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
+	$(CLANG_FORMAT) --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 	$(PRETTIER) --check --log-level warn $$(git ls-files '*.js' '*.mjs')
 	tools/scripts/check-layers.sh
 
 format: deps
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
 	$(PRETTIER) --write --log-level warn $$(git ls-files '*.js' '*.mjs')
 
 clean:

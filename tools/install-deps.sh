@@ -8,7 +8,7 @@ set -eu
 # The folder with links resolved: npm ci, given a prefix through a link, misses the lock file's root.
 here=$(cd "$(dirname "$0")/.." && pwd -P)
 
-packages="cmake make ninja-build g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format \
+packages="cmake make ninja-build g++ g++-multilib clang-16 lld-16 llvm-16 googletest clang-format-14 \
 valgrind libstb-dev libgif-dev:i386 libbenchmark-dev:i386 wine wine32:i386 \
 g++-mingw-w64-i686-posix mingw-w64-i686-dev \
 xvfb libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386 xdotool x11-apps python3 nodejs chromium firefox-esr"
