@@ -2,8 +2,9 @@
 # hostsim.exe --check against DLLs built from the module's sources with one fault planted in
 # each, in what they draw or in the host contract (the x87 control word and stack, the
 # direction flag, the MXCSR, the records and objects the host lends, the operations it has):
-# every one fails, naming the scene and the first line that differs, or the breach in a line
-# of its own; the shipped DLL passes. A DLL whose rows change after init fails with --elements
+# every one fails, naming the scene and the first line that differs (the line the traces give
+# when the DLL plays the scene alone), or the breach in a line of its own, with status 1 even
+# when only the committed scenes show it; the shipped DLL passes. A DLL whose rows change after init fails with --elements
 # naming the table it was built with too. Runs with WINEPREFIX set. With DLL "-" only the
 # planted ones are checked, so that each can be a test of its own, side by side.
 # Usage: check-planted-faults.sh HOSTSIM_EXE DLL|- TABLE PLANTED_DLL...
@@ -11,6 +12,7 @@ set -u
 hostsim=$1 dll=$2 table=$3
 shift 3
 here=$(cd "$(dirname "$0")/../.." && pwd)
+scenes=$here/tools/hostsim/scenes
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -53,6 +55,8 @@ for planted in "$@"; do
         slow-frames) named='stopped after frame [0-9]+: a frame took [0-9]+ ns, more than the [0-9]+ ns it may$' ;;
         row-3-in-init) failure="^FAILS    attaching an entity to a probing host: its entity's element table after init is not the one its .flare section holds: row 3 differs$" ;;
         meteo-inverted-after-many-scenes) failure='^DIFFERS  random scene [0-9]+, first at line [0-9]+ of its trace, but only when random scenes 1 to [0-9]+ are played before it in the same process' ;;
+        mxcsr-at-load) failure="^FAILS    [a-z0-9 -]+: mxcsr 0x00009f[0-9a-f]{2} after loading the DLL, the host's was 0x00001f[0-9a-f]{2}$" ;;
+        mxcsr-at-unload) failure="^FAILS    [a-z0-9 -]+: mxcsr 0x00009f[0-9a-f]{2} after unloading the DLL, the host's was 0x00001f[0-9a-f]{2}$" ;;
         x87-at-load) failure="^FAILS    [a-z0-9 -]+: x87 control word 0x0000007f after loading the DLL, the host's was 0x0000[0-9a-f]{4}$" ;;
         x87-flags-raised) named='x87 status flags 0x00000020 raised on return' ;;
         alignment-check-left) named='alignment-check flag set on return' ;;
@@ -82,6 +86,28 @@ for planted in "$@"; do
     # One verdict: random scenes that failed as a run are not counted as matching.
     if grep -q '^FAILS    random scenes ' "$work/out" && ! tail -n 1 "$work/out" | grep -q ' and 0 of [0-9]* random scenes match'; then
         found=1
+    fi
+    # Faults only the committed scenes show: the status must come from them alone.
+    case "$name" in
+        frames-wrap-at-2-16 | frames-wrap-at-2-24 | slow-frames)
+            tail -n 1 "$work/out" | grep -Eq ' and ([0-9]+) of \1 random scenes match' || found=1
+            ;;
+    esac
+    # The first line a scene's DIFFERS names is the first at which the traces differ, as the
+    # DLL plays the scene alone (a long play would take minutes; a fault of the check's own
+    # conditions shows only there).
+    first=$(grep -m 1 -E '^DIFFERS  ' "$work/out")
+    scene=$(echo "$first" | sed -n 's/^DIFFERS  \([a-z0-9-]*\), first at line [0-9]* of its trace$/\1/p')
+    case "$name" in wrong-*) scene='' ;; esac
+    if [ -n "$scene" ] && [ -f "$scenes/$scene.scene" ]; then
+        named_line=$(echo "$first" | sed -n 's/.*, first at line \([0-9]*\) of its trace$/\1/p')
+        "$here/tools/scripts/wine-run.sh" "$hostsim" --dll "$planted" "$scenes/$scene.scene" > "$work/played" 2> /dev/null
+        lf "$work/played"
+        line=$(cmp "$scenes/$scene.trace" "$work/played" 2> /dev/null | sed -n 's/.* line \([0-9]*\)$/\1/p')
+        if [ "$line" != "$named_line" ]; then
+            echo "$name: the check names line $named_line of $scene, but the traces first differ at line ${line:-none}"
+            found=1
+        fi
     fi
     if [ "$got" -ne 1 ] || [ "$found" -ne 0 ]; then
         echo "$name: status $got:"

@@ -259,14 +259,16 @@ status 2 flarebake my-flare.txt --out unwritten.dll extra
 [ ! -e unwritten ] && [ ! -e unwritten.dll ] || { echo "a refused run wrote its output"; failed=1; }
 
 # A program started inside the zip, as Windows extracts it alone into a temporary folder, says
-# to extract the zip first.
-zipped="$work/Temp1_lensflare-test.zip/lensflare-test"
-mkdir -p "$zipped"
-cp hostsim.exe "$zipped/"
-"$wine_run" "$zipped/hostsim.exe" --check > "$work/out" 2> "$work/err"
-got=$?
-[ "$got" -eq 2 ] && grep -q "no such file: this program was started inside the zip; extract the zip first" "$work/err" ||
-    { echo "hostsim.exe started inside the zip: status $got:"; cat "$work/err"; failed=1; }
+# to extract the zip first, whatever the case of the zip's name.
+for zip in lensflare-test.zip LENSFLARE-TEST.ZIP; do
+    zipped="$work/Temp1_$zip/lensflare-test"
+    mkdir -p "$zipped"
+    cp hostsim.exe "$zipped/"
+    "$wine_run" "$zipped/hostsim.exe" --check > "$work/out" 2> "$work/err"
+    got=$?
+    [ "$got" -eq 2 ] && grep -q "no such file: this program was started inside the zip; extract the zip first" "$work/err" ||
+        { echo "hostsim.exe started inside $zip: status $got:"; cat "$work/err"; failed=1; }
+done
 
 [ "$failed" -eq 0 ] && echo "the kit works from its own folder: baked DLLs pass the check, other code fails it; $stills pictures"
 exit "$failed"

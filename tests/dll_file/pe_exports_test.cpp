@@ -91,6 +91,16 @@ TEST(PeExports, FindsANameWhoseFunctionTheLoaderReaches) {
     EXPECT_FALSE(Exports(image, "?CreateEntity@@"));
 }
 
+// A longer name that begins with the factory's is another name: the loader compares to the
+// terminating NUL.
+TEST(PeExports, ALongerNameIsAnotherName) {
+    Image image = ExportingImage();
+    const char longer[] = "?CreateEntity@@YAPAVEntity@@PAD@Z2";
+    std::memcpy(image.bytes.data() + Image::At(kSecondName), longer, sizeof longer);
+    EXPECT_FALSE(Exports(image, kFactory));
+    EXPECT_TRUE(Exports(image, longer));
+}
+
 // Every place the loader reads on its way from the directory to the factory's address, put
 // outside the image or made wrong: the name is not one the loader finds, and no load is tried.
 TEST(PeExports, RefusesTablesThatLeadOutsideTheImage) {

@@ -36,9 +36,13 @@ if [ "$(cat "$work/kept.cpp")" != "kept" ]; then
     echo "FAIL a failed run wrote over the output"
     failed=1
 fi
-expect 0 "" "a good table" "$writer" "$table" "$work/kept.cpp"
-if ! grep -q "kFlareElements\[kFlareElementCount\]" "$work/kept.cpp"; then
-    echo "FAIL the good table's source holds no table"
+# A -0 keeps its sign: the first row's axis position is written as -0.
+awk '!done && /^[0-9]/ { $2 = "-0"; done = 1 } { print }' "$table" > "$work/negative-zero.txt"
+expect 0 "" "a good table" "$writer" "$work/negative-zero.txt" "$work/kept.cpp"
+if ! grep -q "kFlareElements\[kFlareElementCount\]" "$work/kept.cpp" ||
+    ! grep -Eq '^    \{[0-3], -0x0p\+0f, ' "$work/kept.cpp"; then
+    echo "FAIL the good table's source holds no table, or its -0 lost its sign:"
+    sed -n 4,6p "$work/kept.cpp"
     failed=1
 fi
 exit $failed

@@ -1,6 +1,6 @@
 #!/bin/sh
 # One table of exit statuses: every program's help ends with docs/kit/exit-statuses.txt, and
-# README.md shows it as it stands.
+# README.md shows it as it stands; a help that cannot be written ends with 2, saying so.
 # Usage: check-exit-statuses.sh PROGRAM...
 set -u
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -10,6 +10,13 @@ failed=0
 for program in "$@"; do
     "$program" --help | tail -n "$lines" | cmp -s - "$table" ||
         { echo "$(basename "$program") --help does not end with $table"; failed=1; }
+    # A help that cannot be written is a failure, said on standard error.
+    if [ -w /dev/full ]; then
+        said=$("$program" --help 2>&1 > /dev/full)
+        got=$?
+        [ "$got" -eq 2 ] && [ -n "$said" ] ||
+            { echo "$(basename "$program") --help into a full disk: status $got, said: $said"; failed=1; }
+    fi
 done
 awk -v table="$table" '
     BEGIN { while ((getline line < table) > 0) wanted = wanted line "\n" }

@@ -41,3 +41,35 @@ TEST(OptionsHelp, ListsEachDescribedOptionWrappedWithinTheWidth) {
     EXPECT_EQ(lines, expected);
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
 }
+
+// File endings as Windows compares them, in any case.
+TEST(CommandLine, EndingsMatchInAnyCase) {
+    struct Case {
+        const char* name;
+        const char* ending;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"lensflare.dll", ".dll", true}, {"LENSFLARE.DLL", ".dll", true}, {"MY.TXT", ".txt", true},
+        {"my.Txt", ".txt", true},        {"my.txt.bak", ".txt", false},   {"dll", ".dll", false},
+        {"my-dll", ".dll", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HasEnding(c.name, c.ending), c.matches);
+    }
+}
+
+// A lone "-" is a name, as a file may be called, never an option; "-x" is an option.
+TEST(CommandLine, ALoneDashIsAnOperand) {
+    bool force = false;
+    const std::vector<Option> options = {FlagOption("--force", force)};
+    std::string error;
+    std::vector<std::string> operands;
+    EXPECT_EQ(ReadCommandLine({"-", "--force"}, options, "help", error, operands, 1), CommandLine::kRun) << error;
+    EXPECT_EQ(operands, std::vector<std::string>{"-"});
+    EXPECT_TRUE(force);
+    operands.clear();
+    EXPECT_EQ(ReadCommandLine({"-x"}, options, "help", error, operands, 1), CommandLine::kMistake);
+    EXPECT_EQ(error, "unknown option -x");
+}

@@ -400,9 +400,7 @@ async function savePicture(page, o) {
   await page.focus(label('row 3: red'));
   await showSun(page, kHighOverTheTower);
   const outlined = await pagePicture(page);
-  const unfocused = await download(page, () =>
-    page.evaluate(() => document.querySelector('#save-picture').click()),
-  );
+  const unfocused = await download(page, () => page.evaluate(() => document.querySelector('#save-picture').click()));
   const withoutOutline = await decodedPng(page, unfocused.bytes);
   const after = await pagePicture(page);
   check(
