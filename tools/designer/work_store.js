@@ -154,7 +154,6 @@ function keepWork(work, revision) {
   }
 }
 
-
 // The lock every page of the designer takes to read the kept work and write it back, so that
 // two pages writing at once cannot lose one's change.
 const kLockName = 'lensflare-designer-work';
