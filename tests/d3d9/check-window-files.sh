@@ -16,15 +16,7 @@ cp "$table" "$work/my-flare.txt"
 cp "$3" "$work/lensflare.dll"
 dll=$work/lensflare.dll
 
-"$wine_run" "$flareview" --dll "$dll" "$work/my-flare.txt" > "$work/log" 2>&1 &
-viewer=$!
-cleanup() {
-    stop_viewer
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-find_window "$viewer" "$work/log"
+open_viewer --dll "$dll" "$work/my-flare.txt"
 
 # title_holds TEXT: whether the title holds TEXT within 5 s.
 title_holds() {

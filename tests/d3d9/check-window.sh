@@ -14,15 +14,7 @@ left_x=150
 right_x=400
 sun_y=45
 
-"$here/../../tools/scripts/wine-run.sh" "$flareview" --dll "$dll" > "$work/log" 2>&1 &
-viewer=$!
-cleanup() {
-    stop_viewer
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-find_window "$viewer" "$work/log"
+open_viewer --dll "$dll"
 
 # shot NAME: waits for a few frames, then dumps the window.
 shot() {
