@@ -37,7 +37,7 @@ lensflare_built_input(LENSFLARE_SHIPPED_DLL ${LENSFLARE_SHIPPED_DLL_BUILT}
 lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/preview/preview
     "The native preview, which writes the textures the page holds" "the native preset (make native)")
 set(designer_dir ${PROJECT_SOURCE_DIR}/tools/designer)
-file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/test/*.js ${designer_dir}/page_build/*.js ${designer_dir}/*.html)
+file(GLOB designer_sources CONFIGURE_DEPENDS ${designer_dir}/*.js ${designer_dir}/*/*.js ${designer_dir}/*.html)
 set(LENSFLARE_DESIGNER_PAGE ${CMAKE_BINARY_DIR}/dist/lensflare-designer.html)
 # The same page started from the tests' entry, which puts the test hooks on `window.designer`.
 set(LENSFLARE_DESIGNER_TEST_PAGE ${CMAKE_BINARY_DIR}/test/lensflare-designer-test.html)

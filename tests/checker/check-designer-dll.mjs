@@ -4,8 +4,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { spawnSync } from 'node:child_process';
-import { bakeTable } from '../../tools/designer/flare_dll.js';
-import { parseElementTable } from '../../tools/designer/element_table.js';
+import { bakeTable } from '../../tools/designer/table/flare_dll.js';
+import { parseElementTable } from '../../tools/designer/table/element_table.js';
 
 const kPassed = /^([0-9]+) of \1 scenes and 2000 of 2000 random scenes match; element table: its own/;
 

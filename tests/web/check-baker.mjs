@@ -5,8 +5,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { spawnSync } from 'node:child_process';
-import { bakeTable } from '../../tools/designer/flare_dll.js';
-import { parseElementTable } from '../../tools/designer/element_table.js';
+import { bakeTable } from '../../tools/designer/table/flare_dll.js';
+import { parseElementTable } from '../../tools/designer/table/element_table.js';
 
 const [flarebake, dll, tablePath, peFile, scratch] = process.argv.slice(2);
 fs.mkdirSync(scratch, { recursive: true });

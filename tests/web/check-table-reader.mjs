@@ -5,8 +5,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { spawnSync } from 'node:child_process';
-import { parseElementTable, writeElementTable } from '../../tools/designer/element_table.js';
-import { floatBits as bitsOf, bitsFloat as floatOf } from '../../tools/designer/float_bits.js';
+import { parseElementTable, writeElementTable } from '../../tools/designer/table/element_table.js';
+import { floatBits as bitsOf, bitsFloat as floatOf } from '../../tools/designer/table/float_bits.js';
 
 const [writer, builtInTable, scratch] = process.argv.slice(2);
 fs.mkdirSync(scratch, { recursive: true });

@@ -3,9 +3,9 @@
 // arguments and what the host answered.
 // Mirrors tools/lib/scene_player/scene_file.cpp, simulator.cpp and trace_host.cpp; check-web-traces.mjs
 // holds its traces to the committed ones and to hostsim --parity's hashes.
-import { instantiate } from '../../tools/designer/lensflare_module.js';
-import { parseDecimal, nineDigits } from '../../tools/designer/float_text.js';
-import { floatBits as bitsOf, bitsFloat as floatOf } from '../../tools/designer/float_bits.js';
+import { instantiate } from '../../tools/designer/page/lensflare_module.js';
+import { parseDecimal, nineDigits } from '../../tools/designer/table/float_text.js';
+import { floatBits as bitsOf, bitsFloat as floatOf } from '../../tools/designer/table/float_bits.js';
 
 const kSubsystemHandle = 0x5150;
 const kRenderStates = 256;

@@ -1,22 +1,22 @@
 // The flare designer: the module's own frame drawn over the preview's world or a picture of
 // the author's own, its element table edited live, kept over a reload, saved, opened and
 // baked into the DLL. The build links this module and those it imports into the page.
-import { instantiate } from './lensflare_module.js';
-import * as WorkStore from './work_store.js';
-import { asBytes, decodeBase64 } from './bytes.js';
-import { $, say } from './status_line.js';
-import { makeRenderer } from './no_renderer.js';
-import { FlareView } from './flare_view.js';
-import { PictureSize } from './picture_size.js';
-import { TableHistory } from './table_history.js';
-import { TableEditor, commitTyping } from './table_editor.js';
-import { TableFiles, download } from './table_files.js';
-import { listenForKeys } from './page_keys.js';
-import { listenForSun } from './sun_controls.js';
-import { listenForBackdrop } from './backdrop.js';
-import { OwnTextures } from './own_textures.js';
-import { savePicture } from './picture_export.js';
-import { ViewRecovery } from './view_recovery.js';
+import { instantiate } from './page/lensflare_module.js';
+import * as WorkStore from './table/work_store.js';
+import { asBytes, decodeBase64 } from './page/bytes.js';
+import { $, say } from './page/status_line.js';
+import { makeRenderer } from './picture/no_renderer.js';
+import { FlareView } from './picture/flare_view.js';
+import { PictureSize } from './picture/picture_size.js';
+import { TableHistory } from './table/table_history.js';
+import { TableEditor, commitTyping } from './table/table_editor.js';
+import { TableFiles, download } from './table/table_files.js';
+import { listenForKeys } from './page/page_keys.js';
+import { listenForSun } from './picture/sun_controls.js';
+import { listenForBackdrop } from './picture/backdrop.js';
+import { OwnTextures } from './picture/own_textures.js';
+import { savePicture } from './picture/picture_export.js';
+import { ViewRecovery } from './picture/view_recovery.js';
 
 const assets = window.DesignerAssets;
 

@@ -1,13 +1,13 @@
 // What the page's tests drive: frames at fixed steps, the calls a frame makes, the picture, and
 // the parts a test puts together on its own canvas.
 import { RS } from '../direct3d.js';
-import { floatBits } from '../float_bits.js';
-import { shortestOf } from '../float_text.js';
-import { projectWorld } from '../world.js';
-import { WebGLRenderer } from '../webgl_renderer.js';
+import { floatBits } from '../table/float_bits.js';
+import { shortestOf } from '../table/float_text.js';
+import { projectWorld } from '../picture/world.js';
+import { WebGLRenderer } from '../picture/webgl_renderer.js';
 import { FaultyRenderer } from './faulty_renderer.js';
-import { copyRows } from '../element_table.js';
-import { asBytes } from '../bytes.js';
+import { copyRows } from '../table/element_table.js';
+import { asBytes } from '../page/bytes.js';
 
 const radians = (degrees) => Math.fround((degrees * Math.PI) / 180);
 

@@ -1,7 +1,7 @@
 // The pointer moves the sun while a button is held over the picture; with the picture focused,
 // so do the arrow keys (Shift ten times as far).
 import * as World from './world.js';
-import { kLargeStep } from './row_controls.js';
+import { kLargeStep } from '../table/row_controls.js';
 
 // An arrow key's step for the sun, in degrees, and the highest it climbs.
 const kSunStepDegrees = 0.5;

@@ -1,6 +1,6 @@
 // The flare's textures by the names the module asks the renderer for: the contract's format
 // with the texture's number, as flare/flare_resources.h has it.
-import contract from '../../host/dll_contract.json' with { type: 'json' };
+import contract from '../../../host/dll_contract.json' with { type: 'json' };
 
 const [kNameStart, kNameEnd] = contract.textureNameFormat.split('%d');
 

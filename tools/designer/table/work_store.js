@@ -5,7 +5,7 @@
 // shows it instead of writing its own over it.
 import { bitsFloat } from './float_bits.js';
 import { kFields, kRows, parseElementTable, rowFaults, rowBits, copyRows } from './element_table.js';
-import { nameBytes } from './bytes.js';
+import { nameBytes } from '../page/bytes.js';
 
 const kKey = 'lensflare-designer-work';
 // Kept work this page cannot use, moved here as it was, for the author to download or discard.

@@ -1,6 +1,6 @@
 // A picture of the author's own behind the flare, in place of the preview's world: a PNG or a
 // JPEG the browser reads. Nothing of it goes into the table or the DLL.
-import { $, say, kRestoring } from './status_line.js';
+import { $, say, kRestoring } from '../page/status_line.js';
 import { pictureFileProblem } from './picture_file.js';
 import { kAspect, kLargestWidth } from './picture_size.js';
 

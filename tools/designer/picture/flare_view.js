@@ -2,9 +2,9 @@
 // drawn through the host the module is instantiated with, the sun where the author put it and
 // the square of the row being edited outlined.
 import * as World from './world.js';
-import { RS } from './direct3d.js';
-import { floatBits, bitsFloat } from './float_bits.js';
-import { kRestoring } from './status_line.js';
+import { RS } from '../direct3d.js';
+import { floatBits, bitsFloat } from '../table/float_bits.js';
+import { kRestoring } from '../page/status_line.js';
 
 const kSubsystemHandle = 0x5150;
 const kMeteoId = 7;

@@ -3,7 +3,7 @@
 // field)` is the value the table holds.
 import { readTypedNumber, kColumnNames } from './element_table.js';
 import { readFloat, shortestOf } from './float_text.js';
-import { say } from './status_line.js';
+import { say } from '../page/status_line.js';
 
 // A slider's step; Shift, Page Up and Page Down take ten.
 const kSliderStep = 0.005;

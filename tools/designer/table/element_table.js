@@ -3,7 +3,7 @@
 // Mirrors tools/lib/elements/element_table.cpp; tests/web/check-table-reader.mjs holds the two to
 // the same messages and bits.
 
-import contract from '../../host/dll_contract.json' with { type: 'json' };
+import contract from '../../../host/dll_contract.json' with { type: 'json' };
 import { floatBits, bitsFloat } from './float_bits.js';
 import * as FloatText from './float_text.js';
 

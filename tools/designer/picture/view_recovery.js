@@ -1,7 +1,7 @@
 // A WebGL context the browser takes away (a driver reset, a graphics card out of memory) is
 // said; when the browser does not give it back, the author is offered a view made anew, on a
 // new canvas with a context of its own, without a reload and so without losing anything.
-import { $, say } from './status_line.js';
+import { $, say } from '../page/status_line.js';
 
 // How long the browser is given to restore the context before the new view is offered.
 const kRestoreWait = 3000;

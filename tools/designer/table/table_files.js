@@ -1,10 +1,10 @@
 // The table's files: the one it is saved into (the file opened, or the starter file), opening
 // an author's table, and the downloads of the table and of the DLL with the table baked in.
-import contract from '../../host/dll_contract.json' with { type: 'json' };
+import contract from '../../../host/dll_contract.json' with { type: 'json' };
 import { parseElementTable, rewriteElementTable, kLargestFile } from './element_table.js';
 import { bakeTable } from './flare_dll.js';
-import { asBytes, bytesOf, shown, nameBytes } from './bytes.js';
-import { say } from './status_line.js';
+import { asBytes, bytesOf, shown, nameBytes } from '../page/bytes.js';
+import { say } from '../page/status_line.js';
 
 const kStarterName = 'lensflare-elements.txt';
 const kModuleFileName = contract.moduleFileName;

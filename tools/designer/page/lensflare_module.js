@@ -1,6 +1,6 @@
 // The web build of the lens flare module: instantiates it with a host whose functions the
 // module calls, and reads what its addresses point at. Floats cross as their bits.
-import { floatBits, bitsFloat } from './float_bits.js';
+import { floatBits, bitsFloat } from '../table/float_bits.js';
 
 const kVertexWords = 8; // x y z rhw diffuse specular u v
 

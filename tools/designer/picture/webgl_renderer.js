@@ -1,7 +1,7 @@
 // A renderer that draws as Direct3D 9 does for pre-transformed vertices, on WebGL: pixel
 // centres on whole coordinates, the diffuse colour modulating the texture, fog from the
 // specular alpha, and the blend, depth and fog render states by their Direct3D numbers.
-import { RS, BLEND } from './direct3d.js';
+import { RS, BLEND } from '../direct3d.js';
 import { flareTextureIndex } from './flare_textures.js';
 import { kBytesPerVertex, makeProgram, bindVertexLayout, makeTexture } from './webgl_program.js';
 

@@ -1,7 +1,7 @@
 // The picture as drawn, saved as a PNG named after the table's file: at the view's size, or,
 // over a picture of the author's own, at that picture's size.
-import { download } from './table_files.js';
-import { say } from './status_line.js';
+import { download } from '../table/table_files.js';
+import { say } from '../page/status_line.js';
 
 const pngName = (tableName) => `${tableName.replace(/\.[^.]*$/, '')}.png`;
 

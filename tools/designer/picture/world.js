@@ -4,7 +4,7 @@
 // Mirrors tools/lib/preview_world/preview_scene.cpp; the page's test holds the picture to preview's and the
 // module's calls to native hostsim's.
 // direct3d.js is written by the build from the C++ headers that declare the numbers.
-import { RS, BLEND } from './direct3d.js';
+import { RS, BLEND } from '../direct3d.js';
 
 const f = Math.fround;
 const kOpaque = 0xff;

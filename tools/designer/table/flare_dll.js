@@ -2,7 +2,7 @@
 // its checksum made right again, as the project's baker writes it.
 // Mirrors tools/lib/dll_file/pe_image.cpp and flare_section.cpp with tools/flarebake; the names come
 // from host/dll_contract.json. tests/web/check-baker.mjs holds it to flarebake byte for byte.
-import contract from '../../host/dll_contract.json' with { type: 'json' };
+import contract from '../../../host/dll_contract.json' with { type: 'json' };
 import { kFloatFields } from './element_table.js';
 
 const kSectionName = contract.elementTableSection;

@@ -1,9 +1,9 @@
 // The author's own flare textures, in place of the built-in four: shown in the picture and in
 // each row's choices at once, and kept in this browser over a reload. The table and the DLL
 // do not change: the host loads the textures, turned into its own format by its own tools.
-import { $, say } from './status_line.js';
+import { $, say } from '../page/status_line.js';
 import { fitted } from './backdrop.js';
-import { decodeBase64 } from './bytes.js';
+import { decodeBase64 } from '../page/bytes.js';
 import { pictureFileProblem } from './picture_file.js';
 
 const kKey = 'lensflare-designer-textures';
