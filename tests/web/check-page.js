@@ -19,6 +19,7 @@ const {
   kFadeInFrames,
   kFrameMilliseconds,
   failures,
+  dragSun,
 } = require('./page_driving.js');
 const person = require('./page_person_checks.js');
 const fileChecks = require('./page_file_checks.js');
@@ -177,22 +178,7 @@ async function contextNotRestored(page, o, said) {
   const rebuilt = await said('the view rebuilt', 'view is rebuilt');
   await showSun(page, kSuns[0]);
   const agreement = compare(await pagePicture(page), await previewPicture(page, o, kSuns[0]));
-  const box = await page.boundingBox('#picture canvas');
-  await page.evaluate(() => window.started.resume());
-  await page.mouse.move(box.x + 1 + 200, box.y + 1 + 100);
-  await page.mouse.down();
-  await page.mouse.move(box.x + 1 + 300, box.y + 1 + 150, { steps: 4 });
-  await page.mouse.up();
-  const followed = await page
-    .waitFor('the sun dragged on the new view', () => {
-      const seen = window.started.sunOnScreen();
-      return Math.abs(seen.x - 300) < 0.5 && Math.abs(seen.y - 150) < 0.5;
-    })
-    .then(
-      () => true,
-      () => false,
-    );
-  await page.evaluate(() => window.started.pause());
+  const followed = await dragSun(page, 'the sun dragged on the new view', [200, 100], [300, 150]);
   const hidden = await page.evaluate(() => document.querySelector('#rebuild-view')?.hidden !== false);
   check(
     rebuilt && agreement.agrees && followed && hidden && !(await page.evaluate(() => window.started.contextLost())),

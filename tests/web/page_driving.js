@@ -111,6 +111,33 @@ async function showSun(page, sun, frames = kFadeInFrames) {
   );
 }
 
+// Drags the pointer over the running picture from `from` to `to`, [x, y] in its pixels, as a
+// person does; whether the sun followed it to `to` within the wait's bound. The view is paused
+// again after.
+async function dragSun(page, what, from, to) {
+  const box = await page.boundingBox('#picture canvas');
+  await page.evaluate(() => window.started.resume());
+  await page.mouse.move(box.x + 1 + from[0], box.y + 1 + from[1]);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 1 + to[0], box.y + 1 + to[1], { steps: 6 });
+  await page.mouse.up();
+  const followed = await page
+    .waitFor(
+      what,
+      ([x, y]) => {
+        const seen = window.started.sunOnScreen();
+        return Math.abs(seen.x - x) < 0.5 && Math.abs(seen.y - y) < 0.5;
+      },
+      to,
+    )
+    .then(
+      () => true,
+      () => false,
+    );
+  await page.evaluate(() => window.started.pause());
+  return followed;
+}
+
 // A new page of `size` [width, height] showing the designer, with `startScripts` run before
 // the page's own in every document it loads.
 async function openPage(browser, o, size, startScripts = []) {
@@ -143,6 +170,7 @@ const holdSize = (page, width, height) =>
   page.evaluate(async ([w, h]) => (await window.designer).holdSize(w, h), [width, height]);
 
 module.exports = {
+  dragSun,
   inView,
   check,
   clickButton,

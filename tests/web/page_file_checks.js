@@ -20,6 +20,7 @@ const {
   loaded,
   holdSize,
   download,
+  dragSun,
 } = require('./page_driving.js');
 
 const kHighOverTheTower = [-5, 14];
@@ -452,23 +453,10 @@ async function backdrop(page, o, engine) {
     'over a picture of one\'s own, "Save picture" gives it at that picture\'s size, and the view is as it was',
     `${over.width}x${over.height}, the corner ${overCorner}`,
   );
-  const box = await page.boundingBox('#picture canvas');
-  await page.evaluate(async () => (await window.designer).resume());
-  await page.mouse.move(box.x + 100, box.y + 100);
-  await page.mouse.down();
-  await page.mouse.move(box.x + 1 + 300, box.y + 1 + 200, { steps: 6 });
-  await page.mouse.up();
-  const dragged = await page
-    .waitFor('the sun dragged over the backdrop', () => {
-      const seen = window.started.sunOnScreen();
-      return Math.abs(seen.x - 300) < 0.5 && Math.abs(seen.y - 200) < 0.5;
-    })
-    .then(
-      () => true,
-      () => false,
-    );
-  check(dragged, 'the sun can be dragged over it');
-  await page.evaluate(async () => (await window.designer).pause());
+  check(
+    await dragSun(page, 'the sun dragged over the backdrop', [100, 100], [300, 200]),
+    'the sun can be dragged over it',
+  );
   const after = await download(page, () => page.click('#download'));
   check(after.bytes.equals(before.bytes), 'the downloaded DLL is the same with a backdrop as without');
   await page.setViewport(...kScreenshotWindow);
