@@ -124,9 +124,8 @@ lensflare_planted_fault(camera-changed-and-back flare/render.cpp
 # The x87 control word left at 24-bit precision by the load itself.
 lensflare_planted_fault(x87-at-load platform/win32/dll_entry.cpp "{ return 1; }"
     "{\n    const unsigned short word = 0x007f;\n    __asm__ volatile(\"fldcw %0\" : : \"m\"(word));\n    return 1;\n}")
-# The MXCSR's flush-to-zero left set by the load, and by the unload. (The direction flag left
-# set there cannot be shown under Wine: its loader clears it after an unload, and after a load
-# the C runtime crashes on it first.)
+# The MXCSR's flush-to-zero left set by the load, and by the unload, and the direction flag left
+# set by the load. (Left set by the unload it cannot be shown under Wine, whose loader clears it.)
 set(dll_entry "(void*, unsigned long, void*) { return 1; }")
 set(set_flush_to_zero
     "    unsigned int csr;\n    __asm__ volatile(\"stmxcsr %0\" : \"=m\"(csr));\n    csr |= 0x8000u;\n    __asm__ volatile(\"ldmxcsr %0\" : : \"m\"(csr));\n")
@@ -134,6 +133,8 @@ lensflare_planted_fault(mxcsr-at-load platform/win32/dll_entry.cpp "${dll_entry}
     "(void*, unsigned long reason, void*) {\n    if (reason == 1) {\n${set_flush_to_zero}    }\n    return 1;\n}")
 lensflare_planted_fault(mxcsr-at-unload platform/win32/dll_entry.cpp "${dll_entry}"
     "(void*, unsigned long reason, void*) {\n    if (reason == 0) {\n${set_flush_to_zero}    }\n    return 1;\n}")
+lensflare_planted_fault(direction-flag-at-load platform/win32/dll_entry.cpp "${dll_entry}"
+    "(void*, unsigned long reason, void*) {\n    if (reason == 1) __asm__ volatile(\"std\");\n    return 1;\n}")
 # Faults only an input beyond the everyday shows: a centre one pixel off on viewports wider
 # than 2048, a zoom held at 8, the light messages of a 17th entity alive at once dropped, and
 # an attach that switches the flare on again or forgets the light the host had sent.

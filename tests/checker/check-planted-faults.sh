@@ -57,6 +57,7 @@ for planted in "$@"; do
         meteo-inverted-after-many-scenes) failure='^DIFFERS  random scene [0-9]+, first at line [0-9]+ of its trace, but only when random scenes 1 to [0-9]+ are played before it in the same process' ;;
         mxcsr-at-load) failure="^FAILS    [a-z0-9 -]+: mxcsr 0x00009f[0-9a-f]{2} after loading the DLL, the host's was 0x00001f[0-9a-f]{2}$" ;;
         mxcsr-at-unload) failure="^FAILS    [a-z0-9 -]+: mxcsr 0x00009f[0-9a-f]{2} after unloading the DLL, the host's was 0x00001f[0-9a-f]{2}$" ;;
+        direction-flag-at-load) failure="^FAILS    [a-z0-9 -]+: direction flag set after loading the DLL$" ;;
         x87-at-load) failure="^FAILS    [a-z0-9 -]+: x87 control word 0x0000007f after loading the DLL, the host's was 0x0000[0-9a-f]{4}$" ;;
         x87-flags-raised) named='x87 status flags 0x00000020 raised on return' ;;
         alignment-check-left) named='alignment-check flag set on return' ;;

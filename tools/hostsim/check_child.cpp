@@ -285,6 +285,9 @@ int LoadPlayUnload(void* context) {
         }
         return out.Flush() ? entity_calls::LoadProblemStatus() : kStatusUsageOrAccess;
     }
+    if (entity_calls::DirectionFlagAtLoad() && !threadBefore.directionFlag) {
+        out.Text("  direction flag set after loading the DLL").EndLine();
+    }
     NoteThreadState(out, threadBefore, "after loading the DLL");
     NoteHeap(out, heapSaid, "after loading the DLL");
     const std::vector<HeldValue> heldAfterLoad = ReadHeldState(folders);

@@ -53,6 +53,9 @@ bool LocateModule(const char* dllPath);
 // LoadModule after LocateModule found the file: nothing of this program's own reading of it
 // runs between the two, so that what the load changes is the DLL's doing.
 bool LoadLocatedModule();
+// Whether the last load's start-up code left the direction flag set (the load cleared it, as the
+// C runtime cannot run with it set).
+bool DirectionFlagAtLoad();
 // True for the build that loads the module from a DLL, false for the one linked with it.
 bool LoadsDlls();
 // What was wrong with the last module that did not load: "no such file", "is a 64-bit DLL; ...",

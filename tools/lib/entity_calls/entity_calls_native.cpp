@@ -8,6 +8,7 @@ bool LoadModule(const char*) { return true; }
 bool UnloadModule() { return true; }
 bool LocateModule(const char*) { return true; }
 bool LoadLocatedModule() { return true; }
+bool DirectionFlagAtLoad() { return false; }
 const char* LoadProblem() { return ""; }
 int LoadProblemStatus() { return kStatusUsageOrAccess; }
 const char* ModulePath() { return "the linked module"; }

@@ -32,6 +32,8 @@ bool LoadModule(const char* dllPath) {
 
 bool LoadLocatedModule() { return module.LoadLocated(); }
 
+bool DirectionFlagAtLoad() { return module.directionFlagAtLoad(); }
+
 bool UnloadModule() { return module.Unload(); }
 
 bool LocateModule(const char* dllPath) {

@@ -2,6 +2,7 @@
 
 #include "tools/lib/dll_file/flare_section.h"
 #include "tools/lib/files/wide_text.h"
+#include "tools/lib/thread_state/direction_flag.h"
 #include "tools/lib/windows/entity_slots.h"
 #include "tools/lib/windows/module_file.h"
 #include "tools/lib/windows/program_folder.h"
@@ -44,8 +45,13 @@ bool EntityModule::LoadLocated() {
     // A bad DLL is answered here, not by a dialog box; the full path keeps the search order out.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
     {
+        const std::wstring wide = Wide(path_);
         const CallInProgress call("DllMain");
-        handle_ = LoadLibraryExW(Wide(path_).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        handle_ = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        // A start-up code that leaves the direction flag set breaks the next copy the C runtime
+        // makes: it is read and cleared before anything else runs.
+        directionFlagAtLoad_ = DirectionFlagSet();
+        ClearDirectionFlag();
     }
     if (handle_ == nullptr) {
         const DWORD error = GetLastError();

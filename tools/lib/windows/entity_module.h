@@ -37,6 +37,8 @@ public:
     // The full path of the file asked for, loaded or not.
     const std::string& path() const { return path_; }
     const std::string& problem() const { return problem_; }
+    // Whether the DLL's start-up code left the direction flag set, which the load then cleared.
+    bool directionFlagAtLoad() const { return directionFlagAtLoad_; }
     // Whether the last problem was a file that could not be found or read, not what it holds.
     bool unreadable() const { return unreadable_; }
 
@@ -46,4 +48,5 @@ private:
     std::string path_;
     std::string problem_;
     bool unreadable_ = false;
+    bool directionFlagAtLoad_ = false;
 };
