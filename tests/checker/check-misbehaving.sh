@@ -70,7 +70,7 @@ check loop-in-factory "$loop_factory" "$hang_limit" 1 \
     "^FAILS    attaching an entity to a probing host: the DLL did not return within $hang_limit s; no scene was played$" 1
 # A process the DLL starts, which inherits the child's output, cannot hold the check.
 # It is named in the probe, in every scene and in the random ones.
-check grandchild-holds-pipe "$grandchild" "$limit" 1 "^FAILS    [a-z0-9 -]+: the DLL started [12] process(es)?$" $((scenes + 2))
+check grandchild-holds-pipe "$grandchild" "$limit" 1 "^FAILS    [a-z0-9 -]+: the DLL started 1 process$" $((scenes + 2))
 # A crash names the step it happened in.
 where=' \(in the step [a-z]+[^,]*, after line [0-9]+ of its trace\)'
 check crash-in-render "$crash" "$limit" 1 "^FAILS    [a-z0-9-]+: the DLL crashed \(exception C0000005 at 0x[0-9A-F]{8} in crash-in-render.dll\)$where$"

@@ -107,25 +107,21 @@ Entity entity = {kTable, 0};
 }  // namespace
 
 #if MISBEHAVIOUR == GRANDCHILD_HOLDS_PIPE
-// Starts the program that loaded it again, once, on this DLL, inheriting its handles; that
-// second process, told apart by the environment it was given, never ends.
+// Starts one process, once, inheriting the child's handles, that never ends: Windows' rundll32
+// on this DLL's GrandchildWaits, a window program that starts nothing of its own.
 bool grandchildStarted = false;
 
 void StartGrandchild() {
-    wchar_t flag[2];
-    if (GetEnvironmentVariableW(L"MISBEHAVING_GRANDCHILD", flag, 2) != 0) {
-        while (forever) Sleep(1000);
-    }
     if (grandchildStarted) return;
     grandchildStarted = true;
-    SetEnvironmentVariableW(L"MISBEHAVING_GRANDCHILD", L"1");
-    wchar_t program[MAX_PATH], dll[MAX_PATH], line[3 * MAX_PATH];
+    wchar_t system[MAX_PATH], program[MAX_PATH], dll[MAX_PATH], line[3 * MAX_PATH];
     HMODULE self = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<const wchar_t*>(&StartGrandchild), &self);
-    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    GetSystemDirectoryW(system, MAX_PATH);
+    wsprintfW(program, L"%s\\rundll32.exe", system);
     GetModuleFileNameW(self, dll, MAX_PATH);
-    wsprintfW(line, L"\"%s\" --dll \"%s\" --probe-entity", program, dll);
+    wsprintfW(line, L"rundll32.exe \"%s\",GrandchildWaits", dll);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -133,9 +129,14 @@ void StartGrandchild() {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    SetEnvironmentVariableW(L"MISBEHAVING_GRANDCHILD", nullptr);
 }
 #endif
+
+// What rundll32 calls in the process GRANDCHILD_HOLDS_PIPE starts: it waits for ever. Called
+// without a return, so its calling convention does not matter.
+extern "C" void GrandchildWaits() {
+    while (forever) Sleep(1000);
+}
 
 extern "C" void* CreateEntity(char*) {
 #if MISBEHAVIOUR == LOOP_IN_FACTORY
