@@ -223,6 +223,59 @@ const bitsOf = (value) => {
 
 // Kept work this page cannot use, of each kind: nothing impossible is shown; it is said, kept
 // apart byte for byte, offered for download, and left so by the next edit, which keeps anew.
+// Storage too full to copy unusable kept work apart: it stays where it is, no edit writes over
+// it, it is offered for download, and once it is discarded the page's work is kept again.
+async function tooFullToSetApart(page, good) {
+  const unusable = JSON.stringify({ ...good, format: 3 });
+  await page.evaluate(
+    ([key, value]) => {
+      window.localStorage.setItem(key, value);
+      for (const size of [1 << 16, 1 << 10, 16]) {
+        try {
+          for (let i = 0; ; i++) window.localStorage.setItem(`test-filler-${size}:${i}`, 'x'.repeat(size));
+        } catch (error) {
+          /* full at this size: the next fills what is left */
+        }
+      }
+    },
+    [kKeptWork, unusable],
+  );
+  await page.reload();
+  await loaded(page);
+  const said = await message(page);
+  const offered = await page.evaluate(() => !document.querySelector('#set-aside').hidden);
+  const downloaded = offered ? await download(page, () => page.click('#download-set-aside')) : null;
+  await typeInto(page, 'row 5: red', '56');
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 1000)));
+  const left = (await page.evaluate((key) => window.localStorage.getItem(key), kKeptWork)) === unusable;
+  await page.evaluate(() => {
+    for (const name of Object.keys(window.localStorage)) {
+      if (name.startsWith('test-filler-')) window.localStorage.removeItem(name);
+    }
+  });
+  await clickButton(page, '#discard-set-aside');
+  const keptAgain = await page
+    .waitFor(
+      "the page's work kept",
+      (key) => JSON.parse(window.localStorage.getItem(key) || '{}').format === 2,
+      kKeptWork,
+    )
+    .then(
+      () => true,
+      () => false,
+    );
+  check(
+    said.includes('could not copy it apart') &&
+      downloaded !== null &&
+      downloaded.bytes.toString('utf8') === unusable &&
+      left &&
+      keptAgain,
+    'with no room to copy it apart, unusable kept work stays where it is, untouched by an edit, offered, ' +
+      'and once discarded the page keeps its own',
+    `said "${said}"; offered ${offered}; left ${left}; kept again ${keptAgain}`,
+  );
+}
+
 async function keptWorkUnusable(page) {
   const kept = () => page.evaluate((key) => window.localStorage.getItem(key), kKeptWork);
   const apart = () =>
@@ -299,6 +352,7 @@ async function keptWorkUnusable(page) {
     (await apart()).length === 0 && (await page.evaluate(() => document.querySelector('#set-aside').hidden)),
     'Discard forgets the work kept apart, and the offer goes',
   );
+  await tooFullToSetApart(page, good);
 }
 
 // A number typed without Enter is part of the work when the page is reloaded or its tab

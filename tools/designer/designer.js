@@ -45,12 +45,12 @@ function restoreWork(history, files) {
   return kept ? kept.work.revision : 0;
 }
 
-function saySetApart(problem) {
-  say(
-    `the work this browser kept cannot be used here: ${problem}. It is kept apart as it was: ` +
-      '"Download the kept work" saves it',
-    true,
-  );
+function saySetApart({ problem, failure }) {
+  const where = failure
+    ? `The browser could not copy it apart (${failure}), so it is left as it was and this page keeps ` +
+      'nothing over it until it is discarded'
+    : 'It is kept apart as it was';
+  say(`the work this browser kept cannot be used here: ${problem}. ${where}: "Download the kept work" saves it`, true);
   showSetAside();
 }
 
@@ -64,7 +64,8 @@ function showSetAside() {
       : `${records.length} works this page could not use are kept apart; the newest first.`;
 }
 
-function listenForSetAside() {
+// `discarded()` is told when the work left in place is discarded: the page's own may be kept now.
+function listenForSetAside(discarded) {
   const newest = () => WorkStore.setAside().pop();
   $('download-set-aside').addEventListener('click', () => {
     const record = newest();
@@ -73,6 +74,7 @@ function listenForSetAside() {
   $('discard-set-aside').addEventListener('click', () => {
     const record = newest();
     if (record) WorkStore.discardSetAside(record.key);
+    if (record && record.inPlace) discarded();
     showSetAside();
     say(WorkStore.setAside().length > 0 ? 'discarded the newest work kept apart' : 'discarded the work kept apart');
   });
@@ -158,7 +160,7 @@ async function start() {
     keeper.soon();
   });
   const files = new TableFiles(history, asBytes(decodeBase64(assets.starter)), commitTyping);
-  listenForSetAside();
+  listenForSetAside(() => keeper.soon());
   const revision = restoreWork(history, files);
   keeper = new WorkStore.WorkKeeper({
     revision,

@@ -82,8 +82,8 @@ function readKept() {
   }
 }
 
-// The work set aside, oldest first, each { key, n, text } with its text as it was kept.
-function setAside() {
+// The records copied apart, oldest first, each { key, n, text } with its text as it was kept.
+function apartRecords() {
   const records = [];
   try {
     for (let i = 0; i < window.localStorage.length; i++) {
@@ -97,21 +97,34 @@ function setAside() {
   return records.sort((a, b) => a.n - b.n);
 }
 
+// The work set aside, oldest first, each { key, text }: the records copied apart, then, newest,
+// kept work this page cannot use that could not be copied apart and so stays where it is
+// (`inPlace`).
+function setAside() {
+  const records = apartRecords();
+  const kept = readKept();
+  if (kept && kept.problem && !records.some((record) => record.text === kept.text)) {
+    records.push({ key: kKey, text: kept.text, inPlace: true });
+  }
+  return records;
+}
+
 // Kept work this page cannot use, copied apart as it is, so that no edit of this page's writes
-// over it: the problem, or '' when the work kept is usable or none is. What was set aside
-// before stays.
+// over it: { problem, failure }, the problem '' when the work kept is usable or none is, the
+// failure '' once it is apart (now or before), else why the browser could not copy it, and
+// then nothing may be written over it. What was set aside before stays.
 function setAsideUnusable() {
   const kept = readKept();
-  if (!kept || !kept.problem) return '';
-  const records = setAside();
-  if (records.some((record) => record.text === kept.text)) return kept.problem;
+  if (!kept || !kept.problem) return { problem: '', failure: '' };
+  const records = apartRecords();
+  if (records.some((record) => record.text === kept.text)) return { problem: kept.problem, failure: '' };
   const next = records.length > 0 ? records[records.length - 1].n + 1 : 1;
   try {
     window.localStorage.setItem(`${kSetAsideKey}:${next}`, kept.text);
   } catch (error) {
-    return `${kept.problem}; the browser could not keep it apart (${error.message || error})`;
+    return { problem: kept.problem, failure: error.message || String(error) };
   }
-  return kept.problem;
+  return { problem: kept.problem, failure: '' };
 }
 
 function discardSetAside(key) {
@@ -164,8 +177,9 @@ const kLockName = 'lensflare-designer-work';
 // `settle()` ends what this page is in the middle of; then `take(kept, base)` shows it, `base`
 // the table as this page last kept or took it, and answers true for a clash: this page's own
 // changes put on top of the other's, which is then kept at once. `problem(text)` is told the
-// first time the browser keeps nothing; `setApart(problem)` when kept work this page cannot
-// use was found, and moved apart before anything was written over it.
+// first time the browser keeps nothing; `setApart({ problem, failure })` when kept work this
+// page cannot use was found, and moved apart before anything was written over it, or, with the
+// failure, left where it was.
 class WorkKeeper {
   constructor({ work, settle, take, problem, setApart, revision }) {
     Object.assign(this, { work, settle, take, problem, setApart, revision });
@@ -242,10 +256,12 @@ class WorkKeeper {
     return true;
   }
 
-  // This page's work written as the newest, its change kept.
+  // This page's work written as the newest, its change kept; never over kept work this page
+  // cannot use that could not be copied apart.
   write() {
-    const apart = setAsideUnusable();
-    if (apart) this.setApart(apart);
+    const unusable = setAsideUnusable();
+    if (unusable.problem) this.setApart(unusable);
+    if (unusable.failure) return;
     const work = this.work();
     const revision = Math.max(this.revision, keptRevision()) + 1;
     const problem = keepWork(work, revision);
