@@ -1,11 +1,8 @@
 // A picture of the author's own behind the flare, in place of the preview's world: a PNG or a
 // JPEG the browser reads. Nothing of it goes into the table or the DLL.
 import { $, say, kRestoring } from '../page/status_line.js';
-import { pictureFileProblem } from './picture_file.js';
+import { pictureFileProblem, namedAsPicture } from './picture_file.js';
 import { kAspect, kLargestWidth } from './picture_size.js';
-
-const kPictureType = /^image\/(png|jpeg)$/;
-const kPictureName = /\.(png|jpe?g)$/i;
 
 // The largest backdrop kept: the most pixels the view draws. A larger one only costs the
 // graphics card memory, and a software renderer loses its context over one of 9000x9000.
@@ -38,7 +35,7 @@ async function openBackdrop(view, chosen) {
   }
   let picture;
   try {
-    if (!kPictureType.test(chosen.type) && !kPictureName.test(chosen.name)) throw new Error('');
+    if (!namedAsPicture(chosen)) throw new Error('');
     // A file cut short or damaged is refused whole: a browser draws what it could read of it.
     const problem = pictureFileProblem(new Uint8Array(await chosen.arrayBuffer()));
     if (problem && problem !== 'not a PNG or JPEG picture') {

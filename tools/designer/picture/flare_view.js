@@ -154,10 +154,11 @@ export class FlareView {
     const fade = bitsFloat(flare.exports.Fade(entity));
     if (milliseconds > 0) this.settled = Object.is(fade, this.fade) ? this.settled + 1 : 0;
     this.fade = fade;
+    const [sun, flareState] = [this.sunVisible ? 'sun visible' : 'sun hidden', `flare ${this.enabled ? 'on' : 'off'}`];
     this.caption.textContent =
-      `${this.sunVisible ? 'sun visible' : 'sun hidden'}   fade ${fade.toFixed(2)}   ` +
-      `flare ${this.enabled ? 'on' : 'off'}${this.backdrop ? `   over ${this.backdrop.name}: nothing hides the sun` : ''}`;
-    const state = `${this.sunVisible ? 'sun visible' : 'sun hidden'}, flare ${this.enabled ? 'on' : 'off'}`;
+      `${sun}   fade ${fade.toFixed(2)}   ${flareState}` +
+      (this.backdrop ? `   over ${this.backdrop.name}: nothing hides the sun` : '');
+    const state = `${sun}, ${flareState}`;
     if (this.status.textContent !== state) this.status.textContent = state;
   }
 

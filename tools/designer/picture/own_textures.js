@@ -4,14 +4,12 @@
 import { $, say } from '../page/status_line.js';
 import { fitted } from './backdrop.js';
 import { decodeBase64 } from '../page/bytes.js';
-import { pictureFileProblem } from './picture_file.js';
+import { pictureFileProblem, namedAsPicture } from './picture_file.js';
 
 const kKey = 'lensflare-designer-textures';
 const kSlots = 4;
 // A file named for its slot goes there, as the kit's lensflare0.png to lensflare3.png do.
 const kSlotName = /^lensflare([0-3])\.[a-z]+$/i;
-const kPictureType = /^image\/(png|jpeg)$/;
-const kPictureName = /\.(png|jpe?g)$/i;
 // The largest side a texture is kept at: a flare's square is never drawn larger than the view
 // is high, and a larger one only costs the graphics card memory.
 const kLargestTexture = 2048;
@@ -103,7 +101,7 @@ export class OwnTextures {
     for (let i = 0; i < files.length; i++) {
       const file = files[i];
       try {
-        if (!kPictureType.test(file.type) && !kPictureName.test(file.name)) throw new Error('');
+        if (!namedAsPicture(file)) throw new Error('');
         await this.put(slots[i], file.name, await readAsDataUrl(file));
         done.push(`${file.name} is texture ${slots[i]}`);
       } catch (error) {

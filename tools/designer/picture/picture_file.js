@@ -2,6 +2,8 @@
 // a PNG cut short or one whose data is damaged, and draws the rest as nothing, or as white.
 // PNG: the signature, every chunk inside the file with its CRC right, ending with IEND. JPEG:
 // the start-of-image marker, and the end-of-image marker last (zeros after it are padding).
+const kPictureType = /^image\/(png|jpeg)$/;
+const kPictureName = /\.(png|jpe?g)$/i;
 const kPngSignature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 const kChunkOverhead = 12; // length, type and CRC around a chunk's data
 const kCrcTable = (() => {
@@ -47,4 +49,9 @@ export function pictureFileProblem(bytes) {
   if (kPngSignature.every((byte, i) => bytes[i] === byte)) return pngProblem(bytes);
   if (bytes[0] === 0xff && bytes[1] === 0xd8 && bytes[2] === 0xff) return jpegProblem(bytes);
   return 'not a PNG or JPEG picture';
+}
+
+// Whether a file chosen is a PNG or a JPEG by its type or, where the browser gives none, its name.
+export function namedAsPicture(file) {
+  return kPictureType.test(file.type) || kPictureName.test(file.name);
 }
