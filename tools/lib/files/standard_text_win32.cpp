@@ -100,6 +100,11 @@ bool WriteToConsole(Destination& destination, const char* text, size_t size) {
     return true;
 }
 
+// `text` in a message box titled by the program, an error's.
+void ShowInBox(const std::string& text) {
+    MessageBoxW(nullptr, Wide(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 // Shows `text` from a process of its own: a thread may hold the loader's lock for good (a DLL
 // whose start-up code hangs), and a message box in this process could wait on that lock.
 bool ShowKeptTextApart(const std::string& text) {
@@ -147,7 +152,7 @@ std::string TakeKeptText() {
     while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), piece, sizeof piece, &read, nullptr) && read > 0) {
         text.append(piece, read);
     }
-    MessageBoxW(nullptr, Wide(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    ShowInBox(text);
     ExitProcess(0);
 }
 
@@ -221,7 +226,7 @@ bool StandardTextLost(std::FILE* stream) {
 
 void ShowKeptText() {
     const std::string text = TakeKeptText();
-    if (!text.empty()) MessageBoxW(nullptr, Wide(text).c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    if (!text.empty()) ShowInBox(text);
 }
 
 void EndProgram(int status) {
