@@ -113,15 +113,16 @@ wine-demo: mingw-programs
 		--dll $(SHIPPED_DLL) tools/hostsim/scenes/seventeen-rows.scene
 
 # What ships: the DLL, the flare textures as PNG files, flareview.exe and hostsim.exe to look
-# at it and check it, flarebake.exe and the starter table to make it one's own, and how to drop
+# at it and check it, flarebake.exe, flaretextures.exe and the starter files to make it one's own, and how to drop
 # it into the host.
 dist: dll native designer
 	cmake --preset mingw-programs
-	cmake --build --preset mingw-programs -j $(JOBS) --target flareview hostsim flarebake
+	cmake --build --preset mingw-programs -j $(JOBS) --target flareview hostsim flarebake flaretextures
 	mkdir -p dist
 	./tools/scripts/make-kit.sh dist/lensflare-$(VERSION).zip $(VERSION) $(SHIPPED_DLL) \
 		$(PROGRAMS)/tools/hostsim/hostsim.exe $(PROGRAMS)/tools/flareview/flareview.exe \
-		$(PROGRAMS)/tools/flarebake/flarebake.exe build/native/tools/preview/preview $(DESIGNER_PAGE)
+		$(PROGRAMS)/tools/flarebake/flarebake.exe $(PROGRAMS)/tools/flaretextures/flaretextures.exe \
+		build/native/tools/preview/preview $(DESIGNER_PAGE)
 
 # Every C++ file as .clang-format lays it out, every script as .prettierrc.json does, and every
 # include on a layer below its own (check-layers.sh); `make format` lays the files out so.

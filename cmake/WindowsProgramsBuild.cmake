@@ -68,6 +68,7 @@ file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
 include_directories(SYSTEM ${CMAKE_BINARY_DIR}/stb-include)
 include(cmake/ToolLibraries.cmake)
 add_subdirectory(tools/flarebake)
+add_subdirectory(tools/flaretextures)
 add_subdirectory(tools/hostsim)
 add_subdirectory(tools/flareview)
 

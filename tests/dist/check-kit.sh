@@ -4,17 +4,17 @@
 # folder alone under Wine's own code page. hostsim.exe --check passes for its DLL; flarebake.exe bakes the
 # starter table with two rows changed into a DLL that passes the check naming those rows, and
 # the test table into the DLL built with it, byte for byte; a DLL whose code differs fails;
-# flareview.exe writes the stills. Runs inside with-xvfb.sh, with WINEPREFIX set.
-# Usage: check-kit.sh DLL OTHER_TABLE_DLL OTHER_TABLE HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE PREVIEW
-#        DESIGNER_PAGE
+# flaretextures.exe makes the kit's PNG files from its recipe; flareview.exe writes the stills. Runs inside with-xvfb.sh, with WINEPREFIX set.
+# Usage: check-kit.sh DLL OTHER_TABLE_DLL OTHER_TABLE HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE
+#        FLARETEXTURES_EXE PREVIEW DESIGNER_PAGE
 set -u
-dll=$1 other=$2 other_table=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7 designer=$8
+dll=$1 other=$2 other_table=$3 hostsim=$4 flareview=$5 flarebake=$6 flaretextures=$7 preview=$8 designer=$9
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/scripts/wine-run.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$here/tools/scripts/make-kit.sh" "$work/kit.zip" test "$dll" "$hostsim" "$flareview" "$flarebake" "$preview" "$designer" \
-    > /dev/null ||
+"$here/tools/scripts/make-kit.sh" "$work/kit.zip" test "$dll" "$hostsim" "$flareview" "$flarebake" "$flaretextures" \
+    "$preview" "$designer" > /dev/null ||
     { echo "cannot pack the kit"; exit 1; }
 unzipped="$work/Users/José Ёжик 日本"
 mkdir -p "$unzipped"
@@ -27,7 +27,7 @@ failed=0
 # The programs as Windows programs ship: the DLL's version in their properties, no debug
 # sections, and flareview a window program.
 pe=$here/tests/flarebake/pe_file.py
-for program in hostsim flareview flarebake; do
+for program in hostsim flareview flarebake flaretextures; do
     version=$("$pe" version $program.exe)
     debug=$(i686-w64-mingw32-objdump -h $program.exe | grep -c ' \.debug')
     if [ "$version" != "$("$pe" version lensflare.dll)" ] || [ "$debug" -ne 0 ]; then
@@ -94,6 +94,17 @@ check baked 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; el
     --check my-lensflare.dll
 check baked-with-its-table 0 '^([0-9]+) of \1 scenes and ([0-9]+) of \2 random scenes match; element table: its own, rows 3 and 17 differ' \
     --elements my-flare.txt --check my-lensflare.dll
+
+# The kit's recipe, dropped as an author drops it: a folder of the four PNG files beside it, the
+# kit's own, byte for byte.
+"$wine_run" ./flaretextures.exe flare_textures.txt > "$work/textures" 2>&1 ||
+    { echo "flaretextures.exe flare_textures.txt failed:"; cat "$work/textures"; failed=1; }
+windows_text "$work/textures" "flaretextures.exe flare_textures.txt"
+for i in 0 1 2 3; do
+    cmp -s flare_textures/lensflare$i.png lensflare$i.png ||
+        { echo "flaretextures.exe made flare_textures/lensflare$i.png unlike the kit's"; failed=1; }
+done
+printf "%s\n" "$(cat "$work/textures")"
 
 cp "$other_table" other-table.txt
 "$wine_run" ./flarebake.exe other-table.txt --out other-table.dll > /dev/null 2>&1
@@ -185,7 +196,7 @@ got=$?
 "$wine_run" ./flareview.exe "$baked" --out dropped > "$work/drop" 2>&1 && grep -qF "drawing" "$work/drop" &&
     grep -qF "$baked, version" "$work/drop" ||
     { echo "a DLL given to flareview.exe alone:"; cat "$work/drop"; failed=1; }
-for program in hostsim flareview flarebake; do
+for program in hostsim flareview flarebake flaretextures; do
     for word in -h /? --help; do
         "$wine_run" ./$program.exe "$word" > "$work/help" 2>&1
         got=$?

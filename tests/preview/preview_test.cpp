@@ -12,6 +12,7 @@
 
 #include "flare/flare_resources.h"
 #include "tools/lib/elements/element_table_watch.h"
+#include "tools/lib/picture_options/flare_options.h"
 #include "tools/lib/pictures/preview_pictures.h"
 #include "tools/lib/preview_world/camera_paths.h"
 #include "tools/lib/preview_world/faulty_renderer.h"
@@ -19,6 +20,7 @@
 #include "tools/lib/preview_world/preview_session.h"
 #include "tools/lib/preview_world/software_renderer.h"
 #include "tools/lib/preview_world/texture.h"
+#include "tools/lib/program/exit_status.h"
 
 namespace {
 
@@ -131,6 +133,32 @@ TEST(Preview, TextureFilesNotReadAreNamedAndTheBuiltInOnesTakeTheirPlace) {
     EXPECT_EQ(files.problems[2], folder + "/lensflare2.png: no such file");
     EXPECT_EQ(files.problems[3], folder + "/lensflare3.png: no such file");
     for (int i = 1; i < 4; ++i) EXPECT_TRUE(files.textures[i].rgb == MakeFlareTexture(i).rgb) << i;
+}
+
+// --textures takes a texture recipe as well as a folder: the textures it makes, or each fault
+// on a line of its own and the status of a file with a fault.
+TEST(Preview, TexturesFromARecipeAreMadeAndItsFaultsSaid) {
+    const std::string recipe = ::testing::TempDir() + "/my-textures.txt";
+    std::ofstream(recipe) << "0 polygon sides=5\n1 ring width=0.2\n2 disc\n3 star spikes=8\n";
+    FlareLook look;
+    std::string error;
+    ASSERT_TRUE(TexturesOption(look, "preview_tests").read({recipe}, error));
+    TextureSet set;
+    std::vector<std::string> faults;
+    ASSERT_TRUE(ReadTextureRecipe(recipe, set, faults));
+    ASSERT_EQ(look.textures.size(), 4u);
+    EXPECT_EQ(set.textures[0].shape, TextureShape::kPolygon);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(look.textures[i].rgb == MakeTexture(set.textures[i]).rgb) << i;
+    EXPECT_FALSE(look.textures[1].rgb == MakeFlareTexture(1).rgb);
+
+    std::ofstream(recipe) << "0 polygon sides=2\n1 ring\n2 disc\n3 star\n";
+    FlareLook faulty;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(TexturesOption(faulty, "preview_tests").read({recipe}, error));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "preview_tests: " + recipe + ":1: sides=2: outside its range, 3 to 12\n");
+    EXPECT_EQ(faulty.inputStatus, kStatusBadContent);
+    EXPECT_TRUE(faulty.textures.empty());
 }
 
 std::string FileText(const char* path) {

@@ -78,8 +78,9 @@ std::vector<Option> FlareviewOptions(Options& o) {
                   "the window draws it again whenever the file changes, and keeps the last good table while it is "
                   "wrong; a table dropped on flareview.exe is drawn so",
                   "TABLE"),
-        Described(TexturesOption(o.look, "flareview"), "DIR",
-                  "the flare textures DIR\\lensflare0.png to lensflare3.png (default: those beside flareview.exe)"),
+        Described(TexturesOption(o.look, "flareview"), "DIR|RECIPE",
+                  "the flare textures DIR\\lensflare0.png to lensflare3.png, or those the texture recipe RECIPE "
+                  "makes, a file like flare_textures.txt (default: the PNG files beside flareview.exe)"),
         Described(TextOption("--out", o.out), "DIR",
                   "write the stills, the sweep's frames (DIR\\sweep\\frame-NN.png) and its contact sheet, read "
                   "back from the device, and stop"),

@@ -99,9 +99,10 @@ std::vector<Option> PreviewOptions(Options& o) {
                   "AZ,EL",
                   "write only sun.png: the sun at azimuth AZ and elevation EL in degrees, after the flare has faded "
                   "in"),
-        Described(TexturesOption(o.look, "preview"), "DIR",
-                  "flare textures from DIR/lensflare0.png to lensflare3.png instead of the built-in glow, ring, disc "
-                  "and star"),
+        Described(TexturesOption(o.look, "preview"), "DIR|RECIPE",
+                  "flare textures from DIR/lensflare0.png to lensflare3.png, or made from the texture recipe RECIPE "
+                  "(the format of tools/lib/texture_recipe/flare_textures.txt), instead of the built-in glow, ring, "
+                  "disc and star"),
         Described(ElementsOption(o.look, "preview"), "FILE",
                   "draw the element table in FILE instead of the built-in one (the format of "
                   "flare/flare_elements.txt)"),

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Packs the kit a plug-in author unzips on Windows: the DLL, the four flare textures as PNG
-# files, flareview.exe, hostsim.exe and flarebake.exe beside it, the built-in element table as a
-# starter file, the designer page, README.txt, the authors' CHANGELOG.txt and LICENSE.txt, in
+# files, flareview.exe, hostsim.exe, flarebake.exe and flaretextures.exe beside it, the
+# built-in element table and texture recipe as starter files, the designer page, README.txt, the authors' CHANGELOG.txt and LICENSE.txt, in
 # one folder lensflare-VERSION/ inside ZIP. The texts a Windows user opens have Windows line ends.
-# Usage: make-kit.sh ZIP VERSION DLL HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE PREVIEW DESIGNER_PAGE
+# Usage: make-kit.sh ZIP VERSION DLL HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE FLARETEXTURES_EXE PREVIEW
+#        DESIGNER_PAGE
 set -eu
-zip=$1 version=$2 dll=$3 hostsim=$4 flareview=$5 flarebake=$6 preview=$7 designer=$8
+zip=$1 version=$2 dll=$3 hostsim=$4 flareview=$5 flarebake=$6 flaretextures=$7 preview=$8 designer=$9
 here=$(cd "$(dirname "$0")/../.." && pwd)
-for file in "$dll" "$hostsim" "$flareview" "$flarebake" "$preview" "$designer"; do
+for file in "$dll" "$hostsim" "$flareview" "$flarebake" "$flaretextures" "$preview" "$designer"; do
     [ -f "$file" ] || { echo "make-kit.sh: $file is not built" >&2; exit 2; }
 done
 work=$(mktemp -d)
@@ -20,7 +21,9 @@ cp "$designer" "$kit/lensflare-designer.html"
 i686-w64-mingw32-strip --strip-all -o "$kit/hostsim.exe" "$hostsim"
 i686-w64-mingw32-strip --strip-all -o "$kit/flareview.exe" "$flareview"
 i686-w64-mingw32-strip --strip-all -o "$kit/flarebake.exe" "$flarebake"
+i686-w64-mingw32-strip --strip-all -o "$kit/flaretextures.exe" "$flaretextures"
 sed 's/$/\r/' "$here/flare/flare_elements.txt" > "$kit/lensflare-elements.txt"
+sed 's/$/\r/' "$here/tools/lib/texture_recipe/flare_textures.txt" > "$kit/flare_textures.txt"
 "$preview" --write-textures "$kit" > /dev/null
 # README.txt with the exit statuses' table that every program's help ends with.
 awk -v version="$version" -v statuses="$here/docs/kit/exit-statuses.txt" '

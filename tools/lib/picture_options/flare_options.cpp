@@ -39,13 +39,28 @@ Option SizeOption(int& width, int& height, int largest) {
                          "x" + std::to_string(height) + ")");
 }
 
+namespace {
+
+bool TakeTextureRecipe(const std::string& path, FlareLook& look, const char* program) {
+    TextureSet set;
+    std::vector<std::string> faults;
+    if (!ReadTextureRecipe(path, set, faults, &look.inputStatus)) {
+        for (const std::string& fault : faults) PrintText(stderr, "%s: %s\n", program, fault.c_str());
+        return false;
+    }
+    look.textures = MakeTextures(set);
+    return true;
+}
+
+}  // namespace
+
 Option TexturesOption(FlareLook& look, const char* program) {
     return ValueOption("--textures", [&look, program](const std::string& value, std::string& error) {
         error.clear();
         const std::string notFolder = InputFileProblem(value);
+        if (notFolder.empty()) return TakeTextureRecipe(value, look, program);
         if (notFolder != "is a folder") {
-            PrintText(stderr, "%s: %s: %s\n", program, ShownName(value).c_str(),
-                      notFolder.empty() ? "is a file, not a folder" : notFolder.c_str());
+            PrintText(stderr, "%s: %s: %s\n", program, ShownName(value).c_str(), notFolder.c_str());
             look.inputStatus = kStatusUsageOrAccess;
             return false;
         }

@@ -15,8 +15,8 @@ constexpr int kSmallestSide = 16;
 Option SizeOption(int& width, int& height, int largest);
 // "each side 16 to LARGEST", for a help.
 std::string SizeRange(int largest);
-// A folder that holds the four flare textures, read at once: each file that is missing or holds
-// no picture is said by `program`.
+// A folder that holds the four flare textures, or a texture recipe, read at once: each file
+// that is missing or holds no picture, and each fault of a recipe, is said by `program`.
 Option TexturesOption(FlareLook& look, const char* program);
 // Reads the table at once; `file` keeps its path for a program that watches it.
 Option ElementsOption(FlareLook& look, const char* program, std::string* file = nullptr);

@@ -4,18 +4,26 @@
 #include <vector>
 
 #include "tools/lib/preview_world/image.h"
+#include "tools/lib/texture_recipe/recipe_text.h"
 
 // A flare texture as every renderer and the shipped PNG files hold it: 8-bit RGB, so that the
 // software renderer, the Direct3D 9 device and a host loading the PNG files draw the same texels.
 using Texture = Image;
 
+// The texture a recipe makes, white on black.
+Texture MakeTexture(const TextureRecipe& recipe);
+std::vector<Texture> MakeTextures(const TextureSet& set);
+
 // The four built-in flare textures, by index: 0 soft glow, 1 ring, 2 disc with falloff,
 // 3 star burst.
-Texture MakeFlareTexture(int index, int size = 128);
+Texture MakeFlareTexture(int index, int size = kDefaultTextureSize);
 
-// Writes the built-in textures as FOLDER/lensflare0.png to lensflare3.png, the texels that every
+// "lensflare0.png" to "lensflare3.png": the files the kit ships and the host's tool takes.
+std::string FlareTextureFileName(int index);
+
+// Writes the textures of `set` as FOLDER/lensflare0.png to lensflare3.png, the texels that every
 // renderer draws; false, after saying so on standard error, when one cannot be written.
-bool WriteFlareTextures(const std::string& folder, const char* program);
+bool WriteFlareTextures(const std::string& folder, const char* program, const TextureSet& set = BuiltInTextureSet());
 
 // The built-in texture `index` as a person names it: "soft glow", "ring", "disc", "star burst".
 const char* BuiltInTextureName(int index);
@@ -33,3 +41,11 @@ struct FlareTextureFiles {
     int found = 0;
 };
 FlareTextureFiles ReadFlareTextures(const std::string& folder);
+
+// A texture recipe's text (`shownName` names it in faults), or a recipe file: true with the
+// set; otherwise false, with each fault as "FILE:LINE: what is wrong" in `errors`, and
+// `status`, when given, the kind of failure: a file that cannot be read, or a fault in it.
+bool ParseTextureRecipe(const std::string& text, const std::string& shownName, TextureSet& set,
+                        std::vector<std::string>& errors);
+bool ReadTextureRecipe(const std::string& path, TextureSet& set, std::vector<std::string>& errors,
+                       int* status = nullptr);
