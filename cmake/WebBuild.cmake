@@ -12,7 +12,21 @@ set(web_module_sources
 # Windows process maps nothing and the module takes no address as a light block.
 set(web_link_options -Wl,--no-entry -Wl,--global-base=65536)
 
-add_executable(lensflare_web ${web_module_sources})
+# The page's module also makes the flare's textures, with the native tools' code for them and
+# for their PNG files (stb_image_write, over the few C headers it needs).
+set(web_texture_sources
+    tools/lib/texture_recipe/texture_maths.cpp
+    tools/lib/texture_recipe/texture_recipe.cpp
+    tools/lib/texture_recipe/recipe_text.cpp
+    tools/designer/host/texture_exports.cpp
+    tools/designer/host/png_file.cpp
+)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stb-include)
+file(CREATE_LINK /usr/include/stb ${CMAKE_BINARY_DIR}/stb-include/stb SYMBOLIC)
+set_source_files_properties(tools/designer/host/png_file.cpp PROPERTIES
+    INCLUDE_DIRECTORIES "${PROJECT_SOURCE_DIR}/tools/designer/host/c_headers;${CMAKE_BINARY_DIR}/stb-include"
+    COMPILE_OPTIONS "-Wno-old-style-cast;-Wno-sign-conversion;-Wno-missing-field-initializers;-Wno-conversion;-Wno-implicit-int-conversion;-Wno-shorten-64-to-32;-Wno-double-promotion;-Wno-unused-function;-Wno-unused-but-set-variable;-Wno-sign-compare;-Wno-shadow;-Wno-implicit-fallthrough;-ferror-limit=0")
+add_executable(lensflare_web ${web_module_sources} ${web_texture_sources})
 target_include_directories(lensflare_web PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(lensflare_web PRIVATE ${LENSFLARE_COMMON_FLAGS} ${LENSFLARE_MODULE_WARNINGS})
 target_link_options(lensflare_web PRIVATE ${web_link_options} -Wl,--strip-all)

@@ -166,7 +166,20 @@ const char* SettingFault(TextureShape shape, int setting, int32_t value) {
     return nullptr;
 }
 
+const char* RecipeProblem(const TextureRecipe& recipe) {
+    const int shape = static_cast<int>(recipe.shape);
+    if (shape < 0 || shape >= kTextureShapeCount) return "not a shape";
+    if (!IsTextureSize(recipe.size)) return "not a power of two from 32 to 1024";
+    for (int i = 0; i < kTextureSettingCount; ++i) {
+        if (!ShapeHasSetting(recipe.shape, i)) continue;
+        const char* fault = SettingFault(recipe.shape, i, recipe.settings[i]);
+        if (fault != nullptr) return fault;
+    }
+    return nullptr;
+}
+
 void MakeTexels(const TextureRecipe& recipe, uint8_t* texels) {
+    if (RecipeProblem(recipe) != nullptr) return;
     const int size = recipe.size;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {

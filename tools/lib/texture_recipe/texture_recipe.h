@@ -70,6 +70,11 @@ bool IsTextureSize(int32_t size);
 inline constexpr char kOutsideRange[] = "outside its range";
 const char* SettingFault(TextureShape shape, int setting, int32_t value);
 
+// What makes a recipe unusable, or null: a shape or a size that is none, or a setting of its
+// shape that SettingFault refuses.
+const char* RecipeProblem(const TextureRecipe& recipe);
+
 // Writes the texture's brightness, one byte a texel, row by row from the top: `size` squared
-// bytes. The background and a border of at least one texel are black.
+// bytes. The background and a border of at least one texel are black. A recipe with a fault
+// writes nothing.
 void MakeTexels(const TextureRecipe& recipe, uint8_t* texels);
