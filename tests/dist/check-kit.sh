@@ -144,6 +144,10 @@ if [ "$status" -ne 0 ] || [ "$stills" -ne 5 ]; then
     cat "$work/view"
     failed=1
 fi
+# The kit's recipe draws what its PNG files draw.
+"$wine_run" ./flareview.exe --textures flare_textures.txt --out stills-recipe > "$work/view" 2>&1 &&
+    cmp -s stills/sun-high.png stills-recipe/sun-high.png ||
+    { echo "flareview.exe --textures flare_textures.txt does not draw the kit's textures:"; cat "$work/view"; failed=1; }
 # Files named with letters of several scripts: a table, the DLL baked from it, pictures.
 table="мой флер é.txt" baked="フレア é.dll"
 cp my-flare.txt "$table"
@@ -263,6 +267,9 @@ status 1 flareview "faulty é.txt" --out unwritten
 status 1 flarebake "faulty é.txt" --out unwritten.dll
 status 1 hostsim --check lensflare.dll --elements other.txt
 status 2 flareview --textures "no such é" --out unwritten
+status 1 flareview --textures "faulty é.txt" --out unwritten
+status 1 flaretextures "faulty é.txt" --out unwritten
+status 2 flaretextures "no such é.txt" --out unwritten
 status 2 flarebake my-flare.txt --out "a folder" --force
 [ -d "a folder" ] || { echo "flarebake.exe --force removed a folder"; failed=1; }
 status 2 hostsim --check lensflare.dll extra

@@ -26,6 +26,7 @@ const fileChecks = require('./page_file_checks.js');
 const work = require('./page_work_checks.js');
 const { smallWindows, desktopTargets } = require('./page_layout_checks.js');
 const { ownTextures } = require('./page_texture_checks.js');
+const { textureRecipes } = require('./page_recipe_checks.js');
 
 // Suns in degrees: high over the tower's left, near the top-left corner, half off the right
 // edge, and behind the tower, where the flare has faded out.
@@ -37,7 +38,7 @@ const kSuns = [
 ];
 // The software rasteriser each engine draws WebGL with here.
 const kRenderers = { chromium: /SwiftShader/, firefox: /llvmpipe/ };
-const kInputs = ['page', 'shipped', 'starter', 'hostsim', 'preview', 'flarebake', 'reader', 'dll'];
+const kInputs = ['page', 'shipped', 'starter', 'hostsim', 'preview', 'flarebake', 'flaretextures', 'reader', 'dll'];
 
 function options() {
   const o = {};
@@ -292,6 +293,7 @@ async function main() {
     await desktopTargets(page, fileChecks.kWindows, fileChecks.kWorkWindow);
     await fileChecks.backdrop(page, o, o.engine);
     await ownTextures(page, o);
+    await textureRecipes(page, o);
     await fileChecks.withoutWebGL(browser, page, o, savedFile);
     await work.typingEnds(page, o);
     await work.typingKeptOnLeaving(page, o);

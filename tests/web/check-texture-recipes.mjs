@@ -63,7 +63,10 @@ const randomRecipe = () => {
 let same = 0;
 for (let round = 0; round < 12; round++) {
   const recipes = [0, 1, 2, 3].map(randomRecipe);
-  if (compareFiles(`random-${round}`, maker.write(recipes))) same++;
+  const text = maker.write(recipes);
+  const read = maker.read(text).recipes;
+  if (JSON.stringify(read) !== JSON.stringify(recipes)) fail(`random recipes are not read back as written:\n${text}`);
+  else if (compareFiles(`random-${round}`, text)) same++;
 }
 console.log(`ok   ${same} of 12 random recipes: the same PNG files`);
 

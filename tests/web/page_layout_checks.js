@@ -17,7 +17,7 @@ const kSmallestTarget = 24;
 const smallTargets = (page) =>
   page.evaluate((smallest) => {
     const small = [];
-    for (const control of document.querySelectorAll('button, input, canvas')) {
+    for (const control of document.querySelectorAll('button, input, select, canvas')) {
       if (control.closest('[hidden]') || control.disabled || control.type === 'file') continue;
       // A texture's radio button is hit through its picture.
       const target = control.type === 'radio' ? control.nextElementSibling : control;
@@ -52,7 +52,7 @@ async function smallWindows(page, restore) {
     await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
     const seen = await page.evaluate(async (smallest) => {
       const root = document.documentElement;
-      const controls = [...document.querySelectorAll('button, input, canvas')].filter(
+      const controls = [...document.querySelectorAll('button, input, select, canvas')].filter(
         (e) => !e.closest('[hidden]') && !e.disabled && e.type !== 'file',
       );
       const small = [];
@@ -70,7 +70,7 @@ async function smallWindows(page, restore) {
         }
       }
       // Each number field's name is seen beside it, where the table's headings are not.
-      const unnamed = [...document.querySelectorAll('input.number')]
+      const unnamed = [...document.querySelectorAll('#rows input.number')]
         .filter((field) => {
           const name = field.closest('td').querySelector('.field-name');
           const wanted = field

@@ -279,7 +279,7 @@ async function keys(page) {
     const d = await window.designer;
     const table = d.rows();
     const text = d.parts.shortestOf;
-    return [...document.querySelectorAll('input.number')]
+    return [...document.querySelectorAll('#rows input.number')]
       .filter((input) => {
         const [, r, column] = /^row (\d+): (.*)$/.exec(input.getAttribute('aria-label'));
         const name = { 'axis-position': 'axisPosition', 'relative-size': 'relativeSize' }[column] || column;
@@ -309,6 +309,13 @@ async function tabbing(page) {
     const d = await window.designer;
     const names = ['picture'];
     for (const button of document.querySelectorAll('#tools button')) if (!button.disabled) names.push(button.id);
+    // The texture panel: the chosen texture, its shape and size, its settings, its tools.
+    names.push(document.querySelector('input[name=texture-slot]:checked').getAttribute('aria-label'));
+    names.push('texture-shape', 'texture-size');
+    for (const input of document.querySelectorAll('#texture-settings input'))
+      names.push(input.getAttribute('aria-label'));
+    for (const button of document.querySelectorAll('#texture-tools button'))
+      if (!button.disabled) names.push(button.id);
     d.rows().forEach((row, i) => {
       const at = `row ${i + 1}: `;
       names.push(

@@ -17,6 +17,8 @@ import { listenForBackdrop } from './picture/backdrop.js';
 import { OwnTextures } from './picture/own_textures.js';
 import { savePicture } from './picture/picture_export.js';
 import { ViewRecovery } from './picture/view_recovery.js';
+import { TextureMaker } from './textures/texture_maker.js';
+import { RecipeWork } from './textures/recipe_work.js';
 
 const assets = window.DesignerAssets;
 
@@ -81,8 +83,9 @@ function listenForSetAside(discarded) {
   showSetAside();
 }
 
-// The buttons and the keys, each acting on the table, its files or the picture.
-function listenForTools({ view, history, editor, files, keeper, builtIn }) {
+// The buttons and the keys, each acting on the table, its files or the picture; the keys act on
+// the textures' recipes while the focus is in their panel.
+function listenForTools({ view, history, editor, files, keeper, builtIn, recipes }) {
   // After an undo or a redo every field shows the table, the focused one too.
   const step = (which) => () => {
     commitTyping();
@@ -121,10 +124,19 @@ function listenForTools({ view, history, editor, files, keeper, builtIn }) {
     $('open').value = '';
     if (chosen) files.open(chosen);
   });
-  listenForKeys({ undo: step('undoStep'), redo: step('redoStep'), save, open }, () => history.unsaved());
+  const inPanel = (table, panel) => () => (recipes.panel.has(document.activeElement) ? panel() : table());
+  listenForKeys(
+    {
+      undo: inPanel(step('undoStep'), () => recipes.undo()),
+      redo: inPanel(step('redoStep'), () => recipes.redo()),
+      save: inPanel(save, () => recipes.save()),
+      open,
+    },
+    () => history.unsaved() || recipes.history.unsaved(),
+  );
 }
 
-function listenForTextures(own) {
+function listenForTextures(own, recipes) {
   $('built-in-textures').disabled = true;
   $('open-textures').addEventListener('click', () => $('textures').click());
   $('textures').addEventListener('change', () => {
@@ -132,7 +144,12 @@ function listenForTextures(own) {
     $('textures').value = '';
     if (chosen.length > 0) own.open(chosen);
   });
-  $('built-in-textures').addEventListener('click', () => own.useBuiltIn());
+  $('built-in-textures').addEventListener('click', () => {
+    own.useBuiltIn();
+    recipes.useBuiltIn();
+    own.showState();
+  });
+  $('save-textures').addEventListener('click', () => recipes.savePngs((slot) => own.own[slot]?.name));
 }
 
 async function start() {
@@ -197,19 +214,37 @@ async function start() {
     $('undo').disabled = history.undo.length === 0;
     $('redo').disabled = history.redo.length === 0;
   }
-  listenForTools({ view, history, editor, files, keeper, builtIn });
   listenForBackdrop(view);
+  let recipes = null;
+  // A slot shows the author's own file when there is one, else its recipe's texture.
   const own = new OwnTextures(
     assets.textures,
     () => renderer.largestPicture(),
     (slot, url, picture) => {
-      renderer.setTexture(slot, picture || textures[slot]);
+      renderer.setTexture(slot, picture || recipes.pictureFor(slot) || textures[slot]);
       view.wake();
-      editor.showTexture(slot, url);
+      editor.showTexture(slot, picture ? url : recipes.urlFor(slot));
+      recipes.panel.show();
     },
   );
-  listenForTextures(own);
+  const maker = new TextureMaker(flare.exports);
+  recipes = new RecipeWork({
+    maker,
+    builtInUrls: assets.textures,
+    shown: (slot, edited, work) => {
+      if (edited && own.own[slot]) own.drop(slot);
+      if (own.own[slot]) return;
+      renderer.setTexture(slot, work.pictureFor(slot) || textures[slot]);
+      view.wake();
+      editor.showTexture(slot, work.urlFor(slot));
+      own.showState();
+    },
+  });
+  own.recipesBuiltIn = () => recipes.isBuiltIn();
+  listenForTools({ view, history, editor, files, keeper, builtIn, recipes });
+  listenForTextures(own, recipes);
   await own.restore();
+  own.showState();
   listenForSun(view);
 
   showTable();
@@ -217,7 +252,7 @@ async function start() {
   const size = new PictureSize(view, $('picture'), () => editor.keepEditedInView());
   size.fit();
   view.run();
-  return { view, history, size, builtIn, textureCount: textures.length };
+  return { view, history, size, builtIn, textureCount: textures.length, recipes };
 }
 
 // The running page's parts, for the page the tests drive (test/test_page.js); the page as it

@@ -7,7 +7,10 @@
 // PNG files, all made by the code that makes them in the native tools.
 namespace {
 
-TextureSet textures = BuiltInTextureSet();
+// Constant-initialized, as every object here: the linker runs the module's constructors again
+// at each call from the page, which would put back the built-in set.
+TextureSet textures;
+bool texturesMade = false;
 uint8_t texels[kLargestTextureSize * kLargestTextureSize];
 char text[kLargestRecipeText];
 char written[2 * kLargestRecipeText];
@@ -22,9 +25,16 @@ bool IsSetting(int32_t setting) { return setting >= 0 && setting < kTextureSetti
 
 extern "C" {
 
-PLATFORM_WEB_EXPORT("TextureSet") uint32_t WebTextureSet() { return Address(&textures); }
+PLATFORM_WEB_EXPORT("TextureSet") uint32_t WebTextureSet() {
+    if (!texturesMade) textures = BuiltInTextureSet();
+    texturesMade = true;
+    return Address(&textures);
+}
 PLATFORM_WEB_EXPORT("TextureRecipeBytes") int32_t WebTextureRecipeBytes() { return sizeof(TextureRecipe); }
-PLATFORM_WEB_EXPORT("UseBuiltInTextures") void WebUseBuiltInTextures() { textures = BuiltInTextureSet(); }
+PLATFORM_WEB_EXPORT("UseBuiltInTextures") void WebUseBuiltInTextures() {
+    textures = BuiltInTextureSet();
+    texturesMade = true;
+}
 
 // The brightness of texture `index`, a byte a texel, its size squared of them; 0 for a recipe
 // that is not one.

@@ -53,6 +53,16 @@ export class OwnTextures {
   constructor(builtIn, largest, show) {
     Object.assign(this, { builtIn, largest, show });
     this.own = Array(kSlots).fill(null); // { name, url } of each slot of the author's own
+    // Whether the textures made in the page are the built-in ones, so that "Built-in textures"
+    // has nothing more to give back.
+    this.recipesBuiltIn = () => true;
+  }
+
+  // The author's file of `slot` given up, for the texture made in the page.
+  drop(slot) {
+    this.own[slot] = null;
+    this.keep();
+    this.showState();
   }
 
   // The textures kept from before a reload.
@@ -145,6 +155,6 @@ export class OwnTextures {
   }
 
   showState() {
-    $('built-in-textures').disabled = this.own.every((texture) => !texture);
+    $('built-in-textures').disabled = this.own.every((texture) => !texture) && this.recipesBuiltIn();
   }
 }

@@ -1,5 +1,6 @@
 // The table on the page: a row of controls for each element, every control showing what the
 // table holds, and the row being edited marked (the picture outlines its square).
+import { keepFocusedWholeInView } from '../page/whole_in_view.js';
 import { kRows, kLargestChannel } from './element_table.js';
 import { textureChoices, NumberField, slider, colourPicker } from './row_controls.js';
 
@@ -23,12 +24,7 @@ export class TableEditor {
     };
     this.controls = [];
     for (let i = 0; i < kRows; i++) this.controls.push(this.buildRow(table, i, texturePictures));
-    // A control that takes the focus is brought whole into view, a texture's unseen button by
-    // its picture: a browser scrolls only as far as it must to show a part of it.
-    tbody.addEventListener('focusin', (event) => {
-      const target = event.target.type === 'radio' ? event.target.nextElementSibling : event.target;
-      target.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-    });
+    keepFocusedWholeInView(tbody);
     tbody.addEventListener('pointerleave', () => {
       if (!tbody.contains(document.activeElement)) this.edit(-1);
     });

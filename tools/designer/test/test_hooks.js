@@ -11,7 +11,7 @@ import { asBytes } from '../page/bytes.js';
 
 const radians = (degrees) => Math.fround((degrees * Math.PI) / 180);
 
-export function testHooks({ view, history, size, builtIn, textureCount }) {
+export function testHooks({ view, history, size, builtIn, textureCount, recipes }) {
   const { renderer } = view;
   return {
     parts: { WebGLRenderer, FaultyRenderer, RS, shortestOf },
@@ -42,6 +42,9 @@ export function testHooks({ view, history, size, builtIn, textureCount }) {
       return count;
     },
     rows: () => copyRows(history.rows),
+    textureRecipes: () => copyRows(recipes.history.rows),
+    // Texture `slot` as the PNG file "Save PNG files" gives, base64.
+    texturePng: (slot) => btoa(asBytes(recipes.maker.png(recipes.recipes(), slot).buffer)),
     builtInRows: () => copyRows(builtIn),
     sunOnScreen: () => projectWorld(view.camera, view.sunPosition),
     drawFrame: () => view.frame(0),
