@@ -37,6 +37,9 @@ TEST(TextureMaths, ExpRoundsTheExactValue) {
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(texture_maths::Exp(-200.0f), 0.0f);
     EXPECT_EQ(texture_maths::Exp(0.0f), 1.0f);
+    EXPECT_EQ(texture_maths::Exp(100.0f), HUGE_VALF);
+    EXPECT_EQ(texture_maths::Exp(HUGE_VALF), HUGE_VALF);
+    EXPECT_TRUE(std::isnan(texture_maths::Exp(NAN)));
 }
 
 TEST(TextureMaths, SineRoundsTheExactValue) {
@@ -44,6 +47,8 @@ TEST(TextureMaths, SineRoundsTheExactValue) {
     EachFloat(-9.0f, 9.0f,
               [&](float x) { wrong += !RoundedWell(texture_maths::Sine(x), std::sin(static_cast<long double>(x))); });
     EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(std::isnan(texture_maths::Sine(HUGE_VALF)));
+    EXPECT_TRUE(std::isnan(texture_maths::Sine(1.0e30f)));
 }
 
 TEST(TextureMaths, AngleRoundsTheExactValue) {

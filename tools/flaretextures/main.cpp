@@ -25,10 +25,10 @@ const char kHelpHead[] =
     "  RECIPE              the texture recipe, a file like flare_textures.txt\n";
 const char kHelpTail[] =
     "\n"
-    "A recipe dropped on flaretextures.exe is made so: my-textures.txt gives the folder\n"
-    "my-textures beside it, with lensflare0.png to lensflare3.png, white on black with no\n"
-    "alpha, for the host's texture tool. Each file is written under a temporary name\n"
-    "and renamed when whole.\n"
+    "A recipe dropped on flaretextures.exe is made so: my-textures.txt gives the\n"
+    "folder my-textures beside it, with lensflare0.png to lensflare3.png, white on\n"
+    "black with no alpha, for the host's texture tool. Each file is written under a\n"
+    "temporary name and renamed when whole.\n"
     "\n";
 
 std::string HelpOf(const std::vector<Option>& options) {

@@ -66,6 +66,9 @@ export class RecipeWork {
     for (let t = 0; t < rows.length; t++) {
       const row = rows[t];
       if (!row || !this.maker.shape(row.shape)) return `texture ${t}: no shape this page makes`;
+      const numbers = ['size', ...this.maker.rules.settings.map((setting) => setting.word)];
+      const odd = numbers.find((word) => !Number.isSafeInteger(row[word]));
+      if (odd) return `texture ${t}: its ${odd} is not a whole number of thousandths`;
       const recipes = rows.map((r) => (r && this.maker.shape(r.shape) ? recipeOfRow(this.maker, r) : null));
       const problem = this.maker.problem(
         recipes.map((r) => r || this.maker.defaultRecipe('glow')),

@@ -8,9 +8,9 @@ namespace texture_maths {
 
 constexpr float kPi = 3.14159265f;
 
-// e to the power `x`; 0 below the smallest float.
+// e to the power `x`; 0 below the smallest float, infinity above the largest.
 float Exp(float x);
-// The sine of `radians`, for angles of a few turns either way.
+// The sine of `radians`; NaN beyond a million radians either way.
 float Sine(float radians);
 // The angle of the point (x, y) from the x axis, -pi to pi, as the C library's atan2.
 float Angle(float y, float x);
