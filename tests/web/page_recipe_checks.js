@@ -224,6 +224,29 @@ async function textureRecipes(page, o) {
     '"Built-in textures" gives the built-in recipes back',
     backToBuiltIn.text,
   );
+
+  // Kept recipes this page cannot use are said and copied apart as they were, never written over.
+  const unusable = '{"format":1,"revision":9,"fileName":"a.txt","fileText":"","rows":[{"shape":"blob"}]}';
+  await page.evaluate((text) => window.localStorage.setItem('lensflare-designer-texture-recipes', text), unusable);
+  await page.reload();
+  await loaded(page);
+  const apartSaid = await message(page);
+  await chooseSlot(page, 0);
+  await typeInto(page, 'texture 0: falloff', '7');
+  await page.waitFor('the textures kept', () =>
+    (window.localStorage.getItem('lensflare-designer-texture-recipes') || '').includes('"falloff":7000'),
+  );
+  const apart = await page.evaluate(() =>
+    window.localStorage.getItem('lensflare-designer-texture-recipes-set-aside:1'),
+  );
+  check(
+    apartSaid.startsWith('the textures this browser kept cannot be used here: the recipes: not four recipes.') &&
+      apartSaid.includes('lensflare-designer-texture-recipes-set-aside:1') &&
+      apart === unusable,
+    'kept recipes this page cannot use are said and kept apart as they were',
+    JSON.stringify(apartSaid),
+  );
+  await clickButton(page, '#built-in-textures');
 }
 
 module.exports = { textureRecipes };

@@ -56,14 +56,18 @@ function keptRevision() {
   }
 }
 
-// Kept recipes this page cannot use, copied apart as they were: '' when copied, else why not.
+// Kept recipes this page cannot use, copied apart as they were under a key of their own, never
+// over recipes set apart before: { key } when copied, else { failure }.
 export function setRecipesAside(text) {
   try {
-    window.localStorage.setItem(kSetAsideKey, text);
+    let n = 1;
+    while (window.localStorage.getItem(`${kSetAsideKey}:${n}`) !== null) n++;
+    const key = `${kSetAsideKey}:${n}`;
+    window.localStorage.setItem(key, text);
     window.localStorage.removeItem(kKey);
-    return '';
+    return { key };
   } catch (error) {
-    return error.message || String(error);
+    return { failure: error.message || String(error) };
   }
 }
 

@@ -55,7 +55,6 @@ export class RecipeWork {
       problem: (why) => say(`the browser does not keep the textures over a reload: ${why}`, true),
       rowsProblem: (rows) => this.rowsProblem(rows),
     });
-    this.keeper.blocked = this.blocked;
     this.listen();
     this.panel.show();
   }
@@ -85,13 +84,13 @@ export class RecipeWork {
     const read = readKeptRecipes((rows) => this.rowsProblem(rows));
     if (!read) return;
     if (read.problem) {
-      const failure = setRecipesAside(read.text);
-      this.blocked = failure !== '';
+      const { key, failure } = setRecipesAside(read.text);
+      this.blocked = Boolean(failure);
       say(
         `the textures this browser kept cannot be used here: ${read.problem}. ` +
           (failure
             ? `The browser could not copy them apart (${failure}), so they are left as they were and this page keeps no textures over them`
-            : 'They are kept apart as they were, under lensflare-designer-texture-recipes-set-aside'),
+            : `They are kept apart as they were, in this browser's storage for the page under ${key}`),
         true,
       );
       return;
