@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -113,6 +114,45 @@ TEST(RecipeText, WrittenSetsReadBackTheSame) {
         EXPECT_TRUE(Same(Read(text), set)) << text;
         EXPECT_TRUE(Same(Read(Written(set, text)), set));
     }
+}
+
+// Texts a person or a broken disk might give, made from a good one: every fault is on a line
+// the text has, and a text that reads writes back to the same set.
+TEST(RecipeText, MangledTextsAreReadOrRefusedLineByLine) {
+    const std::string good = Written(BuiltInTextureSet());
+    const char kBytes[] = " \t\n\r#=.,-0123456789azAZ\xef\xbb\xbf\xff\x01";
+    SeededRandom random(540);
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = good;
+        for (int edits = random.Between(1, 8); edits > 0; --edits) {
+            const size_t at = random.Below(static_cast<uint32_t>(text.size() + 1));
+            const char byte = kBytes[random.Below(sizeof kBytes - 1)];
+            switch (random.Below(3)) {
+                case 0: text.insert(at, 1, byte); break;
+                case 1:
+                    if (at < text.size()) text.erase(at, 1);
+                    break;
+                default:
+                    if (at < text.size()) text[at] = byte;
+                    break;
+            }
+        }
+        TextureSet set;
+        RecipeFaults faults;
+        const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+        if (ReadTextureSet(text.data(), text.size(), set, faults)) {
+            ++read;
+            EXPECT_TRUE(Same(Read(Written(set)), set)) << text;
+            continue;
+        }
+        ASSERT_GT(faults.count, 0) << text;
+        for (int i = 0; i < faults.count && i < kMostRecipeFaults; ++i) {
+            EXPECT_TRUE(faults.kept[i].line >= 1 && faults.kept[i].line <= lines) << text;
+            EXPECT_GT(std::strlen(faults.kept[i].text), 0u);
+        }
+    }
+    EXPECT_GT(read, 0);
 }
 
 TEST(RecipeText, AFileOpenedBeforeKeepsItsCommentsAndLineEnds) {
