@@ -6,7 +6,7 @@
 // in rounds of a batch of each, the order turned every round, and the medians are printed.
 //   node web-frame-time.mjs FLOOR_WASM
 import fs from 'node:fs';
-import { floatBits } from '../designer/float_bits.js';
+import { floatBits } from '../designer/table/float_bits.js';
 
 const kFramesPerBatch = 20000;
 const kRounds = 15;
