@@ -15,6 +15,7 @@ uint8_t texels[kLargestTextureSize * kLargestTextureSize];
 char text[kLargestRecipeText];
 char written[2 * kLargestRecipeText];
 RecipeFaults faults;
+const uint8_t* encodedPng = nullptr;
 
 uint32_t Address(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 bool IsTexture(int32_t index) { return index >= 0 && index < kRecipeTextures; }
@@ -68,9 +69,6 @@ PLATFORM_WEB_EXPORT("WriteRecipe") uint32_t WebWriteRecipe(uint32_t keptLength) 
 PLATFORM_WEB_EXPORT("WrittenRecipe") uint32_t WebWrittenRecipe() { return Address(written); }
 
 // Texture `index` as its PNG file; the file's length, its bytes at EncodedPng.
-namespace {
-const uint8_t* encodedPng = nullptr;
-}
 PLATFORM_WEB_EXPORT("EncodePng") uint32_t WebEncodePng(int32_t index) {
     encodedPng = nullptr;
     if (WebMakeTexels(index) == 0) return 0;

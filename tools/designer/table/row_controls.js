@@ -3,7 +3,7 @@
 // field)` is the value the table holds.
 import { readTypedNumber, kColumnNames } from './element_table.js';
 import { readFloat, shortestOf } from './float_text.js';
-import { say } from '../page/status_line.js';
+import { TypedField } from '../page/typed_field.js';
 
 // A slider's step; Shift, Page Up and Page Down take ten.
 const kSliderStep = 0.005;
@@ -42,77 +42,25 @@ export function textureChoices(table, row, pictures, names) {
   return { element: span, choices };
 }
 
-// The number field of each input element, for a command to find the one being typed in.
-const numberFields = new WeakMap();
-
 // A number as typed, read by the table's reader; what it refuses is named and the field shows
-// the table's value again. `commit()` takes what is being typed, `cancel()` puts back what the
-// table holds.
-export class NumberField {
+// the table's value again.
+export class NumberField extends TypedField {
   constructor(table, row, field, column, className = '') {
-    Object.assign(this, { table, row, field, column, typing: false });
-    const input = document.createElement('input');
-    Object.assign(input, { type: 'text', inputMode: 'decimal', spellcheck: false, autocomplete: 'off' });
-    input.className = `number ${className}`;
-    input.setAttribute('aria-label', label(row, kColumnNames[column]));
-    input.addEventListener('input', () => {
-      this.typing = true;
-      this.markRefused(false);
-    });
-    input.addEventListener('change', () => this.commit());
-    input.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter') this.commit();
-      if (event.key === 'Escape' && this.typing) {
-        event.preventDefault();
-        this.cancel();
-      }
-    });
-    this.input = input;
-    numberFields.set(input, this);
-  }
-
-  // The field of `element`, or undefined when it is none.
-  static of(element) {
-    return element ? numberFields.get(element) : undefined;
+    super(label(row, kColumnNames[column]), className);
+    Object.assign(this, { table, row, field, column });
   }
 
   held() {
     return shortestOf(this.table.held(this.row, this.field));
   }
-
-  // The table's value, unless the author is typing.
-  show() {
-    if (!this.typing) this.input.value = this.held();
+  read(text) {
+    return readTypedNumber(this.column, text);
   }
-
-  commit() {
-    if (!this.typing) return;
-    this.typing = false;
-    const { input, row, field, column } = this;
-    if (input.value === this.held()) return;
-    const read = readTypedNumber(column, input.value);
-    if (read.problem) {
-      say(`row ${row + 1}: ${read.problem}; the table keeps ${this.held()}`, true);
-      input.value = this.held();
-      this.markRefused(true);
-      return;
-    }
-    this.markRefused(false);
-    say('');
-    this.table.change(row, { [field]: read.value });
-    input.value = this.held();
+  take(value) {
+    this.table.change(this.row, { [this.field]: value });
   }
-
-  cancel() {
-    this.typing = false;
-    this.input.value = this.held();
-    this.markRefused(false);
-  }
-
-  markRefused(refused) {
-    this.input.classList.toggle('refused', refused);
-    if (refused) this.input.setAttribute('aria-invalid', 'true');
-    else this.input.removeAttribute('aria-invalid');
+  refused(problem) {
+    return `row ${this.row + 1}: ${problem}; the table keeps ${this.held()}`;
   }
 }
 

@@ -4,14 +4,14 @@
 // only a change of its own made on the revision it shows, and a page that finds a newer one
 // shows it instead of writing its own over it.
 import { bitsFloat } from './float_bits.js';
-import { kFields, kRows, parseElementTable, rowFaults, rowBits, copyRows } from './element_table.js';
+import { kFields, kRows, parseElementTable, rowFaults, rowBits } from './element_table.js';
 import { nameBytes } from '../page/bytes.js';
+import { TabKeeper } from './tab_keeper.js';
 
 const kKey = 'lensflare-designer-work';
 // Kept work this page cannot use, moved here as it was, for the author to download or discard.
 const kSetAsideKey = 'lensflare-designer-work-set-aside';
 const kFormat = 2;
-const kKeepDelayMilliseconds = 300;
 
 class Unusable extends Error {}
 
@@ -180,50 +180,11 @@ const kLockName = 'lensflare-designer-work';
 // first time the browser keeps nothing; `setApart({ problem, failure })` when kept work this
 // page cannot use was found, and moved apart before anything was written over it, or, with the
 // failure, left where it was.
-class WorkKeeper {
+class WorkKeeper extends TabKeeper {
   constructor({ work, settle, take, problem, setApart, revision }) {
-    Object.assign(this, { work, settle, take, problem, setApart, revision });
-    this.base = copyRows(work().rows);
+    super({ key: kKey, lockName: kLockName, settle, take, problem, rows: work().rows });
+    Object.assign(this, { work, setApart, revision });
     this.wrote = null; // { revision, text, base } of this page's last write
-    this.lastProblem = '';
-    this.timer = 0;
-    this.changed = false;
-    this.taking = false;
-    // A number being typed is part of the work when the page is left or hidden: a browser may
-    // end the page without the field losing its focus. A page being left cannot wait for the
-    // lock: it keeps its work at once.
-    const leave = () => {
-      this.settle();
-      this.now();
-    };
-    window.addEventListener('pagehide', leave);
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden') leave();
-      else this.locked(() => this.takeNewer());
-    });
-    window.addEventListener('storage', (event) => {
-      if (event.key === kKey) this.locked(() => this.takeNewer());
-    });
-  }
-
-  // `act()` while this page holds the lock, when the browser has locks; at once otherwise.
-  locked(act) {
-    if (!navigator.locks) {
-      act();
-      return;
-    }
-    // Without the lock (a request the browser refuses) the work is still kept; an error of
-    // `act` itself is not run again.
-    let ran = false;
-    navigator.locks
-      .request(kLockName, () => {
-        ran = true;
-        return act();
-      })
-      .catch((error) => {
-        if (ran) throw error;
-        act();
-      });
   }
 
   // Newer work than this page shows, when another page kept some: shown here. True if taken.
@@ -236,24 +197,8 @@ class WorkKeeper {
     if (revision <= this.revision && !overwritten) return false;
     const read = readKept();
     if (!read || !read.work) return false;
-    const kept = read.work;
     if (overwritten) this.base = this.wrote.base;
-    this.settle();
-    clearTimeout(this.timer);
-    this.timer = 0;
-    this.revision = kept.revision;
-    this.taking = true;
-    let clash = false;
-    try {
-      clash = this.take(kept, this.base);
-    } finally {
-      this.taking = false;
-    }
-    this.base = copyRows(kept.rows);
-    this.changed = clash;
-    // Both pages' changes are kept before any other page can write.
-    if (clash) this.write();
-    return true;
+    return this.takeKept(read.work);
   }
 
   // This page's work written as the newest, its change kept; never over kept work this page
@@ -265,29 +210,8 @@ class WorkKeeper {
     const work = this.work();
     const revision = Math.max(this.revision, keptRevision()) + 1;
     const problem = keepWork(work, revision);
-    if (!problem) {
-      this.wrote = { revision, text: keptText(), base: this.base };
-      this.revision = revision;
-      this.changed = false;
-      this.base = copyRows(work.rows);
-    }
-    if (problem && !this.lastProblem) this.problem(problem);
-    this.lastProblem = problem;
-  }
-
-  // Keeps this page's change now, after taking newer work another page kept, if there is some.
-  now() {
-    clearTimeout(this.timer);
-    this.timer = 0;
-    if (!this.changed || this.takeNewer()) return;
-    this.write();
-  }
-
-  // This page changed its work.
-  soon() {
-    if (this.taking) return;
-    this.changed = true;
-    if (!this.timer) this.timer = setTimeout(() => this.locked(() => this.now()), kKeepDelayMilliseconds);
+    if (!problem) this.wrote = { revision, text: keptText(), base: this.base };
+    this.written(problem, revision, work.rows);
   }
 }
 

@@ -2,13 +2,12 @@
 // tab of the designer, by the rules the table's work keeps: each write carries a revision, a
 // tab writes only its own change, and newer recipes another tab kept are shown; with a change
 // of this tab's own as well, its fields go on top of the other's, which Undo brings back.
-import { copyRows } from '../table/element_table.js';
+import { TabKeeper } from '../table/tab_keeper.js';
 
 const kKey = 'lensflare-designer-texture-recipes';
 const kSetAsideKey = 'lensflare-designer-texture-recipes-set-aside';
 const kLockName = 'lensflare-designer-texture-recipes';
 const kFormat = 1;
-const kKeepDelayMilliseconds = 300;
 
 function keptText() {
   try {
@@ -71,69 +70,22 @@ export function setRecipesAside(text) {
   }
 }
 
-// Writes this tab's change a moment after it is made and at once when the page is left;
-// `work()` gives { rows, clean, undo, redo, fileName, fileText }; `settle()` ends the typing of
-// a field; `take(kept, base)` shows another tab's newer recipes and answers true for a clash;
-// `problem(text)` is told when the browser keeps nothing; `usable(rows)` holds kept rows to the
-// rules (see readKeptRecipes).
-export class RecipeKeeper {
+// Keeps the recipes as the table's work is kept (TabKeeper): `work()` gives { rows, clean,
+// undo, redo, fileName, fileText }; `settle()` ends the typing of a field; `take(kept, base)`
+// shows another tab's newer recipes and answers true for a clash; `problem(text)` is told when
+// the browser keeps nothing; `rowsProblem(rows)` holds kept rows to the rules (see
+// readKeptRecipes).
+export class RecipeKeeper extends TabKeeper {
   constructor({ work, settle, take, problem, rowsProblem, revision }) {
-    Object.assign(this, { work, settle, take, problem, rowsProblem, revision });
-    this.base = copyRows(work().rows);
-    this.timer = 0;
-    this.changed = false;
-    this.taking = false;
-    this.lastProblem = '';
-    const leave = () => {
-      this.settle();
-      this.now();
-    };
-    window.addEventListener('pagehide', leave);
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'hidden') leave();
-      else this.locked(() => this.takeNewer());
-    });
-    window.addEventListener('storage', (event) => {
-      if (event.key === kKey) this.locked(() => this.takeNewer());
-    });
-  }
-
-  locked(act) {
-    if (!navigator.locks) {
-      act();
-      return;
-    }
-    let ran = false;
-    navigator.locks
-      .request(kLockName, () => {
-        ran = true;
-        return act();
-      })
-      .catch((error) => {
-        if (ran) throw error;
-        act();
-      });
+    super({ key: kKey, lockName: kLockName, settle, take, problem, rows: work().rows });
+    Object.assign(this, { work, rowsProblem, revision });
   }
 
   takeNewer() {
     if (keptRevision() <= this.revision) return false;
     const read = readKeptRecipes(this.rowsProblem);
     if (!read || !read.kept) return false;
-    this.settle();
-    clearTimeout(this.timer);
-    this.timer = 0;
-    this.revision = read.kept.revision;
-    this.taking = true;
-    let clash = false;
-    try {
-      clash = this.take(read.kept, this.base);
-    } finally {
-      this.taking = false;
-    }
-    this.base = copyRows(read.kept.rows);
-    this.changed = clash;
-    if (clash) this.write();
-    return true;
+    return this.takeKept(read.kept);
   }
 
   write() {
@@ -145,25 +97,6 @@ export class RecipeKeeper {
     } catch (error) {
       problem = error.message || String(error);
     }
-    if (!problem) {
-      this.revision = revision;
-      this.changed = false;
-      this.base = copyRows(work.rows);
-    }
-    if (problem && !this.lastProblem) this.problem(problem);
-    this.lastProblem = problem;
-  }
-
-  now() {
-    clearTimeout(this.timer);
-    this.timer = 0;
-    if (!this.changed || this.takeNewer()) return;
-    this.write();
-  }
-
-  soon() {
-    if (this.taking) return;
-    this.changed = true;
-    if (!this.timer) this.timer = setTimeout(() => this.locked(() => this.now()), kKeepDelayMilliseconds);
+    this.written(problem, revision, work.rows);
   }
 }

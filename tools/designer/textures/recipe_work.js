@@ -25,7 +25,6 @@ export class RecipeWork {
     this.panel = new TexturePanel({
       maker,
       history: this.history,
-      builtInRows: this.builtInRows,
       pictureOf: (slot) => this.urlFor(slot),
     });
     this.restore();
@@ -62,17 +61,16 @@ export class RecipeWork {
   // What is wrong with kept rows, or ''.
   rowsProblem(rows) {
     if (!Array.isArray(rows) || rows.length !== this.builtInRows.length) return 'not four recipes';
+    const numbers = ['size', ...this.maker.rules.settings.map((setting) => setting.word)];
     for (let t = 0; t < rows.length; t++) {
       const row = rows[t];
       if (!row || !this.maker.shape(row.shape)) return `texture ${t}: no shape this page makes`;
-      const numbers = ['size', ...this.maker.rules.settings.map((setting) => setting.word)];
       const odd = numbers.find((word) => !Number.isSafeInteger(row[word]));
       if (odd) return `texture ${t}: its ${odd} is not a whole number of thousandths`;
-      const recipes = rows.map((r) => (r && this.maker.shape(r.shape) ? recipeOfRow(this.maker, r) : null));
-      const problem = this.maker.problem(
-        recipes.map((r) => r || this.maker.defaultRecipe('glow')),
-        t,
-      );
+    }
+    const recipes = rows.map((row) => recipeOfRow(this.maker, row));
+    for (let t = 0; t < rows.length; t++) {
+      const problem = this.maker.problem(recipes, t);
       if (problem) return `texture ${t}: ${problem}`;
     }
     return '';
@@ -142,7 +140,6 @@ export class RecipeWork {
       const before = this.made[slot];
       if (!before || !sameRecipeRows([before.row], [this.history.rows[slot]])) this.shown(slot, edited, this);
     }
-    if (!this.panel) return;
     this.panel.show();
     if (!restoring && this.keeper && !this.blocked) this.keeper.soon();
   }

@@ -2,7 +2,8 @@
 // tunes with a shape, a size and sliders or typed numbers; the view shows each change at once.
 // Typed numbers commit on Enter or on leaving the field and Escape puts back the recipe's
 // value, as the table's do; every change goes through the recipes' history.
-import { $, say } from '../page/status_line.js';
+import { $ } from '../page/status_line.js';
+import { TypedField } from '../page/typed_field.js';
 import { keepFocusedWholeInView } from '../page/whole_in_view.js';
 
 const kThumbnailSide = 64;
@@ -30,68 +31,32 @@ export function readSetting(rule, typed) {
   return { value };
 }
 
-// The number field of a setting: typing is the author's until it is committed or put back.
-class SettingField {
+// The number field of a setting of the chosen texture.
+class SettingField extends TypedField {
   constructor(panel, rule) {
-    Object.assign(this, { panel, rule, typing: false });
-    const input = document.createElement('input');
-    Object.assign(input, { type: 'text', inputMode: 'decimal', spellcheck: false, autocomplete: 'off' });
-    input.className = 'number';
-    input.setAttribute('aria-label', `texture ${panel.slot}: ${rule.word}`);
-    input.addEventListener('input', () => {
-      this.typing = true;
-      this.mark(false);
-    });
-    input.addEventListener('change', () => this.commit());
-    input.addEventListener('keydown', (event) => {
-      if (event.key === 'Enter') this.commit();
-      if (event.key === 'Escape' && this.typing) {
-        event.preventDefault();
-        this.cancel();
-      }
-    });
-    this.input = input;
+    super(`texture ${panel.slot}: ${rule.word}`);
+    Object.assign(this, { panel, rule, slot: panel.slot });
   }
 
   held() {
     return thousandthsText(this.panel.row()[this.rule.word]);
   }
-  show() {
-    if (!this.typing) this.input.value = this.held();
+  read(text) {
+    return readSetting(this.rule, text);
   }
-  commit() {
-    if (!this.typing) return;
-    this.typing = false;
-    if (this.input.value === this.held()) return;
-    const read = readSetting(this.rule, this.input.value);
-    if (read.problem) {
-      say(`texture ${this.panel.slot}, ${this.rule.word}: ${read.problem}; it keeps ${this.held()}`, true);
-      this.input.value = this.held();
-      this.mark(true);
-      return;
-    }
-    this.mark(false);
-    say('');
-    this.panel.change({ [this.rule.word]: read.value });
-    this.input.value = this.held();
+  take(value) {
+    this.panel.change({ [this.rule.word]: value });
   }
-  cancel() {
-    this.typing = false;
-    this.input.value = this.held();
-    this.mark(false);
-  }
-  mark(refused) {
-    this.input.classList.toggle('refused', refused);
-    if (refused) this.input.setAttribute('aria-invalid', 'true');
-    else this.input.removeAttribute('aria-invalid');
+  refused(problem) {
+    return `texture ${this.slot}, ${this.rule.word}: ${problem}; it keeps ${this.held()}`;
   }
 }
 
 export class TexturePanel {
-  // `history` holds the four recipes as rows; `builtInRows` the kit's; `pictureOf(slot)` the
+  // `history` holds the four recipes as rows; `pictureOf(slot)` the
   // URL a slot's choice shows.
-  constructor({ maker, history, builtInRows, pictureOf }) {
-    Object.assign(this, { maker, history, builtInRows, pictureOf, slot: 0, fields: [], shownShape: null });
+  constructor({ maker, history, pictureOf }) {
+    Object.assign(this, { maker, history, pictureOf, slot: 0, fields: [], shownShape: null });
     this.root = $('texture-panel');
     keepFocusedWholeInView(this.root);
     const shapes = $('texture-shape');
