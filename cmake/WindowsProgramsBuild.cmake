@@ -22,6 +22,8 @@ lensflare_built_input(LENSFLARE_NATIVE_HOSTSIM ${LENSFLARE_NATIVE_BUILD}/tools/h
     "The native build's host simulator, for the parity test" ${native})
 lensflare_built_input(LENSFLARE_NATIVE_PREVIEW ${LENSFLARE_NATIVE_BUILD}/tools/preview/preview
     "The native build's preview, for the Direct3D 9 pictures' comparison" ${native})
+lensflare_built_input(LENSFLARE_NATIVE_FLARETEXTURES ${LENSFLARE_NATIVE_BUILD}/tools/flaretextures/flaretextures
+    "The native build's texture writer, for the full-disk check" ${native})
 lensflare_built_input(LENSFLARE_NATIVE_FLARE_MOVED ${LENSFLARE_NATIVE_BUILD}/tests/d3d9/flare_moved
     "The native build's window screenshot check" ${native})
 lensflare_built_input(LENSFLARE_NATIVE_STILLS_AGREE ${LENSFLARE_NATIVE_BUILD}/tests/d3d9/stills_agree

@@ -5,9 +5,10 @@
 # again inside one); where no namespace can be made, only standard output into /dev/full is
 # checked. Runs inside with-xvfb.sh, with WINEPREFIX set and no Wine process of that prefix
 # running.
-# Usage: check-full-disk.sh PREVIEW HOSTSIM HOSTSIM_EXE FLAREVIEW_EXE DLL
+# Usage: check-full-disk.sh PREVIEW HOSTSIM HOSTSIM_EXE FLAREVIEW_EXE DLL FLARETEXTURES
+#        FLARETEXTURES_EXE RECIPE
 set -u
-preview=$1 hostsim=$2 hostsim_exe=$3 flareview=$4 dll=$5
+preview=$1 hostsim=$2 hostsim_exe=$3 flareview=$4 dll=$5 flaretextures=$6 flaretextures_exe=$7 recipe=$8
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/scripts/wine-run.sh
 scene=$here/tools/hostsim/scenes/seventeen-rows.scene
@@ -106,6 +107,17 @@ shown_full=$(printf '%s' "$full" | sed 's|/|\\\\|g')
 expect_failure "flareview.exe --out" $status "$work/err" \
     "^flareview: cannot write $shown_full\\\\flareview\\\\[a-z0-9\\\\-]*\.png: the disk is full"
 left_whole "flareview.exe --out"
+
+# The four textures of a recipe, into a folder with no room left.
+fill
+"$flaretextures" "$recipe" --out "$full" > /dev/null 2> "$work/err"
+expect_failure "flaretextures --out" $? "$work/err" "^flaretextures: $full/lensflare0.png: cannot write it: the disk is full$"
+left_whole "flaretextures --out"
+fill
+"$wine_run" "$flaretextures_exe" "$recipe" --out "$full" > /dev/null 2> "$work/err"
+expect_failure "flaretextures.exe --out" $? "$work/err" \
+    "^flaretextures: $shown_full\\\\lensflare0.png: cannot write it: the disk is full"
+left_whole "flaretextures.exe --out"
 
 # S in the window saves into the current folder.
 fill

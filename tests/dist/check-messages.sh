@@ -5,19 +5,20 @@
 # no console, flareview.exe shows its mistake in a message box, ends when it is closed, and
 # leaves no file behind. Runs inside with-xvfb.sh, with WINEPREFIX set to a prefix of its own.
 # A DLL that hangs in its start-up code, dropped on flareview.exe, is named so in the box.
-# Usage: check-messages.sh HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE HANG_AT_LOAD_DLL
+# Usage: check-messages.sh HOSTSIM_EXE FLAREVIEW_EXE FLAREBAKE_EXE FLARETEXTURES_EXE HANG_AT_LOAD_DLL
 set -u
-hostsim=$1 flareview=$2 flarebake=$3 hang_load=$4
+hostsim=$1 flareview=$2 flarebake=$3 flaretextures=$4 hang_load=$5
 here=$(cd "$(dirname "$0")/../.." && pwd)
 wine_run=$here/tools/scripts/wine-run.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder="$work/Users/Søren Ёжик 日本"
 mkdir -p "$folder"
-cp "$hostsim" "$flareview" "$flarebake" "$folder/"
+cp "$hostsim" "$flareview" "$flarebake" "$flaretextures" "$folder/"
 cp "$hang_load" "$folder/hangs at load.dll"
 cd "$folder" || exit 1
 printf 'not a table\r\n' > "faulty é.txt"
+printf '0 glow radius=2\r\n1 ring\r\n2 disc\r\n3 star\r\n' > "my textures é.txt"
 windows_folder=$(printf 'Z:%s' "$folder" | tr '/' '\\')
 failed=0
 # The prefix is made before the first program runs in a terminal.
@@ -48,6 +49,13 @@ expect_line "flarebake.exe in a console" \
 in_console "'$wine_run' ./flarebake.exe" > "$work/said"
 expect_line "flarebake.exe with nothing dropped on it" \
     "flarebake: no element table given: drop a table, such as lensflare-elements.txt, on flarebake.exe, and it writes the DLL with that table beside it"
+in_console "'$wine_run' ./flaretextures.exe 'my textures é.txt'" > "$work/said"
+expect_line "flaretextures.exe in a console" \
+    "flaretextures: my textures é.txt:1: radius=2: outside its range, 0.05 to 1"
+[ -e "my textures é" ] && { echo "a recipe with a fault made a folder"; failed=1; }
+in_console "'$wine_run' ./flaretextures.exe" > "$work/said"
+expect_line "flaretextures.exe with nothing dropped on it" \
+    "flaretextures: no texture recipe given: drop a recipe, such as flare_textures.txt, on flaretextures.exe, and it writes its four PNG files in a folder beside it"
 in_console "'$wine_run' ./flareview.exe 'faulty é.txt'" > "$work/said"
 expect_line "flareview.exe in a console" \
     "flareview: faulty é.txt:1: 3 columns where a row has 6: texture axis-position relative-size red green blue"

@@ -7,22 +7,7 @@ writer=$1 table=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
-# STATUS PATTERN WHAT COMMAND...: the status, and standard error matching PATTERN (empty: silent).
-expect() {
-    status=$1 pattern=$2 what=$3
-    shift 3
-    "$@" > "$work/out" 2> "$work/err"
-    got=$?
-    if [ -z "$pattern" ]; then said=$([ -s "$work/err" ] && echo no || echo yes); else
-        said=$(grep -q -- "$pattern" "$work/err" && echo yes || echo no)
-    fi
-    if [ "$got" -ne "$status" ] || [ "$said" = no ]; then
-        echo "FAIL $what: status $got (wanted $status), said: $(cat "$work/err")"
-        failed=1
-    else
-        echo "ok   $what"
-    fi
-}
+. "$(dirname "$0")/../expect_status.sh"
 printf 'not a table\n' > "$work/bad.txt"
 printf 'kept\n' > "$work/kept.cpp"
 expect 2 "usage: write_element_source TABLE OUTPUT" "no operands is a mistake on the command line" "$writer"

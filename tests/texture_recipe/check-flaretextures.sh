@@ -12,21 +12,7 @@ fail() {
     echo "FAIL $1"
     failed=1
 }
-# STATUS PATTERN WHAT COMMAND...: the status, and standard error matching PATTERN (empty: silent).
-expect() {
-    status=$1 pattern=$2 what=$3
-    shift 3
-    "$@" > "$work/out" 2> "$work/err"
-    got=$?
-    if [ -z "$pattern" ]; then said=$([ -s "$work/err" ] && echo no || echo yes); else
-        said=$(grep -q -- "$pattern" "$work/err" && echo yes || echo no)
-    fi
-    if [ "$got" -ne "$status" ] || [ "$said" = no ]; then
-        fail "$what: status $got (wanted $status), said: $(cat "$work/err")"
-    else
-        echo "ok   $what"
-    fi
-}
+. "$(dirname "$0")/../expect_status.sh"
 same_as_shipped() {
     for i in 0 1 2 3; do
         cmp -s "$1/lensflare$i.png" "$shipped/lensflare$i.png" || return 1

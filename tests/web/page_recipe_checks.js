@@ -189,6 +189,26 @@ async function textureRecipes(page, o) {
   check(seen && back, 'a texture changed in one tab shows in the other at once, and back');
   await other.close();
 
+  // A number typed without Enter is kept over a reload and over a closed tab.
+  await chooseSlot(page, 2);
+  await typeInto(page, 'texture 2: softness', '0.2', { commit: false });
+  await page.reload();
+  await loaded(page);
+  await holdSize(page, 640, 360);
+  const afterReload = (await recipes(page))[2].softness;
+  const closing = await openTab(page, o);
+  await chooseSlot(closing, 2);
+  await typeInto(closing, 'texture 2: softness', '0.3', { commit: false });
+  await closing.close();
+  const reopened = await openTab(page, o);
+  const afterClose = (await recipes(reopened))[2].softness;
+  await reopened.close();
+  check(
+    afterReload === 200 && afterClose === 300,
+    "a texture's number typed without Enter is kept over a reload and over a closed tab",
+    `softness ${afterReload} after the reload, ${afterClose} after the closed tab`,
+  );
+
   // A recipe file with faults is refused line by line; a good one is taken.
   const bad = path.join(o.work, 'bad recipe.txt');
   fs.writeFileSync(bad, '0 glow radius=2\n1 ring width=0,2\n');
